@@ -1,0 +1,3 @@
+#include "app/my_frame.h"
+
+void MyFrame::OnGenerateOutput(wxCommandEvent& event) { event.Skip(); }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Reads text as atoi does (leading blanks, optional sign, decimal digits up
+// to the first other character; 0 when there are none). Returns false, and
+// leaves `out` alone, when the number does not fit in 32 bits, where atoi
+// itself would be undefined.
+bool parse_cell_int(const std::string& text, int32_t& out);
+
+// Reads text as atof does in the "C" locale (leading blanks, the longest
+// leading decimal number with sign, fraction and exponent; 0 when none),
+// independent of the process locale.
+double parse_cell_double(const std::string& text);

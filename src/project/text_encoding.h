@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Cell text is held as UTF-8. Files from elsewhere may hold code page 1252
+// bytes instead; a text that is not valid UTF-8 is taken as 1252.
+bool is_valid_utf8(const std::string& bytes);
+
+// Valid UTF-8 comes back unchanged; anything else is read as code page 1252
+// and re-encoded as UTF-8.
+std::string to_utf8_lenient(const std::string& bytes);
+
+// The code points of a text under the same rule.
+std::vector<char32_t> decode_lenient(const std::string& bytes);
