@@ -1,0 +1,59 @@
+#include "project/cell_numbers.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include <locale.h>
+#include <stdlib.h>
+#if defined(__APPLE__)
+#include <xlocale.h>
+#endif
+
+namespace {
+
+bool is_c_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+bool parse_cell_int(const std::string& text, int32_t& out)
+{
+    size_t i = 0;
+    while (i < text.size() && is_c_space(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // One past INT32_MAX is the magnitude of INT32_MIN; anything larger
+    // cannot be a 32-bit value whatever the sign.
+    const int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > limit)
+            return false;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+double parse_cell_double(const std::string& text)
+{
+    // The window's toolkit sets the process locale from the environment, where
+    // the decimal mark may be a comma; cell text always uses a full stop.
+#if defined(_WIN32)
+    static _locale_t c_locale = _create_locale(LC_ALL, "C");
+    return _strtod_l(text.c_str(), nullptr, c_locale);
+#else
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text.c_str(), nullptr, c_locale);
+#endif
+}

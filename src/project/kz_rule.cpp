@@ -1,0 +1,34 @@
+#include "project/kz_rule.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "project/cell_numbers.h"
+
+std::string apply_kz_rule(const std::string& kz_text, const std::string& sum_kpi_text,
+                          const std::string& n3p_text)
+{
+    // Single precision on purpose: a derived KZ must match what earlier
+    // releases derived from the same figures (2^24 + 1 reads as 2^24).
+    const float sum_kpi = static_cast<float>(parse_cell_double(sum_kpi_text));
+    const float n3p = static_cast<float>(parse_cell_double(n3p_text));
+
+    std::string kz = kz_text;
+    if (sum_kpi + n3p > 0.0f)
+        kz.clear();
+    if (!kz.empty())
+        return kz;
+
+    const double quotient = static_cast<double>(sum_kpi) / static_cast<double>(n3p);
+    int32_t value;
+    if (!std::isfinite(quotient))
+        value = 0;
+    else if (quotient >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        value = std::numeric_limits<int32_t>::max();
+    else if (quotient <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        value = std::numeric_limits<int32_t>::min();
+    else
+        value = static_cast<int32_t>(quotient); // truncates toward zero
+    return std::to_string(value);
+}
