@@ -14,6 +14,10 @@ enum class ProjectFileForm { Comma, Tab };
 // neither gives nothing.
 std::optional<ProjectFileForm> project_form_for_path(const std::string& path);
 
+// The form to read a file in: as saving would choose, and the comma form for
+// a path that names neither.
+ProjectFileForm project_read_form_for_path(const std::string& path);
+
 struct Project {
     std::string project_id;
     std::string seed;
@@ -21,7 +25,8 @@ struct Project {
 };
 
 // Header line, then one line per row; every line ends with CR LF. A field
-// holding the separator, a double quote, CR or LF is quoted, quotes doubled.
+// holding the separator, a double quote, CR or LF is quoted, quotes doubled;
+// so is a field exactly "ProjectID", which would otherwise mark a header.
 std::string project_file_text(const Project& project, ProjectFileForm form);
 
 // What a project file adds to the window: the rows to append and the last
@@ -32,7 +37,11 @@ struct LoadedProject {
     std::optional<std::string> seed;
 };
 
-// Reads any bytes without failing. Header lines (a field exactly
+// Reads any bytes without failing. Header lines (an unquoted field exactly
 // "ProjectID") are skipped; a line without a separator adds an empty row.
 // Cell text is returned as the file holds it (no re-encoding).
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form);
+
+// Turns every loaded field into the text the window holds: UTF-8 where the
+// field is valid UTF-8, otherwise its bytes read as code page 1252.
+void loaded_text_to_utf8(LoadedProject& loaded);

@@ -1,0 +1,66 @@
+#include "project/cell_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows)
+{
+    struct Case {
+        std::string text;
+        bool fits;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"42", true, 42},
+        {" \t\n\v\f\r42", true, 42},
+        {"-7", true, -7},
+        {"+5", true, 5},
+        {"12.5", true, 12},
+        {"12abc", true, 12},
+        {"0000000000000000000012", true, 12},
+        {"", true, 0},
+        {"-", true, 0},
+        {"abc", true, 0},
+        {"- 3", true, 0},
+        {"+-3", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999999999", false, 0},
+        {std::string("7\0" "9", 3), true, 7},
+    };
+    for (const Case& c : cases) {
+        int32_t value = -99;
+        EXPECT_EQ(parse_cell_int(c.text, value), c.fits) << c.text;
+        EXPECT_EQ(value, c.fits ? c.value : -99) << c.text;
+    }
+}
+
+TEST(cell_numbers, reads_reals_as_atof_does)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1000", 1000.0}, {" -2.5x", -2.5}, {"12abc", 12.0}, {"1e3", 1000.0},
+        {".5", 0.5},      {"", 0.0},        {"abc", 0.0},    {"-", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_cell_double(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(parse_cell_double("inf")));
+}
+
+TEST(cell_numbers, decimal_point_does_not_follow_the_process_locale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const double value = parse_cell_double("12.5");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(value, 12.5);
+}
