@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/list_record.h"
 #include "lists/output_options.h"
 #include "project/list_definition.h"
 
@@ -30,6 +31,16 @@ struct DocumentRequest {
 // cannot take (above 31328, or beyond 32 bits) returns false with a message.
 bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& seed,
                       std::string& error);
+
+// The document head for the chosen layout and font size: paper, font table,
+// colour table (ended by CR LF), author and the font size control word.
+std::string document_head(const OutputOptions& options);
+
+// Fills the list record's parameters from a row's cells as the run reads
+// them (numbers as atoi reads them) and sets the seed. Returns false, leaving
+// the record partly filled, when the row's ListType is neither "SRS" nor "3P"
+// or a number it reads does not fit in 32 bits; check_document reports those.
+bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record);
 
 // Everything the run refuses before a byte is written: a bad seed, a row
 // whose ListType is neither "SRS" nor "3P", an SRS frequency or 3P KZ

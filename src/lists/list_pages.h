@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Told after each page has been handed to the stream, with the number of
+// entries on it; returning false stops the list after that page.
+using PageWritten = std::function<bool(int32_t entries)>;
+
+// Pages a list of N entries fills: (N + per page - 1) / per page, in 64 bits
+// so N near 2^31 cannot wrap; N of 0 or less fills none.
+inline int32_t list_page_count(int64_t entry_count, int32_t entries_per_page)
+{
+    if (entry_count <= 0)
+        return 0;
+    return static_cast<int32_t>((entry_count + entries_per_page - 1) / entries_per_page);
+}
+
+// Layout choices outside their radio box's range fall back to a valid one,
+// so no table is ever read out of bounds.
+inline int layout_row(int page_layout, int font_size)
+{
+    const int font = font_size >= 0 && font_size <= 2 ? font_size : 1;
+    return (page_layout == 0 ? 0 : 3) + font;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "lists/list_pages.h"
+#include "lists/list_record.h"
+
+// Entries per line with and without writing space, lines per page and rule
+// length of 3P pages, by layout_row.
+struct ThreePLayout {
+    int32_t entries_per_line_with_space;
+    int32_t entries_per_line_without;
+    int32_t lines_per_page;
+    int32_t rule_length;
+};
+extern const ThreePLayout kThreePLayouts[6];
+
+// Writes one 3P list (list_kind 1) as pages of RTF to `out`, drawing from
+// list.generator, which must be initialised. Needs list.kz >= 1. Texts are
+// cell texts; they are escaped for RTF here. Returns false when
+// page_written stopped the list early.
+bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
+                        int page_layout, int writing_space, int color_text, int font_size,
+                        int obscure, const PageWritten& page_written = {});

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "lists/list_record.h"
+#include "lists/ranmar.h"
+
+// A list record with its own generator, initialised from a run seed as the
+// output run does it.
+struct ListFixture {
+    RanmarState generator{};
+    std::unique_ptr<ListRecord> record = std::make_unique<ListRecord>();
+
+    explicit ListFixture(int32_t run_seed = 5000)
+    {
+        int32_t first = 0, second = 0;
+        run_seed_pair(run_seed, first, second);
+        generator.initialised = 0;
+        std::string error;
+        rmarin(first, second, generator, error);
+        record->generator = &generator;
+        record->seed = run_seed;
+    }
+
+    ListRecord& srs(const std::string& id, int32_t n, int32_t f, bool block)
+    {
+        record->list_kind = 0;
+        record->list_id = id;
+        record->entry_count = n;
+        record->frequency = f;
+        record->frequency_reciprocal = static_cast<float>(1.0 / f);
+        record->selection_mode = block ? 0 : 1;
+        return *record;
+    }
+
+    ListRecord& threep(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum, int32_t samples)
+    {
+        record->list_kind = 1;
+        record->list_id = id;
+        record->entry_count = n;
+        record->kz = kz;
+        record->largest_kpi = largest;
+        record->expected_kpi_sum = sum;
+        record->desired_3p_samples = samples;
+        return *record;
+    }
+};
+
+inline std::string hyphens(int count)
+{
+    return std::string(static_cast<size_t>(count), '-');
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "list_fixture.h"
+#include "lists/threep_writer.h"
+
+namespace {
+
+std::string write_3p(ListRecord& list, const std::string& project, int layout, int space, int color, int font,
+                     int obscure)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(threep_list_writer(out, list, project, layout, space, color, font, obscure));
+    return out.str();
+}
+
+} // namespace
+
+TEST(threep_writer, seed_5000_page_without_writing_space)
+{
+    ListFixture f(5000);
+    ListRecord& list = f.threep("B", 12, 50, 20, 1000, 20);
+    const std::string expected =
+        " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
+        "3P Random sample with desired kz of \\b 50 \\b0 and Largest of \\b 20 \\b0 \\line "
+        "Estimated Sum KPI= \\b 1000 \\b0 and desired samples = \\b 20 \\b0 \\line "
+        "The seed used is 5000 \\line " +
+        hyphens(88) +
+        "\\line "
+        "      6 *     19 *     10 *     47       18 *     12 *     10 *     46       34  \\line "
+        "     29       35       40  "
+        "\\page ";
+    EXPECT_EQ(write_3p(list, "P1", 0, 1, 1, 0, 1), expected);
+}
+
+TEST(threep_writer, seed_5000_page_with_writing_space_coloured_and_obscured)
+{
+    ListFixture f(5000);
+    ListRecord& list = f.threep("B", 12, 50, 20, 1000, 20);
+    const std::string expected =
+        " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
+        "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 \\cf0 \\b0 \\line "
+        "Estimated Sum KPI= \\cf1\\b 1000 \\cf0 \\b0 and desired samples = \\cf1\\b 20 \\cf0 \\b0 \\line "
+        "The seed used is 5000 \\line " +
+        hyphens(88) +
+        "\\line "
+        "      6 * _________     19 * _________     10 * _________      X   _________\\line "
+        "     18 * _________     12 * _________     10 * _________      X   _________\\line "
+        "      X   _________      X   _________      X   _________      X   _________\\line "
+        "\\page ";
+    EXPECT_EQ(write_3p(list, "P1", 0, 0, 0, 0, 0), expected);
+}
+
+TEST(threep_writer, empty_list_writes_nothing_at_all)
+{
+    ListFixture f;
+    EXPECT_EQ(write_3p(f.threep("B", 0, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
+    EXPECT_EQ(write_3p(f.threep("B", -3, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
+}
+
+namespace {
+
+std::string reference_3p(int32_t seed, const std::string& project, const std::string& id, int32_t n_total,
+                         int32_t kz, int32_t largest, int32_t sum, int32_t samples, int per_line, int lines, int rule,
+                         bool space, bool coloured, bool show)
+{
+    RanmarState state{};
+    int32_t s1, s2;
+    run_seed_pair(seed, s1, s2);
+    std::string error;
+    rmarin(s1, s2, state, error);
+    const int per_page = per_line * lines;
+    const int pages = (n_total + per_page - 1) / per_page;
+    std::string out;
+    char text[512];
+    for (int p = 1; p <= pages; ++p) {
+        const int n = p < pages ? per_page : n_total - (p - 1) * per_page;
+        std::vector<float> v(static_cast<size_t>(n) + 1);
+        ranmar(v.data(), n, state, error);
+        std::snprintf(text, sizeof text, "%sProject: \\b %s \\b0 - List: \\b %s \\b0 - Page %d of %d\\line ",
+                      p == 1 ? " " : "\\page ", project.c_str(), id.c_str(), p, pages);
+        out += text;
+        std::snprintf(text, sizeof text,
+                      coloured ? "3P Random sample with desired kz of \\cf1\\b %ld \\cf0 \\b0 and Largest of \\cf1\\b "
+                                 "%d \\cf0 \\b0 \\line "
+                               : "3P Random sample with desired kz of \\b %ld \\b0 and Largest of \\b %d \\b0 \\line ",
+                      static_cast<long>(kz), largest);
+        out += text;
+        std::snprintf(text, sizeof text,
+                      coloured ? "Estimated Sum KPI= \\cf1\\b %ld \\cf0 \\b0 and desired samples = \\cf1\\b %d \\cf0 "
+                                 "\\b0 \\line "
+                               : "Estimated Sum KPI= \\b %ld \\b0 and desired samples = \\b %d \\b0 \\line ",
+                      static_cast<long>(sum), samples);
+        out += text;
+        std::snprintf(text, sizeof text, "The seed used is %d \\line ", seed);
+        out += text + hyphens(rule) + "\\line ";
+        for (int i = 1; i <= n; ++i) {
+            const int number = static_cast<int>(kz * static_cast<double>(v[i])) + 1;
+            if (number <= largest)
+                std::snprintf(text, sizeof text, "  %5d %s", number, space ? "* _________" : "*");
+            else if (show)
+                std::snprintf(text, sizeof text, "  %5d %s", number, space ? "  _________" : " ");
+            else
+                std::snprintf(text, sizeof text, "      X %s", space ? "  _________" : " ");
+            out += text;
+            if (i % per_line == 0)
+                out += "\\line ";
+        }
+    }
+    if (pages > 0)
+        out += "\\page ";
+    return out;
+}
+
+} // namespace
+
+TEST(threep_writer, every_layout_font_and_option_matches_the_reference)
+{
+    struct Layout {
+        int layout, font, with_space, without, lines, rule;
+    };
+    const Layout layouts[] = {{0, 0, 4, 9, 66, 88},   {0, 1, 3, 7, 52, 70},   {0, 2, 2, 6, 41, 58},
+                              {1, 0, 6, 14, 46, 125}, {1, 1, 7, 11, 36, 100}, {1, 2, 4, 9, 29, 84}};
+    struct List {
+        int32_t n, kz, largest, sum, samples;
+    };
+    // Several pages with a short last one, KZ of 1, a largest KPI at or above KZ and of 0, six-digit numbers.
+    const List lists[] = {{1300, 50, 20, 1000, 20}, {100, 1, 0, 0, 0}, {90, 40, 40, 5, 7}, {700, 250000, 90000, 0, 0}};
+    for (const Layout& l : layouts)
+        for (const List& li : lists)
+            for (int space = 0; space <= 1; ++space)
+                for (int color = 0; color <= 1; ++color)
+                    for (int obscure = 0; obscure <= 1; ++obscure) {
+                        ListFixture f(31328);
+                        ListRecord& list = f.threep("T{3}", li.n, li.kz, li.largest, li.sum, li.samples);
+                        const std::string text = write_3p(list, "PX", l.layout, space, color, l.font, obscure);
+                        EXPECT_EQ(text, reference_3p(31328, "PX", "T\\{3\\}", li.n, li.kz, li.largest, li.sum,
+                                                     li.samples, space == 0 ? l.with_space : l.without, l.lines,
+                                                     l.rule, space == 0, color == 0, obscure == 1))
+                            << "layout " << l.layout << " font " << l.font << " n " << li.n << " kz " << li.kz
+                            << " space " << space << " color " << color << " obscure " << obscure;
+                    }
+}
+
+TEST(threep_writer, the_largest_kz_gives_exact_entry_numbers)
+{
+    // Same draw as the SRS case: floor((2^31 - 1) * 1862375 / 2^24) + 1.
+    ListFixture f(5000);
+    ListRecord& list = f.threep("B", 1, 2147483647, 2147483647, 0, 0);
+    const std::string text = write_3p(list, "P", 0, 1, 1, 1, 1);
+    EXPECT_EQ(list.entry_numbers[1], 238384000);
+    EXPECT_NE(text.find("\\line   238384000 *\\page "), std::string::npos) << text;
+}
