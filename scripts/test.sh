@@ -1,0 +1,59 @@
+#!/bin/sh
+# Builds Marlowen and runs every test: unit, command-line and window tests,
+# the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then each fuzzer for a minute. Works from a fresh Debian 12 clone.
+#
+#   JOBS=2          parallel build jobs
+#   FUZZ_SECONDS=60 how long each fuzzer runs (0 skips fuzzing)
+set -eu
+
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-2}
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+start=$(date +%s)
+
+step() {
+    echo
+    echo "=== $* ($(($(date +%s) - start)) s)"
+}
+
+step "Dependencies"
+scripts/install-deps.sh
+
+step "Build (build/)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS"
+
+step "Tests"
+(cd build && ctest --output-on-failure -j "$JOBS")
+
+step "Sanitizer build and tests (build-sanitize/)"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARLOWEN_SANITIZE=ON \
+    -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize -j "$JOBS"
+(cd build-sanitize && ctest --output-on-failure -j "$JOBS")
+
+if [ "$FUZZ_SECONDS" -gt 0 ]; then
+    step "Fuzz build (build-fuzz/)"
+    CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+        -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF \
+        -DMARLOWEN_BUILD_FUZZERS=ON
+    cmake --build build-fuzz -j "$JOBS"
+    for fuzzer in build-fuzz/fuzz/fuzz_*; do
+        [ -x "$fuzzer" ] || continue
+        name=$(basename "$fuzzer")
+        step "Fuzzing $name for $FUZZ_SECONDS s"
+        # Work on a copy so the seed corpus in the tree stays small.
+        corpus="build-fuzz/corpus/$name"
+        rm -rf "$corpus"
+        mkdir -p "$corpus"
+        if [ -d "fuzz/corpus/$name" ]; then
+            cp -R "fuzz/corpus/$name/." "$corpus/"
+        fi
+        "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
+            -artifact_prefix="build-fuzz/$name-" "$corpus"
+    done
+fi
+
+step "All tests passed"

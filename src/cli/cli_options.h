@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lists/output_options.h"
+
+// marlowen-cli's command line, checked strictly: every value is verified here
+// so that a mistyped option never turns into a silently different document.
+
+// One item of --rows: a single 1-based row (first == last) or a range.
+struct RowRange {
+    int64_t first = 0;
+    int64_t last = 0;
+};
+
+struct CliOptions {
+    std::string project_file;
+    std::string output; // "-" is standard output
+    std::optional<std::string> seed;
+    std::optional<std::string> project_id;
+    std::vector<RowRange> rows; // empty: every row in file order
+    OutputOptions output_options;
+};
+
+enum class CliAction { Run, Help, Version, UsageError };
+
+struct CliParse {
+    CliAction action = CliAction::UsageError;
+    CliOptions options;
+    std::string error; // for UsageError: what is wrong, in one line
+};
+
+// `args` are the arguments after the program name.
+CliParse parse_cli_options(const std::vector<std::string>& args);
+
+// The one-line synopsis and the full --help text.
+extern const char* const kCliUsageLine;
+std::string cli_help_text();
+
+// Turns --rows into 0-based row indices of a file with `row_count` rows, in
+// the order given. Fails with a message when a row is beyond the file.
+bool select_rows(const std::vector<RowRange>& ranges, size_t row_count,
+                 std::vector<size_t>& indices, std::string& error);

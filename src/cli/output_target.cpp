@@ -1,0 +1,140 @@
+#include "cli/output_target.h"
+
+#include <cerrno>
+#include <cstring>
+#include <streambuf>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// An unbuffered-by-the-library stream over a descriptor that remembers the
+// first write error, so a full disk or a closed pipe cannot pass for success.
+class FdOutBuf : public std::streambuf {
+public:
+    explicit FdOutBuf(int fd) : m_fd(fd), m_buffer(1 << 16)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    int error() const { return m_error; }
+    bool flush_all() { return drain(); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain()
+    {
+        if (m_error)
+            return false;
+        const char* p = pbase();
+        while (p < pptr()) {
+            const ssize_t n = ::write(m_fd, p, static_cast<size_t>(pptr() - p));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_error = errno;
+                return false;
+            }
+            p += n;
+        }
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return true;
+    }
+
+    int m_fd;
+    std::vector<char> m_buffer;
+    int m_error = 0;
+};
+
+std::string describe(int err)
+{
+    return err ? std::strerror(err) : "write failed";
+}
+
+// Runs `write` into the descriptor; on failure `err` holds errno (or 0 when
+// `write` itself gave up).
+bool write_to_fd(int fd, const std::function<bool(std::ostream&)>& write, int& err)
+{
+    FdOutBuf buffer(fd);
+    std::ostream out(&buffer);
+    const bool written = write(out);
+    out.flush();
+    const bool flushed = buffer.flush_all() && out.good();
+    err = buffer.error();
+    if (!written)
+        return false;
+    if (!flushed && err == 0)
+        err = EIO;
+    return flushed;
+}
+
+} // namespace
+
+bool write_output(const std::string& path, const std::function<bool(std::ostream&)>& write,
+                  std::string& error)
+{
+    int err = 0;
+    if (path == "-") {
+        if (write_to_fd(STDOUT_FILENO, write, err))
+            return true;
+        if (err)
+            error = "cannot write to standard output: " + describe(err);
+        return false;
+    }
+
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty()) {
+        error = "cannot write " + path + ": it names a directory";
+        return false;
+    }
+    std::string temp = (slash == std::string::npos ? "" : dir) + "." + base + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        error = "cannot create " + path + ": " + describe(errno);
+        return false;
+    }
+    temp = name.data();
+
+    // mkstemp makes the file private; give it the mode a plain create would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    bool ok = write_to_fd(fd, write, err);
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        if (err)
+            error = "cannot write " + path + ": " + describe(err);
+    }
+    return ok;
+}

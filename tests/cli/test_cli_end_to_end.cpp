@@ -1,0 +1,318 @@
+// Runs the built marlowen-cli and compares what it writes with the document
+// that write_document produces for the same request.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "lists/document.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kHeader = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
+const ListDefinition kRowA = {"A", "SRS", "100", "5", "Yes", "", "", ""};
+const ListDefinition kRowB = {"B", "3P", "40", "50", "", "1000", "20", "20"};
+const ListDefinition kRowC = {"C", "SRS", "30", "3", "No", "", "", ""};
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void spit(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string document_bytes(const DocumentRequest& request)
+{
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
+    return out.str();
+}
+
+DocumentRequest request_for(const std::string& project_id, int32_t seed,
+                            const std::vector<std::pair<int, ListDefinition>>& rows,
+                            OutputOptions options = {})
+{
+    DocumentRequest request;
+    request.project_id = project_id;
+    request.seed = seed;
+    request.options = options;
+    for (const auto& [number, cells] : rows)
+        request.lists.push_back({number, cells});
+    return request;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class CliRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string templ = (fs::temp_directory_path() / "marlowen-cli-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        m_dir = templ;
+        m_project = m_dir / "lists.csv";
+        spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,100,5,Yes,,,\r\n"
+                                               "P1,5000,B,3P,40,50,,1000,20,20\r\n"
+                                               "P1,5000,C,SRS,30,3,No,,,\r\n");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs the tool with `stdout_fd` as its standard output when given.
+    RunResult run(const std::vector<std::string>& args, int stdout_fd = -1)
+    {
+        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = stdout_fd >= 0 ? stdout_fd : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(MARLOWEN_CLI)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(MARLOWEN_CLI, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        RunResult result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = fs::exists(out) ? slurp(out) : "";
+        result.err = slurp(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    // Everything in the directory besides the project file.
+    std::vector<std::string> other_files()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            if (entry.path() != m_project)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path m_dir;
+    fs::path m_project;
+};
+
+} // namespace
+
+TEST_F(CliRun, defaults_take_seed_and_project_id_from_the_file_and_write_every_row)
+{
+    const fs::path doc = m_dir / "out.rtf";
+    const RunResult r = run({m_project.string(), "-o", doc.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(slurp(doc), document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+}
+
+TEST_F(CliRun, options_and_rows_reach_the_document)
+{
+    const fs::path doc = m_dir / "out.doc";
+    const RunResult r = run({"--rows", "3,1-2", "--seed", "77", "--project-id", "Stand {7}", "--layout",
+                             "landscape", "--font", "12", "--color", "no", "--writing-space", "no",
+                             "--obscure", "no", m_project.string(), "--output", doc.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    OutputOptions options;
+    options.page_layout = 1;
+    options.font_size = 2;
+    options.color_text = 1;
+    options.writing_space = 1;
+    options.obscure = 1;
+    EXPECT_EQ(slurp(doc),
+              document_bytes(request_for("Stand {7}", 77, {{3, kRowC}, {1, kRowA}, {2, kRowB}}, options)));
+}
+
+TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_name)
+{
+    const fs::path tab = m_dir / "lists.txt";
+    spit(tab, "ProjectID\tSeed\tListID\tListType\tN\tFreq/KZ\tFreqCard\tSumKPI\tMaxKPI\tn3P\r\n"
+              "T9\t31328\tB\t3P\t40\t50\t\t1000\t20\t20\r\n");
+    const RunResult r = run({tab.string(), "-o", "-", "--font", "8"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    OutputOptions options;
+    options.font_size = 0;
+    EXPECT_EQ(r.out, document_bytes(request_for("T9", 31328, {{1, kRowB}}, options)));
+}
+
+TEST_F(CliRun, cells_are_read_as_the_window_reads_them)
+{
+    // Code page 1252 bytes from an older file, and a number past the first non-digit.
+    spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xe4" "fer,SRS,20abc,4,Yes,,,\r\n");
+    const RunResult r = run({m_project.string(), "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, document_bytes(request_for("Gr\xc3\xbcn", 12,
+                                                {{1, {"K\xc3\xa4" "fer", "SRS", "20abc", "4", "Yes", "", "", ""}}})));
+}
+
+TEST_F(CliRun, a_negative_seed_comes_from_the_clock_and_is_reported)
+{
+    const RunResult r = run({m_project.string(), "-o", "-", "--seed", "-1", "--rows", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string prefix = "marlowen-cli: seed from the clock: ";
+    const std::vector<std::string> lines = lines_of(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << r.err;
+    const int seed = std::atoi(lines[0].c_str() + prefix.size());
+    EXPECT_GE(seed, 0);
+    EXPECT_LT(seed, 30000);
+    EXPECT_EQ(r.out, document_bytes(request_for("P1", seed, {{1, kRowA}})));
+}
+
+TEST_F(CliRun, refusals_exit_1_with_one_line_and_leave_existing_output_alone)
+{
+    struct Case {
+        const char* name;
+        std::string project; // empty: no project file at all
+        std::vector<std::string> extra;
+        std::string message; // expected stderr after "marlowen-cli: "
+    };
+    const std::string path = m_project.string();
+    const Case cases[] = {
+        {"no data lines", kHeader, {}, path + ": no lists"},
+        {"empty file", "", {}, path + ": no lists"},
+        {"row beyond the file", std::string(kHeader) + "P1,5,A,SRS,10,2,Yes,,,\r\n", {"--rows", "1,2"},
+         path + ": there is no row 2; the file holds 1 row"},
+    };
+    const fs::path doc = m_dir / "out.rtf";
+    for (const Case& c : cases) {
+        spit(m_project, c.project);
+        spit(doc, "old document");
+        std::vector<std::string> args{path, "-o", doc.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, "marlowen-cli: " + c.message + "\n") << c.name;
+        EXPECT_EQ(slurp(doc), "old document") << c.name;
+        EXPECT_EQ(other_files(), std::vector<std::string>{"out.rtf"}) << c.name;
+    }
+}
+
+TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        std::vector<std::string> extra;
+        std::string must_name;
+    };
+    const Case cases[] = {
+        {"SRS frequency below 1", "P1,5,Plot9,SRS,10,0,Yes,,,", {}, "Plot9"},
+        {"3P KZ below 1", "P1,5,Tree4,3P,10,0,,100,5,3", {}, "Tree4"},
+        {"unknown list type", "P1,5,Odd1,srs,10,2,Yes,,,", {}, "Odd1"},
+        {"N beyond 32 bits", "P1,5,Big1,SRS,99999999999,2,Yes,,,", {}, "Big1"},
+        {"seed above the generator's range", "P1,31329,A,SRS,10,2,Yes,,,", {}, "lists.csv"},
+        {"seed option above the range", "P1,5,A,SRS,10,2,Yes,,,", {"--seed", "40000"}, "--seed"},
+    };
+    const fs::path doc = m_dir / "out.rtf";
+    for (const Case& c : cases) {
+        spit(m_project, std::string(kHeader) + c.line + "\r\n");
+        std::vector<std::string> args{m_project.string(), "-o", doc.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.must_name), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_TRUE(other_files().empty()) << c.name;
+    }
+}
+
+TEST_F(CliRun, unreadable_project_and_unwritable_output_exit_1)
+{
+    const std::string missing = (m_dir / "missing.csv").string();
+    RunResult r = run({missing, "-o", (m_dir / "out.rtf").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "marlowen-cli: cannot read project file " + missing + ": No such file or directory\n");
+
+    const std::string nowhere = (m_dir / "no-such-dir" / "out.rtf").string();
+    r = run({m_project.string(), "-o", nowhere});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "marlowen-cli: cannot create " + nowhere + ": No such file or directory\n");
+
+    r = run({m_project.string(), "-o", m_project.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines_of(r.err).size(), 1u);
+    EXPECT_EQ(slurp(m_project).substr(0, 9), "ProjectID");
+}
+
+TEST_F(CliRun, failed_writes_to_standard_output_are_failures)
+{
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    RunResult r = run({m_project.string(), "-o", "-"}, full);
+    ::close(full);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "marlowen-cli: cannot write to standard output: No space left on device\n");
+
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    ::close(pipe_fds[0]);
+    r = run({m_project.string(), "-o", "-"}, pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "marlowen-cli: cannot write to standard output: Broken pipe\n");
+}
+
+TEST_F(CliRun, usage_errors_exit_2_and_write_nothing)
+{
+    const fs::path doc = m_dir / "out.rtf";
+    const std::vector<std::vector<std::string>> bad = {
+        {m_project.string()},
+        {m_project.string(), "-o", doc.string(), "--seed", "1.5"},
+        {m_project.string(), "-o", doc.string(), "--font", "11"},
+        {m_project.string(), "-o", doc.string(), "--frobnicate"},
+    };
+    for (const auto& args : bad) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 2);
+        const std::vector<std::string> lines = lines_of(r.err);
+        ASSERT_GE(lines.size(), 2u) << r.err;
+        EXPECT_EQ(lines[1], "usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]");
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(other_files().empty());
+    }
+}
+
+TEST_F(CliRun, help_and_version_go_to_standard_output)
+{
+    RunResult r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]\n", 0), 0u);
+    EXPECT_EQ(r.err, "");
+    r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("marlowen-cli ", 0), 0u);
+}

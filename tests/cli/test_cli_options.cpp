@@ -1,0 +1,136 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> split(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string describe(const std::vector<RowRange>& rows)
+{
+    std::string s;
+    for (const RowRange& r : rows)
+        s += std::to_string(r.first) + "-" + std::to_string(r.last) + ";";
+    return s;
+}
+
+} // namespace
+
+TEST(cli_options, defaults_are_the_output_page_initial_choices)
+{
+    const CliParse parse = parse_cli_options({"p.csv", "-o", "out.rtf"});
+    ASSERT_EQ(parse.action, CliAction::Run);
+    const CliOptions& o = parse.options;
+    EXPECT_EQ(o.project_file, "p.csv");
+    EXPECT_EQ(o.output, "out.rtf");
+    EXPECT_FALSE(o.seed);
+    EXPECT_FALSE(o.project_id);
+    EXPECT_TRUE(o.rows.empty());
+    EXPECT_EQ(o.output_options.page_layout, 0);
+    EXPECT_EQ(o.output_options.font_size, 1);
+    EXPECT_EQ(o.output_options.color_text, 0);
+    EXPECT_EQ(o.output_options.writing_space, 0);
+    EXPECT_EQ(o.output_options.obscure, 0);
+}
+
+TEST(cli_options, reads_every_option)
+{
+    const CliParse parse = parse_cli_options(
+        split("--layout landscape --font 12 --color no --writing-space no --obscure no "
+              "--seed -1 --project-id --odd --rows 2,5-7,1 --output - p.txt"));
+    ASSERT_EQ(parse.action, CliAction::Run) << parse.error;
+    const CliOptions& o = parse.options;
+    EXPECT_EQ(o.project_file, "p.txt");
+    EXPECT_EQ(o.output, "-");
+    EXPECT_EQ(o.seed, "-1");
+    EXPECT_EQ(o.project_id, "--odd");
+    EXPECT_EQ(describe(o.rows), "2-2;5-7;1-1;");
+    EXPECT_EQ(o.output_options.page_layout, 1);
+    EXPECT_EQ(o.output_options.font_size, 2);
+    EXPECT_EQ(o.output_options.color_text, 1);
+    EXPECT_EQ(o.output_options.writing_space, 1);
+    EXPECT_EQ(o.output_options.obscure, 1);
+
+    const CliParse equals = parse_cli_options({"--output=x.rtf", "--font=8", "--project-id=", "--", "-p.csv"});
+    ASSERT_EQ(equals.action, CliAction::Run) << equals.error;
+    EXPECT_EQ(equals.options.output, "x.rtf");
+    EXPECT_EQ(equals.options.output_options.font_size, 0);
+    EXPECT_EQ(equals.options.project_id, "");
+    EXPECT_EQ(equals.options.project_file, "-p.csv");
+}
+
+TEST(cli_options, help_and_version_need_nothing_else)
+{
+    EXPECT_EQ(parse_cli_options({"--help"}).action, CliAction::Help);
+    EXPECT_EQ(parse_cli_options({"p.csv", "-h"}).action, CliAction::Help);
+    EXPECT_EQ(parse_cli_options({"--version"}).action, CliAction::Version);
+    EXPECT_NE(cli_help_text().find(kCliUsageLine), std::string::npos);
+}
+
+TEST(cli_options, refuses_bad_command_lines)
+{
+    const char* const bad[] = {
+        "",
+        "p.csv",
+        "-o out.rtf",
+        "p.csv q.csv -o out.rtf",
+        "p.csv -o",
+        "p.csv --output=",
+        "p.csv -o a.rtf -o b.rtf",
+        "p.csv -o a.rtf --bogus",
+        "p.csv -o a.rtf -x",
+        "p.csv -o a.rtf --seed",
+        "p.csv -o a.rtf --seed 1.5",
+        "p.csv -o a.rtf --seed 12abc",
+        "p.csv -o a.rtf --seed -",
+        "p.csv -o a.rtf --seed 5 --seed 6",
+        "p.csv -o a.rtf --rows 0",
+        "p.csv -o a.rtf --rows 7-5",
+        "p.csv -o a.rtf --rows 2,",
+        "p.csv -o a.rtf --rows ,2",
+        "p.csv -o a.rtf --rows 1--3",
+        "p.csv -o a.rtf --rows 1-",
+        "p.csv -o a.rtf --rows +2",
+        "p.csv -o a.rtf --rows 99999999999",
+        "p.csv -o a.rtf --layout Portrait",
+        "p.csv -o a.rtf --font 9",
+        "p.csv -o a.rtf --font 10pt",
+        "p.csv -o a.rtf --color 1",
+        "p.csv -o a.rtf --writing-space Yes",
+        "p.csv -o a.rtf --obscure maybe",
+        "p.csv -o=a.rtf",
+    };
+    for (const char* line : bad) {
+        const CliParse parse = parse_cli_options(split(line));
+        EXPECT_EQ(parse.action, CliAction::UsageError) << line;
+        EXPECT_FALSE(parse.error.empty()) << line;
+        EXPECT_EQ(parse.error.find('\n'), std::string::npos) << line;
+    }
+}
+
+TEST(cli_options, rows_select_in_the_order_given_and_stay_within_the_file)
+{
+    std::vector<size_t> indices;
+    std::string error;
+    ASSERT_TRUE(select_rows({}, 3, indices, error));
+    EXPECT_EQ(indices, (std::vector<size_t>{0, 1, 2}));
+    ASSERT_TRUE(select_rows({{3, 3}, {1, 2}, {3, 3}}, 3, indices, error));
+    EXPECT_EQ(indices, (std::vector<size_t>{2, 0, 1, 2}));
+
+    EXPECT_FALSE(select_rows({{2, 4}}, 3, indices, error));
+    EXPECT_EQ(error, "there is no row 4; the file holds 3 rows");
+    // A range far beyond the file is refused before anything is expanded.
+    EXPECT_FALSE(select_rows({{1, 2000000000}}, 1, indices, error));
+    EXPECT_EQ(error, "there is no row 2000000000; the file holds 1 row");
+}
