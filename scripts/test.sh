@@ -25,7 +25,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
 
 step "Tests"
-(cd build && ctest --output-on-failure -j "$JOBS")
+# Serially: window tests each start their own Xvfb server.
+(cd build && ctest --output-on-failure)
 
 step "Sanitizer build and tests (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARLOWEN_SANITIZE=ON \
