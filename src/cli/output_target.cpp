@@ -5,11 +5,63 @@
 #include <streambuf>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The temporary file being written, removed if the run is interrupted so an
+// aborted document leaves nothing behind.
+char g_temp_path[4096];
+volatile std::sig_atomic_t g_have_temp = 0;
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_temp_and_stop(int signal_number)
+{
+    if (g_have_temp)
+        ::unlink(g_temp_path);
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+// Removes the temporary file on SIGINT, SIGTERM or SIGHUP while it exists.
+class TempGuard {
+public:
+    explicit TempGuard(const std::string& path)
+    {
+        if (path.size() >= sizeof g_temp_path)
+            return;
+        std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
+        g_have_temp = 1;
+        struct sigaction action = {};
+        action.sa_handler = remove_temp_and_stop;
+        sigemptyset(&action.sa_mask);
+        for (size_t k = 0; k < 3; ++k) {
+            ::sigaction(kCleanupSignals[k], nullptr, &m_previous[k]);
+            // A signal ignored on purpose (nohup) stays ignored.
+            if (m_previous[k].sa_handler != SIG_IGN)
+                ::sigaction(kCleanupSignals[k], &action, nullptr);
+        }
+        m_active = true;
+    }
+    ~TempGuard()
+    {
+        if (!m_active)
+            return;
+        for (size_t k = 0; k < 3; ++k)
+            ::sigaction(kCleanupSignals[k], &m_previous[k], nullptr);
+        g_have_temp = 0;
+    }
+    TempGuard(const TempGuard&) = delete;
+    TempGuard& operator=(const TempGuard&) = delete;
+
+private:
+    struct sigaction m_previous[3] = {};
+    bool m_active = false;
+};
 
 // An unbuffered-by-the-library stream over a descriptor that remembers the
 // first write error, so a full disk or a closed pipe cannot pass for success.
@@ -112,6 +164,7 @@ bool write_output(const std::string& path, const std::function<bool(std::ostream
         return false;
     }
     temp = name.data();
+    TempGuard guard(temp);
 
     // mkstemp makes the file private; give it the mode a plain create would.
     const mode_t mask = ::umask(0);

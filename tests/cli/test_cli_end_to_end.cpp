@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -315,4 +319,32 @@ TEST_F(CliRun, help_and_version_go_to_standard_output)
     r = run({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("marlowen-cli ", 0), 0u);
+}
+
+TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file)
+{
+    // Big enough that the tool is still writing when the signal comes.
+    spit(m_project, std::string(kHeader) + "P1,5000,Huge,SRS,2000000000,2,No,,,\r\n");
+    const fs::path doc = m_dir / "out.rtf";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool temp_seen = false;
+    for (int k = 0; k < 2000 && !temp_seen; ++k) {
+        for (const std::string& name : other_files())
+            temp_seen = temp_seen || name.rfind(".out.rtf.", 0) == 0;
+        if (!temp_seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(temp_seen);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(other_files().empty());
 }
