@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-void append_fixed_7_1(std::string& out, double value)
+void PageCursor::put_fixed_7_1(double value)
 {
-    char text[64];
-    const int length = std::snprintf(text, sizeof text, "%7.1f", value);
+    const int length = std::snprintf(at, kFixedFigureRoom, "%7.1f", value);
     if (length > 0)
-        out.append(text, static_cast<size_t>(length < static_cast<int>(sizeof text) ? length : sizeof text - 1));
+        at += length < static_cast<int>(kFixedFigureRoom) ? length : static_cast<int>(kFixedFigureRoom) - 1;
 }

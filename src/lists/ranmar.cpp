@@ -46,23 +46,35 @@ bool rmarin(int32_t first_seed, int32_t second_seed, RanmarState& state, std::st
 
 namespace {
 
-inline int32_t draw_one(RanmarState& s)
+// Draws n numbers into dest[1..n] through `put`. The state is copied into
+// locals first: the destination may be an int32_t array, and without the
+// copy every store to it would force the state back to memory.
+template <typename Put>
+inline void draw(RanmarState& s, int32_t n, Put put)
 {
-    int32_t x = s.lag[s.first_index] - s.lag[s.second_index];
-    if (x < 0)
-        x += kRanmarUnit;
-    s.lag[s.first_index] = x;
-    if (--s.first_index == 0)
-        s.first_index = 97;
-    if (--s.second_index == 0)
-        s.second_index = 97;
-    s.term -= s.decrement;
-    if (s.term < 0)
-        s.term += s.modulus;
-    x -= s.term;
-    if (x < 0)
-        x += kRanmarUnit;
-    return x;
+    int32_t first = s.first_index, second = s.second_index, term = s.term;
+    const int32_t decrement = s.decrement, modulus = s.modulus;
+    int32_t* const lag = s.lag;
+    for (int32_t p = 1; p <= n; ++p) {
+        int32_t x = lag[first] - lag[second];
+        if (x < 0)
+            x += kRanmarUnit;
+        lag[first] = x;
+        if (--first == 0)
+            first = 97;
+        if (--second == 0)
+            second = 97;
+        term -= decrement;
+        if (term < 0)
+            term += modulus;
+        x -= term;
+        if (x < 0)
+            x += kRanmarUnit;
+        put(p, x);
+    }
+    s.first_index = first;
+    s.second_index = second;
+    s.term = term;
 }
 
 } // namespace
@@ -73,8 +85,7 @@ bool ranmar_units(int32_t* dest, int32_t n, RanmarState& state, std::string& err
         error = kRanmarInitError;
         return false;
     }
-    for (int32_t p = 1; p <= n; ++p)
-        dest[p] = draw_one(state);
+    draw(state, n, [dest](int32_t p, int32_t x) { dest[p] = x; });
     return true;
 }
 
@@ -85,8 +96,7 @@ bool ranmar(float* dest, int32_t n, RanmarState& state, std::string& error)
         return false;
     }
     // Every draw is below 2^24 units, so the float holds it exactly.
-    for (int32_t p = 1; p <= n; ++p)
-        dest[p] = static_cast<float>(draw_one(state)) * (1.0f / kRanmarUnit);
+    draw(state, n, [dest](int32_t p, int32_t x) { dest[p] = static_cast<float>(x) * (1.0f / kRanmarUnit); });
     return true;
 }
 

@@ -13,35 +13,46 @@ const SrsLayout kSrsLayouts[6] = {
 
 namespace {
 
-// Entry number floor(scale * v) + 1 with v = units / 2^24, exact in 64 bits
-// for any 32-bit scale.
-inline int32_t entry_number(int64_t scale, int32_t units)
-{
-    return static_cast<int32_t>((scale * units) >> 24) + 1;
-}
-
-// The k-th smallest of the page's n values (1-based k).
+// The k-th smallest of the page's n values (1-based k). A histogram of the
+// top 8 of the 24 bits finds the bucket that holds it, so only that bucket
+// (a handful of values) needs ordering: every page of a block list asks.
 int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k)
 {
-    int32_t sorted[kListSlots];
-    std::copy(values + 1, values + 1 + n, sorted);
-    std::nth_element(sorted, sorted + (k - 1), sorted + n);
-    return sorted[k - 1];
+    int32_t count[256] = {};
+    for (int32_t i = 1; i <= n; ++i)
+        ++count[values[i] >> 16];
+    int bucket = 0;
+    int32_t before = 0;
+    while (before + count[bucket] < k)
+        before += count[bucket++];
+    int32_t in_bucket[kListSlots];
+    int32_t m = 0;
+    for (int32_t i = 1; i <= n; ++i)
+        if ((values[i] >> 16) == bucket)
+            in_bucket[m++] = values[i];
+    const int32_t rank = k - before - 1;
+    std::nth_element(in_bucket, in_bucket + rank, in_bucket + m);
+    return in_bucket[rank];
 }
 
-void append_all_pages_line(std::string& page, const ListRecord& list, bool coloured)
+void put_all_pages_line(PageCursor& page, const ListRecord& list, bool coloured)
 {
-    page += "Frequency for all pages: ";
-    append_int(page, list.total_selected_count);
-    page += " out of ";
-    append_int(page, list.entry_count);
-    page += coloured ? ", frequency of 1 in \\cf1\\b " : ", frequency of 1 in \\b ";
-    if (list.total_selected_count > 0)
-        append_fixed_7_1(page, static_cast<double>(list.entry_count) /
-                                   static_cast<double>(list.total_selected_count));
+    page.put_literal("Frequency for all pages: ");
+    page.put_int(list.total_selected_count);
+    page.put_literal(" out of ");
+    page.put_int(list.entry_count);
+    if (coloured)
+        page.put_literal(", frequency of 1 in \\cf1\\b ");
     else
-        page += "0.0";
-    page += coloured ? " \\cf0 \\b0 \\page " : " \\b0 \\page ";
+        page.put_literal(", frequency of 1 in \\b ");
+    if (list.total_selected_count > 0)
+        page.put_fixed_7_1(static_cast<double>(list.entry_count) / static_cast<double>(list.total_selected_count));
+    else
+        page.put_literal("0.0");
+    if (coloured)
+        page.put_literal(" \\cf0 \\b0 \\page ");
+    else
+        page.put_literal(" \\b0 \\page ");
 }
 
 } // namespace
@@ -59,6 +70,7 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
 
     const bool coloured = color_text == 0;
     const bool show_unselected = obscure == 1;
+    // Entry number floor(scale * v) + 1, exact in 64 bits for any 32-bit F.
     const int64_t scale = list.frequency <= 100 ? 100 : list.frequency;
     // v <= r compares exactly in units: r * 2^24 is exact in double.
     const double reciprocal = list.frequency_reciprocal;
@@ -76,9 +88,11 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
     parameters.append(static_cast<size_t>(layout.rule_length), '-');
     parameters += "\\line ";
 
-    std::string page;
-    page.reserve(first_heading.size() + parameters.size() + 400 +
-                 static_cast<size_t>(list.entries_per_page) * 16);
+    // Largest page: heading, parameters, entries of up to 11 digits and a
+    // line break each, summaries with their figures.
+    std::string buffer(std::max(first_heading.size(), later_heading.size()) + parameters.size() +
+                           static_cast<size_t>(list.entries_per_page) * 22 + 3 * kFixedFigureRoom + 512,
+                       '\0');
     std::string dummy;
 
     for (int32_t p = 1; p <= list.page_count; ++p) {
@@ -92,7 +106,7 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
         int32_t selected = 0;
         for (int32_t i = 1; i <= n; ++i) {
             const int32_t v = list.random_values[i];
-            list.entry_numbers[i] = entry_number(scale, v);
+            list.entry_numbers[i] = static_cast<int32_t>((scale * v) >> 24) + 1;
             selected += v <= threshold;
         }
         if (list.selection_mode == 0 && list.frequency < n) {
@@ -104,48 +118,57 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
         list.page_selected_count = selected;
         list.total_selected_count += selected;
 
-        page.clear();
-        page += p == 1 ? first_heading : later_heading;
-        append_int(page, p);
-        page += " of ";
-        append_int(page, list.page_count);
-        page += " \\line ";
-        page += parameters;
+        PageCursor page{buffer.data()};
+        page.put(p == 1 ? first_heading : later_heading);
+        page.put_int(p);
+        page.put_literal(" of ");
+        page.put_int(list.page_count);
+        page.put_literal(" \\line ");
+        page.put(parameters);
+        int32_t in_line = 0;
         for (int32_t i = 1; i <= n; ++i) {
             if (list.random_values[i] <= threshold) {
-                append_int(page, list.entry_numbers[i], 3);
-                page += " *  ";
+                page.put_int(list.entry_numbers[i], 3);
+                page.put_literal(" *  ");
             } else if (show_unselected) {
-                append_int(page, list.entry_numbers[i], 3);
-                page += "    ";
+                page.put_int(list.entry_numbers[i], 3);
+                page.put_literal("    ");
             } else {
-                page += "  X    ";
+                page.put_literal("  X    ");
             }
-            if (i % layout.entries_per_line == 0)
-                page += "\\line ";
+            if (++in_line == layout.entries_per_line) {
+                page.put_literal("\\line ");
+                in_line = 0;
+            }
         }
-        page += "\\line For this page: ";
-        append_int(page, selected, 4);
-        page += " out of ";
-        append_int(page, n, 4);
-        page += " were selected \\line ";
+        page.put_literal("\\line For this page: ");
+        page.put_int(selected, 4);
+        page.put_literal(" out of ");
+        page.put_int(n, 4);
+        page.put_literal(" were selected \\line ");
         if (selected < 1) {
-            page += "Actual frequency This Page: 0 \\line ";
+            page.put_literal("Actual frequency This Page: 0 \\line ");
         } else {
-            page += coloured ? "Actual frequency This Page: 1 in \\cf1 \\b " : "Actual frequency This Page: 1 in \\b ";
-            append_fixed_7_1(page, static_cast<double>(n) / selected);
-            page += coloured ? " \\cf0 \\b0 \\line " : " \\b0 \\line ";
+            if (coloured)
+                page.put_literal("Actual frequency This Page: 1 in \\cf1 \\b ");
+            else
+                page.put_literal("Actual frequency This Page: 1 in \\b ");
+            page.put_fixed_7_1(static_cast<double>(n) / selected);
+            if (coloured)
+                page.put_literal(" \\cf0 \\b0 \\line ");
+            else
+                page.put_literal(" \\b0 \\line ");
         }
         if (p == list.page_count)
-            append_all_pages_line(page, list, coloured);
-        out.write(page.data(), static_cast<std::streamsize>(page.size()));
+            put_all_pages_line(page, list, coloured);
+        out.write(buffer.data(), page.at - buffer.data());
         if (page_written && !page_written(n))
             return false;
     }
     if (list.page_count == 0) {
-        page.clear();
-        append_all_pages_line(page, list, coloured);
-        out.write(page.data(), static_cast<std::streamsize>(page.size()));
+        PageCursor page{buffer.data()};
+        put_all_pages_line(page, list, coloured);
+        out.write(buffer.data(), page.at - buffer.data());
     }
     return true;
 }

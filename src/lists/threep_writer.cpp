@@ -1,5 +1,6 @@
 #include "lists/threep_writer.h"
 
+#include <cstring>
 #include <ostream>
 
 #include "lists/page_text.h"
@@ -22,9 +23,11 @@ bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& 
 
     const bool coloured = color_text == 0;
     const bool show_unmarked = obscure == 1;
-    const char* const marked_tail = with_space ? " * _________" : " *";
-    const char* const unmarked_tail = with_space ? "   _________" : "  ";
-    const char* const hidden = with_space ? "      X   _________" : "      X  ";
+    char marked_tail[16] = {}, unmarked_tail[16] = {}, hidden[16] = {};
+    std::strcpy(marked_tail, with_space ? " * _________" : " *");
+    std::strcpy(unmarked_tail, with_space ? "   _________" : "  ");
+    // The hidden entry is 19 characters with writing space: blanks, then the tail.
+    std::strcpy(hidden, with_space ? " X   _________" : " X  ");
 
     const std::string pid = rtf_escape(project_id);
     const std::string lid = rtf_escape(list.list_id);
@@ -56,11 +59,16 @@ bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& 
     parameters.append(static_cast<size_t>(layout.rule_length), '-');
     parameters += "\\line ";
 
-    std::string page;
-    page.reserve(first_heading.size() + parameters.size() + 100 +
-                 static_cast<size_t>(list.entries_per_page) * 32);
+    // Largest page: heading, parameters, entries of up to 11 digits with
+    // their writing space, a line break after each.
+    std::string buffer(later_heading.size() + parameters.size() + 64 +
+                           static_cast<size_t>(list.entries_per_page) * 32 + 16,
+                       '\0');
     std::string dummy;
     const int64_t kz = list.kz;
+    const size_t marked_length = std::strlen(marked_tail);
+    const size_t unmarked_length = std::strlen(unmarked_tail);
+    const size_t hidden_length = std::strlen(hidden);
 
     for (int32_t p = 1; p <= list.page_count; ++p) {
         const int32_t n = p < list.page_count
@@ -69,34 +77,38 @@ bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& 
                                                      static_cast<int64_t>(p - 1) * list.entries_per_page);
         ranmar_units(list.random_values, n, *list.generator, dummy);
 
-        page.clear();
-        page += p == 1 ? first_heading : later_heading;
-        append_int(page, p);
-        page += " of ";
-        append_int(page, list.page_count);
-        page += "\\line ";
-        page += parameters;
+        PageCursor page{buffer.data()};
+        page.put(p == 1 ? first_heading : later_heading);
+        page.put_int(p);
+        page.put_literal(" of ");
+        page.put_int(list.page_count);
+        page.put_literal("\\line ");
+        page.put(parameters);
+        int32_t in_line = 0;
         for (int32_t i = 1; i <= n; ++i) {
             // floor(KZ * v) + 1, exact in 64 bits for any 32-bit KZ.
             const int32_t number = static_cast<int32_t>((kz * list.random_values[i]) >> 24) + 1;
             list.entry_numbers[i] = number;
             if (number <= list.largest_kpi) {
-                page += "  ";
-                append_int(page, number, 5);
-                page += marked_tail;
+                page.put_literal("  ");
+                page.put_int(number, 5);
+                page.put_short(marked_tail, marked_length);
             } else if (show_unmarked) {
-                page += "  ";
-                append_int(page, number, 5);
-                page += unmarked_tail;
+                page.put_literal("  ");
+                page.put_int(number, 5);
+                page.put_short(unmarked_tail, unmarked_length);
             } else {
-                page += hidden;
+                page.put_literal("     ");
+                page.put_short(hidden, hidden_length);
             }
-            if (i % list.entries_per_line == 0)
-                page += "\\line ";
+            if (++in_line == list.entries_per_line) {
+                page.put_literal("\\line ");
+                in_line = 0;
+            }
         }
         if (p == list.page_count)
-            page += "\\page ";
-        out.write(page.data(), static_cast<std::streamsize>(page.size()));
+            page.put_literal("\\page ");
+        out.write(buffer.data(), page.at - buffer.data());
         if (page_written && !page_written(n))
             return false;
     }

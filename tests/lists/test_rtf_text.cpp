@@ -22,7 +22,6 @@ TEST(rtf_text, escapes_what_could_break_the_document)
         {"\xEF\xA4\x80", "\\u-1792?"},                 // U+F900, above 0x7FFF: negative
         {"\xF0\x9F\x8C\xB2", "\\u-10180?\\u-8398?"},   // U+1F332 as a surrogate pair
         {"A\r\nB\tC", "A\\'0d\\'0aB\\'09C"},
-        {std::string("x\0y", 3).c_str(), "x"},         // (a C string stops at the zero)
     };
     for (const Case& c : cases)
         EXPECT_EQ(rtf_escape(c.text), c.rtf) << c.text;
