@@ -1,0 +1,55 @@
+#include "app/entry_pages.h"
+
+#include <wx/notebook.h>
+
+#include "app/my_frame.h"
+#include "app/my_text_ctrl.h"
+
+void SetFieldActive(wxTextCtrl* field, bool active)
+{
+    field->SetEditable(active);
+    field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(230, 230, 230));
+    field->SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
+    field->Refresh();
+}
+
+// The choice is read when an SRS list is added.
+void MyFrame::OnBlockSampling(wxCommandEvent&) {}
+
+void MyFrame::OnValueMode(wxCommandEvent&)
+{
+    if (m_value_mode->GetSelection() == 0) { // "KZ Only"
+        SetFieldActive(m_3p_sum_kpi, false);
+        SetFieldActive(m_3p_n3p, false);
+        SetFieldActive(m_3p_kz, true);
+        m_3p_sum_kpi->SetValue(wxEmptyString);
+        m_3p_n3p->SetValue(wxEmptyString);
+    } else { // "Sum KPI and n3P"
+        SetFieldActive(m_3p_sum_kpi, true);
+        SetFieldActive(m_3p_n3p, true);
+        SetFieldActive(m_3p_kz, false);
+        m_3p_kz->SetValue(wxEmptyString);
+    }
+}
+
+void MyFrame::OnResetSrs(wxCommandEvent&)
+{
+    m_srs_list_id->SetValue(wxEmptyString);
+    m_srs_n->SetValue(wxEmptyString);
+    m_srs_frequency->SetValue(wxEmptyString);
+}
+
+void MyFrame::OnReset3P(wxCommandEvent&)
+{
+    m_3p_list_id->SetValue(wxEmptyString);
+    m_3p_n->SetValue(wxEmptyString);
+    m_3p_kz->SetValue(wxEmptyString);
+    m_3p_sum_kpi->SetValue(wxEmptyString);
+    m_3p_max_kpi->SetValue(wxEmptyString);
+    m_3p_n3p->SetValue(wxEmptyString);
+}
+
+void MyFrame::OnPageChanged(wxBookCtrlEvent& event) { event.Skip(); }
+
+// Changing pages is never refused.
+void MyFrame::OnPageChanging(wxBookCtrlEvent& event) { event.Skip(); }

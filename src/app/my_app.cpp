@@ -1,0 +1,31 @@
+#include "app/my_app.h"
+
+#include <exception>
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include "app/my_frame.h"
+
+bool MyApp::OnInit()
+{
+    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    SetTopWindow(frame);
+    frame->Show(true);
+    return true;
+}
+
+bool MyApp::OnExceptionInMainLoop()
+{
+    wxString what = "unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = wxString::FromUTF8(e.what());
+    } catch (...) {
+    }
+    wxMessageBox("The last action could not be completed:\n" + what, "Message",
+                 wxOK | wxICON_ERROR | wxCENTRE);
+    return true;
+}

@@ -1,0 +1,147 @@
+#include "gui_test.h"
+
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
+#include "app/my_frame.h"
+
+namespace gui_test {
+
+namespace {
+
+void ProcessPending()
+{
+    // Yield(true): a nested call (from inside a modal loop) is harmless.
+    wxTheApp->Yield(true);
+    wxMilliSleep(2);
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done, int timeout_ms)
+{
+    wxStopWatch watch;
+    while (!done()) {
+        if (watch.Time() > timeout_ms)
+            return done();
+        ProcessPending();
+    }
+    return true;
+}
+
+void ProcessEventsFor(int ms)
+{
+    wxStopWatch watch;
+    while (watch.Time() < ms)
+        ProcessPending();
+}
+
+MyFrame* NewMainWindow()
+{
+    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    wxTheApp->SetTopWindow(frame);
+    frame->Show(true);
+    frame->Raise();
+    EXPECT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }))
+        << "the main window never appeared";
+    // Without a window manager the keyboard follows the pointer: keep the
+    // pointer over the new window.
+    wxUIActionSimulator sim;
+    const wxRect rect = frame->GetScreenRect();
+    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
+    ProcessEventsFor(20);
+    return frame;
+}
+
+void DestroyWindow(wxWindow* window)
+{
+    if (wxTheApp->GetTopWindow() == window)
+        wxTheApp->SetTopWindow(nullptr);
+    window->Destroy();
+    ProcessEventsFor(10);
+}
+
+bool FocusOn(wxWindow* window)
+{
+    window->SetFocus();
+    return WaitFor([window] { return wxWindow::FindFocus() == window; });
+}
+
+bool TypeInto(wxTextCtrl* field, const char* text)
+{
+    if (!FocusOn(field))
+        return false;
+    field->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    const bool sent = sim.Text(text);
+    ProcessEventsFor(30);
+    return sent;
+}
+
+void Click(wxButton* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+void Choose(wxRadioBox* box, int n)
+{
+    if (box->GetSelection() == n)
+        return;
+    box->SetSelection(n);
+    wxCommandEvent chosen(wxEVT_RADIOBOX, box->GetId());
+    chosen.SetEventObject(box);
+    chosen.SetInt(n);
+    chosen.SetString(box->GetString(n));
+    box->ProcessWindowEvent(chosen);
+}
+
+void MenuCommand(wxFrame* frame, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+}
+
+std::string Str(const wxString& text) { return text.utf8_string(); }
+
+ExpectMessageBox::ExpectMessageBox(const wxString& message, const wxString& caption, long icon,
+                                   int answer)
+    : m_message(message), m_caption(caption), m_icon(icon), m_answer(answer)
+{
+}
+
+int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
+{
+    EXPECT_EQ(Str(m_message), Str(dialog->GetMessage()));
+    EXPECT_EQ(Str(m_caption), Str(dialog->GetTitle()));
+    const long icons = wxICON_EXCLAMATION | wxICON_HAND | wxICON_QUESTION | wxICON_INFORMATION;
+    EXPECT_EQ(m_icon, dialog->GetMessageDialogStyle() & icons) << "icon of " << Str(m_message);
+    switch (m_answer) {
+    case wxYES:
+        return wxID_YES;
+    case wxNO:
+        return wxID_NO;
+    case wxCANCEL:
+        return wxID_CANCEL;
+    default:
+        return wxID_OK;
+    }
+}
+
+wxString ExpectMessageBox::GetDefaultDescription() const
+{
+    return "message box \"" + m_message + "\"";
+}
+
+void MainWindowTest::SetUp() { frame = NewMainWindow(); }
+
+void MainWindowTest::TearDown()
+{
+    if (frame)
+        DestroyWindow(frame);
+}
+
+} // namespace gui_test

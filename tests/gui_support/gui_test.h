@@ -1,0 +1,77 @@
+#pragma once
+
+// Shared helpers of the GUI tests. Every test runs inside the real wx event
+// loop of a GUI application started under a virtual display; wx assertions
+// and unexpected modal dialogs become test failures.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/wx.h>
+
+class MyFrame;
+
+namespace gui_test {
+
+// Processes events until `done` holds; false when `timeout_ms` runs out first.
+bool WaitFor(const std::function<bool()>& done, int timeout_ms = 5000);
+
+// Processes events for about `ms` milliseconds (only to show that something
+// does NOT happen; to wait for something, use WaitFor).
+void ProcessEventsFor(int ms);
+
+// A main window built as the application builds it, shown, raised and
+// focused, ready for simulated input.
+MyFrame* NewMainWindow();
+
+// Destroys a window and lets the toolkit finish with it.
+void DestroyWindow(wxWindow* window);
+
+// Gives `window` the keyboard focus and waits until it has it.
+bool FocusOn(wxWindow* window);
+
+// Types `text` at the end of `field` with real key events.
+bool TypeInto(wxTextCtrl* field, const char* text);
+
+// A click on `button`, as the button itself reports it.
+void Click(wxButton* button);
+
+// The user's choice of item `n`: on GTK a selection set by the program sends
+// no event, so the event the toolkit sends for a click follows it, and only
+// when the selection changes (as for a click).
+void Choose(wxRadioBox* box, int n);
+
+// A command of the frame's own menus, as the toolkit delivers it.
+void MenuCommand(wxFrame* frame, int id);
+
+// The same text as a std::string, for readable failure messages.
+std::string Str(const wxString& text);
+
+// Expects one message box with exactly this text, caption and icon, and
+// answers it with `answer` (wxOK, wxYES, wxNO, wxCANCEL).
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+public:
+    ExpectMessageBox(const wxString& message, const wxString& caption, long icon, int answer);
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+    wxString GetDefaultDescription() const override;
+
+private:
+    wxString m_message;
+    wxString m_caption;
+    long m_icon;
+    int m_answer;
+};
+
+// A test fixture owning one fresh main window.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    MyFrame* frame = nullptr;
+};
+
+} // namespace gui_test
