@@ -18,7 +18,12 @@ void MyFrame::OnBlockSampling(wxCommandEvent&) {}
 
 void MyFrame::OnValueMode(wxCommandEvent&)
 {
-    if (m_value_mode->GetSelection() == 0) { // "KZ Only"
+    // GTK reports a click on the choice already made as well; only a change
+    // of mode may empty fields. The KZ field's state is the mode shown.
+    const bool kz_only = m_value_mode->GetSelection() == 0;
+    if (m_3p_kz->IsEditable() == kz_only)
+        return;
+    if (kz_only) {
         SetFieldActive(m_3p_sum_kpi, false);
         SetFieldActive(m_3p_n3p, false);
         SetFieldActive(m_3p_kz, true);

@@ -34,8 +34,7 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const wxSize kEntryFieldMinSize(120, 20);
-const int kPageFontPointsMax = 9;
-const int kOptionFontPointsMax = 8;
+const int kPageFontPointsMax = 8;
 
 const char kAboutText[] = "\n"
                           "Marlowen ver. 1.3\n"
@@ -79,8 +78,7 @@ wxStaticText* NewLabel(wxWindow* page, const wxString& text)
     return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
 }
 
-// Children created afterwards inherit the font; a radio box passes it on to
-// its choices.
+// Children created afterwards inherit the font.
 void CapFontSize(wxWindow* page, int points)
 {
     wxFont font = page->GetFont();
@@ -112,8 +110,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     m_help_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    // The window keeps the 465 x 387 it was designed for at a Windows font of
-    // about 8 pt; at GTK's usual 10 or 11 pt the labels of the uniform grids
+    // The window keeps the 465 x 387 it was designed for at the 8 pt font of
+    // Windows; at GTK's usual 10 or 11 pt the labels of the uniform grids
     // and the five option boxes would run into each other.
     for (wxPanel* page : {m_srs_page, m_3p_page, m_output_page})
         CapFontSize(page, kPageFontPointsMax);
@@ -288,12 +286,11 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_lists_page->SetSizer(lists_sizer);
 
     // "Output"
-    // The five titles are wider than their choices; a smaller font and a
-    // small gap keep one title from running into the next.
+    // The five titles are wider than their choices; a small gap keeps one
+    // title from running into the next.
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
     for (wxRadioBox* option :
          {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure}) {
-        CapFontSize(option, kOptionFontPointsMax);
         options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0), 4);
     }
     wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
@@ -325,6 +322,11 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_notebook->AddPage(m_help_page, "  Help");
 
     // 7. The frame keeps its 465 x 387; the sizers share that space out.
+    // GTK measured these controls at creation, before the page's smaller font
+    // reached them; measure them again so the sizers see their real sizes.
+    for (wxPanel* page : {m_srs_page, m_3p_page, m_output_page})
+        for (wxWindow* child : page->GetChildren())
+            child->InvalidateBestSize();
     wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
     frame_sizer->Add(m_top_strip, 0, wxEXPAND, 0);
     frame_sizer->Add(m_notebook, 1, wxEXPAND, 0);

@@ -80,13 +80,16 @@ void MyFrame::OnDeleteRows(wxCommandEvent&)
         return;
     }
     const wxString question = wxString::Format("Delete the %i selected row(s)?", k);
-    if (wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES) {
+    const bool yes =
+        wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    // Cleared first: a whole-table selection would otherwise outlive its rows.
+    m_table->ClearSelection();
+    if (yes) {
         wxGridUpdateLocker batch(m_table);
         for (int row : selected)
             m_table->DeleteRows(row, 1);
         m_list_count = m_table->GetNumberRows();
     }
-    m_table->ClearSelection();
 }
 
 void MyFrame::OnSelectAllRows(wxCommandEvent&)
