@@ -150,16 +150,55 @@ std::string reference_srs(int32_t seed, const std::string& project, const std::s
     return out + text;
 }
 
+// Page 1 of the seed-5000 list at 1 in 10 in block sampling: the 720
+// entries with the 73 smallest draws marked, 12 to a line.
+std::string first_page_entries_721()
+{
+    RanmarState state{};
+    std::string error;
+    rmarin(5000, 3672, state, error);
+    std::vector<float> v(721);
+    ranmar(v.data(), 720, state, error);
+    std::vector<float> sorted(v.begin() + 1, v.end());
+    std::sort(sorted.begin(), sorted.end());
+    const float threshold = sorted[72];
+    std::string out;
+    char text[16];
+    for (int i = 1; i <= 720; ++i) {
+        std::snprintf(text, sizeof text, "%3d %c  ", static_cast<int>(100.0 * v[i]) + 1, v[i] <= threshold ? '*' : ' ');
+        out += text;
+        if (i % 12 == 0)
+            out += "\\line ";
+    }
+    return out;
+}
+
 TEST(srs_writer, two_pages_of_721_entries_with_a_block_quota_of_73)
 {
     ListFixture f(5000);
     ListRecord& list = f.srs("A", 721, 10, true);
-    const std::string text = write_srs(list, "P1", 0, 0, 0, 1);
-    EXPECT_EQ(text, reference_srs(5000, "P1", "A", 721, 10, true, 12, 60, 88, true, true));
+    // Page 1 carries 73 (not 72: r for 10 lies just above 0.1); page 2 has
+    // one entry, 95 (draw 0.9426906), fewer than F, so it falls back to r
+    // and selects nothing.
+    const std::string expected =
+        " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 2 \\line "
+        "Simple Random sample with desired frequency of 1 in 10 \\line "
+        "The seed used is 5000 \\line " +
+        hyphens(88) + "\\line " + first_page_entries_721() +
+        "\\line For this page:   73 out of  720 were selected \\line "
+        "Actual frequency This Page: 1 in \\cf1 \\b     9.9 \\cf0 \\b0 \\line "
+        "\\page Project: \\b P1 \\b0 - List: A - Page 2 of 2 \\line "
+        "Simple Random sample with desired frequency of 1 in 10 \\line "
+        "The seed used is 5000 \\line " +
+        hyphens(88) +
+        "\\line "
+        " 95    "
+        "\\line For this page:    0 out of    1 were selected \\line "
+        "Actual frequency This Page: 0 \\line "
+        "Frequency for all pages: 73 out of 721, frequency of 1 in \\cf1\\b     9.9 \\cf0 \\b0 \\page ";
+    EXPECT_EQ(write_srs(list, "P1", 0, 0, 0, 1), expected);
     EXPECT_EQ(list.page_count, 2);
-    // Page 1: 720 entries at 1 in 10 carry 73, not 72; the later heading has the list ID plain.
-    EXPECT_NE(text.find("For this page:   73 out of  720 were selected"), std::string::npos);
-    EXPECT_NE(text.find("\\page Project: \\b P1 \\b0 - List: A - Page 2 of 2 \\line "), std::string::npos);
+    EXPECT_EQ(list.total_selected_count, 73);
 }
 
 TEST(srs_writer, every_layout_font_and_option_matches_the_reference)
