@@ -23,11 +23,21 @@
 
 namespace {
 
+// A file that exists before timing starts; each run overwrites it in place,
+// so the timings hold the writing, not the file system freeing and
+// reallocating the blocks of the run before.
 std::string temp_file(const char* name)
 {
-    return (std::filesystem::temp_directory_path() /
-            (std::string("marlowen_bench_") + std::to_string(getpid()) + "_" + name + ".rtf"))
-        .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (std::string("marlowen_bench_") + std::to_string(getpid()) + "_" + name + ".rtf"))
+                                 .string();
+    std::ofstream create(path, std::ios::binary);
+    return path;
+}
+
+std::ofstream overwrite(const std::string& path)
+{
+    return std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out);
 }
 
 double max_rss_kb()
@@ -80,7 +90,7 @@ void BM_SrsWriter(benchmark::State& st)
     const std::string path = temp_file("srs");
     auto list = std::make_unique<ListRecord>();
     for (auto _ : st) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out = overwrite(path);
         RanmarState state = seeded();
         list->generator = &state;
         list->list_id = "A";
@@ -104,7 +114,7 @@ void BM_ThreePWriter(benchmark::State& st)
     const std::string path = temp_file("3p");
     auto list = std::make_unique<ListRecord>();
     for (auto _ : st) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out = overwrite(path);
         RanmarState state = seeded();
         list->generator = &state;
         list->list_id = "B";
@@ -135,7 +145,7 @@ void BM_Document(benchmark::State& st)
                      DocumentList{2, {"B", "3P", n, "50", "", "1000", "20", "20"}}};
     const std::string path = temp_file("doc");
     for (auto _ : st) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out = overwrite(path);
         std::string error;
         write_document(out, request, error);
     }
@@ -155,7 +165,7 @@ void BM_SrsBaselineFprintf(benchmark::State& st)
     const float r = static_cast<float>(1.0 / f);
     std::vector<float> v(per_page + 1), sorted;
     for (auto _ : st) {
-        FILE* out = std::fopen(path.c_str(), "wb");
+        FILE* out = std::fopen(path.c_str(), "r+b");
         RanmarState state = seeded();
         std::string error;
         const int pages = (n_total + per_page - 1) / per_page;
@@ -207,7 +217,7 @@ void BM_ThreePBaselineFprintf(benchmark::State& st)
     const int32_t kz = 50, largest = 20;
     std::vector<float> v(per_page + 1);
     for (auto _ : st) {
-        FILE* out = std::fopen(path.c_str(), "wb");
+        FILE* out = std::fopen(path.c_str(), "r+b");
         RanmarState state = seeded();
         std::string error;
         const int pages = (n_total + per_page - 1) / per_page;
