@@ -2,7 +2,19 @@
 
 #include <wx/wx.h>
 
+#include <memory>
+
+// The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
+#ifdef __WXMSW__
 class wxCHMHelpController;
+using HelpController = wxCHMHelpController;
+#else
+class MyHelpController;
+using HelpController = MyHelpController;
+#endif
+struct HelpControllerDeleter {
+    void operator()(HelpController* help) const;
+};
 class wxGrid;
 class wxGridEvent;
 class wxNotebook;
@@ -40,7 +52,8 @@ public:
     void OnHelp(wxCommandEvent& event);
 
     // Pointers to the controls; the frame owns them as child windows.
-    wxCHMHelpController* m_help = nullptr;
+    // Made by the latest press of "Help"; empty until then.
+    std::unique_ptr<HelpController, HelpControllerDeleter> m_help;
     wxTextCtrl* m_project_id = nullptr;
     wxTextCtrl* m_seed = nullptr;
     wxPanel* m_top_strip = nullptr;

@@ -1,3 +1,29 @@
-#include "app/my_frame.h"
+#include <wx/filename.h>
 
-void MyFrame::OnHelp(wxCommandEvent&) {}
+#include "app/my_frame.h"
+#include "help/program_directory.h"
+
+#ifdef __WXMSW__
+#include <wx/msw/helpchm.h>
+#else
+#include "help/my_help_controller.h"
+#endif
+
+void HelpControllerDeleter::operator()(HelpController* help) const { delete help; }
+
+void MyFrame::OnHelp(wxCommandEvent&) {
+    const wxString path = help_file_path();
+    if (!wxFileName::FileExists(path)) {
+        wxMessageBox("The help file was not found. Marlowen looked for it here:\n" + path,
+                     "Message", wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    m_help.reset(new HelpController);
+    m_help->Initialize(path);
+    if (!m_help->LoadFile("")) {
+        wxMessageBox("The help file could not be read:\n" + path, "Message",
+                     wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    m_help->DisplayContents();
+}

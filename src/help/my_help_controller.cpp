@@ -1,0 +1,32 @@
+#include "help/my_help_controller.h"
+
+#include <wx/filename.h>
+
+#include "help/chm_archive.h"
+#include "help/my_chm_fs_handler.h"
+
+// No bookmarks: the program keeps no settings between runs, so they would be
+// lost on closing anyway. The one book's chapters stand at the top of the tree.
+MyHelpController::MyHelpController()
+    : wxHtmlHelpController((wxHF_DEFAULT_STYLE & ~wxHF_BOOKMARKS) | wxHF_MERGE_BOOKS) {
+    SetTitleFormat("Marlowen Help: %s");
+}
+
+wxHtmlHelpFrame* MyHelpController::CreateHelpFrame(wxHtmlHelpData* data) {
+    wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+    frame->SetSize(frame->FromDIP(wxSize(900, 650)));
+    return frame;
+}
+
+bool MyHelpController::Initialize(const wxString& file) {
+    m_file = file;
+    MyChmFSHandler::Register();
+    return wxFileName::FileExists(file);
+}
+
+bool MyHelpController::LoadFile(const wxString& file) {
+    const wxString path = file.empty() ? m_file : file;
+    if (!wxFileName::FileExists(path) || !read_chm_book_info(std::string(path.fn_str())))
+        return false;
+    return AddBook(MyChmFSHandler::BookLocation(path));
+}

@@ -1,0 +1,30 @@
+#include "help/program_directory.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+namespace {
+
+wxString& recorded_directory() {
+    static wxString directory;
+    return directory;
+}
+
+} // namespace
+
+void set_program_directory(const wxString& start_path) {
+    wxString directory = wxPathOnly(start_path);
+    // Started by a bare name through PATH: argv[0] says nothing about where
+    // the program lives.
+    if (directory.empty())
+        directory = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    wxFileName name = wxFileName::DirName(directory);
+    name.MakeAbsolute();
+    recorded_directory() = name.GetLongPath();
+}
+
+wxString program_directory() { return recorded_directory(); }
+
+wxString help_file_path() {
+    return wxFileName(program_directory(), "Marlowen.chm").GetFullPath();
+}
