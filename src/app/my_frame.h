@@ -2,7 +2,10 @@
 
 #include <wx/wx.h>
 
+#include <functional>
 #include <memory>
+
+#include "project/ask_path.h"
 
 // The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
 #ifdef __WXMSW__
@@ -93,6 +96,10 @@ public:
 
     // Number of rows of the project table, kept beside it.
     int m_list_count = 0;
+
+    // When set, answers the file dialogs of Save, Load and Generate Output!
+    // in place of the user (see ask_path).
+    std::function<wxString(const PathQuestion&)> m_ask_path;
 
 private:
     wxDECLARE_EVENT_TABLE();

@@ -1,4 +1,78 @@
-#include "app/my_frame.h"
+#include <wx/grid.h>
+#include <wx/log.h>
 
-void MyFrame::OnLoadProject(wxCommandEvent&) {}
-void MyFrame::OnSaveProject(wxCommandEvent&) {}
+#include "app/my_frame.h"
+#include "project/ask_path.h"
+#include "project/project_file.h"
+#include "project/text_encoding.h"
+#include "project/whole_file.h"
+
+namespace {
+
+const char kProjectWildcard[] = "CSV files (*.csv)|*.csv|Text files (*.txt)|*.txt";
+
+} // namespace
+
+void MyFrame::OnSaveProject(wxCommandEvent&) {
+    PathQuestion question;
+    question.message = "Save File Dialog";
+    question.wildcard = kProjectWildcard;
+    question.save = true;
+    const wxString path = ask_path(*this, question);
+    if (path.empty())
+        return;
+    const std::optional<ProjectFileForm> form = project_form_for_path(path.utf8_string());
+    if (!form) {
+        wxLogMessage("No file type selected");
+        return;
+    }
+
+    Project project;
+    project.project_id = m_project_id->GetValue().utf8_string();
+    project.seed = m_seed->GetValue().utf8_string();
+    project.rows.resize(static_cast<size_t>(m_list_count));
+    for (int row = 0; row < m_list_count; ++row)
+        for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
+            project.rows[row][col] = m_table->GetCellValue(row, col).utf8_string();
+
+    const std::string error =
+        write_whole_file_replacing(std::string(path.fn_str()), project_file_text(project, *form));
+    if (!error.empty())
+        wxMessageBox("The project was not saved.\n" + wxString(error.c_str(), *wxConvFileName),
+                     "Error!", wxOK | wxICON_ERROR, this);
+}
+
+void MyFrame::OnLoadProject(wxCommandEvent&) {
+    PathQuestion question;
+    question.message = "Load List File Dialog";
+    question.wildcard = kProjectWildcard;
+    const wxString path = ask_path(*this, question);
+    if (path.empty())
+        return;
+    const std::optional<std::string> bytes = read_whole_file(std::string(path.fn_str()));
+    if (!bytes) {
+        wxMessageBox("Failed to open file", "Error!", wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+
+    // A file that is not UTF-8 throughout comes from an older program and
+    // is read as code page 1252, so no file fails for its encoding.
+    const LoadedProject loaded = read_project_text(
+        to_utf8_lenient(*bytes),
+        project_read_form_for_path(path.utf8_string()));
+
+    if (!loaded.rows.empty()) {
+        wxGridUpdateLocker batch(m_table);
+        const int first = m_table->GetNumberRows();
+        m_table->AppendRows(static_cast<int>(loaded.rows.size()));
+        for (size_t i = 0; i < loaded.rows.size(); ++i)
+            for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
+                m_table->SetCellValue(first + static_cast<int>(i), col,
+                                      wxString::FromUTF8(loaded.rows[i][col]));
+        m_list_count = m_table->GetNumberRows();
+    }
+    if (loaded.project_id)
+        m_project_id->SetValue(wxString::FromUTF8(*loaded.project_id));
+    if (loaded.seed)
+        m_seed->SetValue(wxString::FromUTF8(*loaded.seed));
+}

@@ -1,0 +1,73 @@
+#include "lists/output_preview.h"
+
+#include <fstream>
+#include <vector>
+
+#include <wx/textctrl.h>
+
+#include "lists/rtf_preview.h"
+
+namespace {
+
+struct StyledRange {
+    long from;
+    long to;
+    wxTextAttr attr;
+};
+
+} // namespace
+
+void show_document_preview(wxTextCtrl* area, const wxString& path, std::size_t max_chars) {
+    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    const RtfPreview preview = rtf_preview(in, max_chars);
+
+    const wxFont fixed(wxFontInfo(area->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
+    const wxColour red(255, 0, 0);
+    const wxColour grey(128, 128, 128);
+
+    // One ChangeValue and a few styled ranges: far cheaper in the platform's
+    // text widget than appending run by run.
+    wxString text;
+    std::vector<StyledRange> styled;
+    int page = 1;
+    for (const PreviewRun& run : preview.runs) {
+        const long from = static_cast<long>(text.length());
+        if (run.page_break) {
+            if (!text.empty() && !text.EndsWith("\n"))
+                text += "\n";
+            const long rule_from = static_cast<long>(text.length());
+            text += wxString::Format("%s page %d %s\n", wxString('-', 20), ++page,
+                                     wxString('-', 20));
+            styled.push_back({rule_from, static_cast<long>(text.length()),
+                              wxTextAttr(grey, wxNullColour, fixed)});
+            continue;
+        }
+        text += wxString::FromUTF8(run.text);
+        if (run.bold || run.red) {
+            wxFont font = fixed;
+            if (run.bold)
+                font.MakeBold();
+            styled.push_back({from, static_cast<long>(text.length()),
+                              wxTextAttr(run.red ? red : wxNullColour, wxNullColour, font)});
+        }
+    }
+    if (preview.truncated) {
+        const long from = static_cast<long>(text.length());
+        text += wxString::Format("\n\nThis preview shows the first %d pages only. "
+                                 "The whole document is in the file\n%s\n",
+                                 preview.pages_shown, path);
+        wxFont font = fixed;
+        styled.push_back({from, static_cast<long>(text.length()),
+                          wxTextAttr(wxNullColour, wxNullColour, font.MakeBold())});
+    }
+
+    area->Freeze();
+    area->SetFont(fixed);
+    area->SetDefaultStyle(wxTextAttr(wxNullColour, wxNullColour, fixed));
+    area->ChangeValue(text);
+    for (const StyledRange& range : styled)
+        area->SetStyle(range.from, range.to, range.attr);
+    area->SetInsertionPoint(0);
+    area->ShowPosition(0);
+    area->Thaw();
+}
