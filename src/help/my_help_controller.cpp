@@ -12,6 +12,16 @@ MyHelpController::MyHelpController()
     SetTitleFormat("Marlowen Help: %s");
 }
 
+MyHelpController::~MyHelpController() {
+    // The toolkit would destroy the viewer later and then call back into its
+    // controller, which is gone by then; so the viewer goes first, now.
+    if (wxWindow* viewer = FindTopLevelWindow())
+        delete viewer;
+    m_helpWindow = nullptr;
+    m_helpFrame = nullptr;
+    m_helpDialog = nullptr;
+}
+
 wxHtmlHelpFrame* MyHelpController::CreateHelpFrame(wxHtmlHelpData* data) {
     wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
     frame->SetSize(frame->FromDIP(wxSize(900, 650)));

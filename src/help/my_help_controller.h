@@ -8,6 +8,7 @@
 class MyHelpController : public wxHtmlHelpController {
 public:
     MyHelpController();
+    ~MyHelpController() override;
 
     // Remembers the help file; false when there is no such file.
     bool Initialize(const wxString& file) override;

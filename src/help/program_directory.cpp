@@ -19,8 +19,8 @@ void set_program_directory(const wxString& start_path) {
     if (directory.empty())
         directory = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
     wxFileName name = wxFileName::DirName(directory);
-    name.MakeAbsolute();
-    recorded_directory() = name.GetLongPath();
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG);
+    recorded_directory() = name.GetPath(wxPATH_GET_VOLUME);
 }
 
 wxString program_directory() { return recorded_directory(); }

@@ -1,0 +1,321 @@
+// "Generate Output!" end to end: rows added through the window, the dialogs
+// answered, the written file compared whole.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
+#include <wx/eventfilter.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/progdlg.h>
+
+#include "app/my_frame.h"
+#include "gui_test.h"
+#include "lists/document.h"
+#include "output_test.h"
+
+using gui_test::ExpectMessageBox;
+using gui_test::Str;
+using namespace output_test;
+
+namespace {
+
+const char kHeadPortrait8[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 "
+    "Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs16";
+
+// The published SRS page: seed 5000, P1, list A, N = 30, F = 5, portrait,
+// 8 pt, independent selection, colour, numbers shown.
+std::string srs_example_document() {
+    const int numbers[30] = {12, 38, 20, 94, 35, 23, 20, 91, 67, 57, 70, 79, 87, 39, 66,
+                             50, 5,  18, 60, 85, 65, 47, 51, 26, 43, 28, 26, 45, 53, 45};
+    const bool selected[30] = {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::string doc = kHeadPortrait8;
+    doc += " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line ";
+    doc += "Simple Random sample with desired frequency of 1 in 5 \\line ";
+    doc += "The seed used is 5000 \\line ";
+    doc += std::string(88, '-') + "\\line ";
+    for (int i = 0; i < 30; ++i) {
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "%3d %c  ", numbers[i], selected[i] ? '*' : ' ');
+        doc += entry;
+        if ((i + 1) % 12 == 0)
+            doc += "\\line ";
+    }
+    doc += "\\line For this page:    5 out of   30 were selected \\line ";
+    doc += "Actual frequency This Page: 1 in \\cf1 \\b     6.0 \\cf0 \\b0 \\line ";
+    doc += "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 "
+           "\\page ";
+    doc += "}";
+    return doc;
+}
+
+// The core's document for rows of the frame's table, with the frame's options.
+std::string core_document(MyFrame* frame, const std::vector<int>& rows, int32_t seed) {
+    DocumentRequest request;
+    request.project_id = Str(frame->m_project_id->GetValue());
+    request.seed = seed;
+    request.options = {frame->m_page_layout->GetSelection(), frame->m_color_text->GetSelection(),
+                       frame->m_writing_space->GetSelection(), frame->m_font_size->GetSelection(),
+                       frame->m_obscure->GetSelection()};
+    const std::vector<ListDefinition> cells = table_rows(frame);
+    for (int row : rows)
+        request.lists.push_back({row + 1, cells[static_cast<size_t>(row)]});
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
+    return out.str();
+}
+
+class OutputRun : public gui_test::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        answer_paths(frame, answers);
+    }
+    void generate() { gui_test::Click(frame->m_generate_output); }
+
+    TempDir dir;
+    PathAnswers answers;
+};
+
+TEST_F(OutputRun, writes_the_published_srs_page_byte_for_byte_and_shows_it) {
+    frame->m_project_id->SetValue("P1");
+    frame->m_seed->SetValue("5000");
+    add_srs_row(frame, "A", "30", "5", false);
+    gui_test::Choose(frame->m_font_size, 0);
+    gui_test::Choose(frame->m_obscure, 1);
+    frame->m_table->SelectRow(0);
+    frame->m_notebook->SetSelection(3);
+
+    const std::string path = dir.file("P1.rtf");
+    answers.paths = {path};
+    generate();
+
+    EXPECT_EQ(answers.asked, std::vector<std::string>{"Save File Dialog"});
+    EXPECT_EQ(read_file(path), srs_example_document());
+    EXPECT_EQ(Str(frame->m_output_path->GetValue()), path);
+    EXPECT_EQ(frame->m_notebook->GetSelection(), 3);
+    EXPECT_EQ(Str(frame->m_seed->GetValue()), "5000");
+
+    // The crew's view: breaks as breaks, the figures bold and red.
+    const wxString shown = frame->m_output_text->GetValue();
+    EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project: P1 - List: A - Page 1 of 1 ");
+    EXPECT_EQ(Str(shown.AfterLast('\n')),
+              "Frequency for all pages: 5 out of 30, frequency of 1 in     6.0 ");
+    EXPECT_NE(shown.Find("\n 12 *   38     20 *   94     35 "), wxNOT_FOUND);
+    const long figure = shown.Find("    6.0 ") + 4;
+    wxTextAttr attr;
+    ASSERT_TRUE(frame->m_output_text->GetStyle(figure, attr));
+    EXPECT_EQ(attr.GetTextColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    ASSERT_TRUE(frame->m_output_text->GetStyle(shown.Find("Simple Random"), attr));
+    EXPECT_NE(attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_TRUE(frame->m_output_text->GetFont().IsFixedWidth());
+}
+
+TEST_F(OutputRun, without_a_selection_asks_and_yes_writes_every_row_top_to_bottom) {
+    frame->m_seed->SetValue("1329");
+    add_srs_row(frame, "A", "40", "3", true);
+    add_3p_row_kz(frame, "B", "25", "12.5", "6");
+    add_srs_row(frame, "C", "800", "250", false);
+    const std::string path = dir.file("all.doc");
+    answers.paths = {path};
+
+    wxTEST_DIALOG(generate(), ExpectMessageBox("Use all list(s) in the current project?",
+                                               "List(s) Generation", wxICON_QUESTION, wxYES));
+
+    EXPECT_EQ(read_file(path), core_document(frame, {0, 1, 2}, 1329));
+    EXPECT_EQ(frame->m_table->GetSelectedRows().size(), 3u);
+}
+
+TEST_F(OutputRun, without_a_selection_no_shows_the_lists_page_and_writes_nothing) {
+    add_srs_row(frame, "A", "10", "2", true);
+    wxTEST_DIALOG(generate(), ExpectMessageBox("Use all list(s) in the current project?",
+                                               "List(s) Generation", wxICON_QUESTION, wxNO));
+    EXPECT_EQ(frame->m_notebook->GetSelection(), 2);
+    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(OutputRun, an_empty_project_is_refused_with_the_srs_page_in_front) {
+    frame->m_notebook->SetSelection(3);
+    wxTEST_DIALOG(generate(), ExpectMessageBox("Please add a list to the current project!",
+                                               "Message", wxICON_INFORMATION, wxOK));
+    EXPECT_EQ(frame->m_notebook->GetSelection(), 0);
+    EXPECT_TRUE(answers.asked.empty());
+}
+
+TEST_F(OutputRun, writes_only_the_selected_rows_in_the_order_selected) {
+    frame->m_project_id->SetValue("Stand 4");
+    frame->m_seed->SetValue("31328");
+    for (const char* id : {"R1", "R2", "R3", "R4", "R5"})
+        add_srs_row(frame, id, "15", "4", true);
+    frame->m_table->SelectRow(3);
+    frame->m_table->SelectRow(1, true);
+    gui_test::Choose(frame->m_page_layout, 1);
+    gui_test::Choose(frame->m_font_size, 2);
+    gui_test::Choose(frame->m_color_text, 1);
+    const std::string path = dir.file("two.rtf");
+    answers.paths = {path};
+    generate();
+    const wxArrayInt selected = frame->m_table->GetSelectedRows();
+    const std::vector<int> order(selected.begin(), selected.end());
+    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(read_file(path), core_document(frame, order, 31328));
+}
+
+TEST_F(OutputRun, a_cancelled_dialog_writes_nothing_and_keeps_the_screen) {
+    add_srs_row(frame, "A", "10", "2", true);
+    frame->m_table->SelectRow(0);
+    answers.paths = {""};
+    generate();
+    EXPECT_EQ(Str(frame->m_output_text->GetValue()), "This is where the output will be displayed...");
+    EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(OutputRun, a_file_that_cannot_be_opened_is_reported) {
+    add_srs_row(frame, "A", "10", "2", true);
+    frame->m_table->SelectRow(0);
+    answers.paths = {dir.file("no such folder/out.rtf")};
+    wxTEST_DIALOG(generate(), ExpectMessageBox("Output file could not be opened!", "Message",
+                                               wxICON_INFORMATION, wxOK));
+    EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(OutputRun, refuses_before_any_dialog_what_cannot_be_written) {
+    struct Case {
+        const char* seed;
+        const char* list_type;
+        const char* freq;
+        std::vector<std::string> message_parts;
+    };
+    const Case cases[] = {
+        {"31329", "SRS", "5", {"31329"}},
+        {"7", "srs", "5", {"Row 2", "Bad-1"}},
+        {"7", "SRS", "0", {"Row 2", "Bad-1"}},
+        {"7", "3P", "-4", {"Row 2", "Bad-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.seed) + " " + c.list_type + " " + c.freq);
+        gui_test::DestroyWindow(frame);
+        frame = gui_test::NewMainWindow();
+        answer_paths(frame, answers);
+        frame->m_seed->SetValue(c.seed);
+        add_srs_row(frame, "Good", "10", "2", true);
+        add_srs_row(frame, "Bad-1", "10", "2", true);
+        frame->m_table->SetCellValue(1, COL_LIST_TYPE, c.list_type);
+        frame->m_table->SetCellValue(1, COL_FREQ_KZ, c.freq);
+        frame->m_table->SelectRow(0);
+        frame->m_table->SelectRow(1, true);
+        wxTEST_DIALOG(generate(), ExpectMessageWith(c.message_parts));
+        EXPECT_TRUE(answers.asked.empty());
+        EXPECT_TRUE(dir.entries().empty());
+    }
+}
+
+TEST_F(OutputRun, a_row_loaded_with_an_unknown_list_type_is_refused) {
+    const std::string project = dir.file("odd.csv");
+    write_file(project, "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n"
+                        "P,12,Fine,SRS,10,2,Yes,,,\r\n"
+                        "P,12,Odd one,Systematic,10,2,Yes,,,\r\n");
+    answers.paths = {project};
+    gui_test::Click(frame->m_load_project);
+    ASSERT_EQ(frame->m_list_count, 2);
+    wxTEST_DIALOG(generate(),
+                  ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
+                                   wxICON_QUESTION, wxYES),
+                  ExpectMessageWith({"Row 2", "Odd one", "Systematic"}));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"odd.csv"});
+}
+
+// Stands in for the disk filling up: writes beyond `bytes` fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_old_handler);
+    }
+
+private:
+    rlimit m_old;
+    void (*m_old_handler)(int);
+};
+
+TEST_F(OutputRun, a_failed_write_is_reported_and_leaves_no_partial_document) {
+    add_srs_row(frame, "A", "5000", "7", true);
+    frame->m_table->SelectRow(0);
+    const std::string path = dir.file("full.rtf");
+    answers.paths = {path};
+    {
+        FileSizeLimit disk_full(4096);
+        wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", path,
+                                                     "No document was left behind."}));
+    }
+    EXPECT_TRUE(dir.entries().empty());
+    EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
+    EXPECT_EQ(Str(frame->m_output_text->GetValue()), "This is where the output will be displayed...");
+}
+
+// Presses Cancel on the progress dialog as soon as it shows.
+class CancelProgress : public wxEventFilter {
+public:
+    CancelProgress() { wxEvtHandler::AddFilter(this); }
+    ~CancelProgress() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        auto* dialog = wxDynamicCast(event.GetEventObject(), wxGenericProgressDialog);
+        if (dialog && !cancelled && dialog->IsShown()) {
+            cancelled = true;
+            seen_title = dialog->GetTitle();
+            // As the Cancel button would, while the run is still writing.
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            dialog->GetEventHandler()->ProcessEvent(cancel);
+        }
+        return Event_Skip;
+    }
+    bool cancelled = false;
+    wxString seen_title;
+};
+
+TEST_F(OutputRun, a_long_run_shows_progress_and_cancel_removes_the_unfinished_file) {
+    add_3p_row_kz(frame, "Big", "150000", "40", "20");
+    frame->m_table->SelectRow(0);
+    const std::string path = dir.file("big.rtf");
+    answers.paths = {path};
+    CancelProgress canceller;
+    wxTEST_DIALOG(generate(), ExpectMessageWith({"cancelled", path}));
+    EXPECT_TRUE(canceller.cancelled);
+    EXPECT_EQ(Str(canceller.seen_title), "Generate Output!");
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is_in_the_file) {
+    frame->m_seed->SetValue("100");
+    add_srs_row(frame, "A", "150000", "10", true);
+    frame->m_table->SelectRow(0);
+    const std::string path = dir.file("large.rtf");
+    answers.paths = {path};
+    generate();
+    ASSERT_EQ(read_file(path), core_document(frame, {0}, 100));
+    const wxString shown = frame->m_output_text->GetValue();
+    EXPECT_LT(shown.length(), 300000u);
+    EXPECT_NE(shown.Find("- page 2 -"), wxNOT_FOUND);
+    EXPECT_NE(shown.Find("The whole document is in the file\n" + path), wxNOT_FOUND);
+    EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project:  - List: A - Page 1 of 300 ");
+}
+
+} // namespace
