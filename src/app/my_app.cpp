@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/my_frame.h"
+#include "help/program_directory.h"
 
 bool MyApp::OnInit()
 {
@@ -13,6 +14,7 @@ bool MyApp::OnInit()
                                  wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     SetTopWindow(frame);
     frame->Show(true);
+    set_program_directory(argv[0]);
     return true;
 }
 
