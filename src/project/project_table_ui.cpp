@@ -15,11 +15,9 @@ namespace {
 
 std::string Utf8(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
 
-// Appends one row holding `cells` and returns the new list count. Written as
-// one batch so that a growing table is not repainted cell by cell.
+// Appends one row holding `cells`; returns the new row count.
 int AppendRow(wxGrid* table, const wxString (&cells)[LIST_COLUMN_COUNT])
 {
-    wxGridUpdateLocker batch(table);
     table->AppendRows(1);
     const int row = table->GetNumberRows() - 1;
     for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
