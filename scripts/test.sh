@@ -21,7 +21,8 @@ step "Dependencies"
 scripts/install-deps.sh
 
 step "Build (build/)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=ON \
+    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=ON -DMARLOWEN_SANITIZE=OFF
 cmake --build build -j "$JOBS"
 
 step "Tests"
@@ -30,19 +31,19 @@ step "Tests"
 
 step "Sanitizer build and tests (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARLOWEN_SANITIZE=ON \
-    -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF
+    -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure -j "$JOBS")
 
 if [ "$FUZZ_SECONDS" -gt 0 ]; then
     step "Fuzz build (build-fuzz/)"
-    CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
         -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF \
         -DMARLOWEN_BUILD_FUZZERS=ON
     cmake --build build-fuzz -j "$JOBS"
     for fuzzer in build-fuzz/fuzz/fuzz_*; do
-        [ -x "$fuzzer" ] || continue
+        [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
         name=$(basename "$fuzzer")
         step "Fuzzing $name for $FUZZ_SECONDS s"
         # Work on a copy so the seed corpus in the tree stays small.
@@ -52,8 +53,14 @@ if [ "$FUZZ_SECONDS" -gt 0 ]; then
         if [ -d "fuzz/corpus/$name" ]; then
             cp -R "fuzz/corpus/$name/." "$corpus/"
         fi
-        "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
-            -artifact_prefix="build-fuzz/$name-" "$corpus"
+        log="build-fuzz/$name.log"
+        if ! "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
+            -artifact_prefix="build-fuzz/$name-" "$corpus" >"$log" 2>&1; then
+            tail -n 80 "$log"
+            echo "$name failed; the input that broke it is in build-fuzz/$name-*" >&2
+            exit 1
+        fi
+        tail -n 12 "$log"
     done
 fi
 
