@@ -5,9 +5,9 @@
 class wxString;
 class wxTextCtrl;
 
-// About forty pages of text: enough to check a document on screen, small
+// About twenty pages of text: enough to check a document on screen, small
 // enough that the text area stays quick however large the document is.
-constexpr std::size_t kPreviewChars = 200000;
+constexpr std::size_t kPreviewChars = 100000;
 
 // Replaces the text of `area` with the document at `path` as the crew will
 // read it: line and page breaks as breaks, bold and red as in the document,
