@@ -20,11 +20,11 @@ std::string project_of(int rows) {
     project.seed = "4711";
     for (int i = 0; i < rows; ++i) {
         if (i % 2)
-            project.rows.push_back({"3P list " + std::to_string(i), "3P", "2000", "33", "",
-                                    "1000", "50", "30"});
+            project.rows.push_back(
+                {"3P list " + std::to_string(i), "3P", "2000", "33", "", "1000", "50", "30"});
         else
-            project.rows.push_back({"SRS list " + std::to_string(i), "SRS", "1500", "7", "Yes",
-                                    "", "", ""});
+            project.rows.push_back(
+                {"SRS list " + std::to_string(i), "SRS", "1500", "7", "Yes", "", "", ""});
     }
     return project_file_text(project, ProjectFileForm::Comma);
 }
@@ -50,11 +50,13 @@ void load_project(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::remove(path.c_str());
-    state.counters["rows/s"] =
-        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(load_project)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) { return gui_bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return gui_bench::run(argc, argv);
+}

@@ -24,8 +24,8 @@ inline void settle(wxWindow* window = nullptr) {
 }
 
 inline MyFrame* new_main_window() {
-    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_FRAME_STYLE);
     frame->Show(true);
     settle();
     return frame;

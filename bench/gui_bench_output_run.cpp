@@ -57,7 +57,11 @@ void generate_output_with_preview(benchmark::State& state) {
     gui_bench::destroy(frame);
 }
 BENCHMARK(generate_output_with_preview)
-    ->ArgName("3P")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->ArgName("3P")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void text_area_load_file(benchmark::State& state) {
     MyFrame* frame = frame_with_list(static_cast<int>(state.range(0)));
@@ -74,8 +78,14 @@ void text_area_load_file(benchmark::State& state) {
     std::remove(kDocument.c_str());
 }
 BENCHMARK(text_area_load_file)
-    ->ArgName("3P")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->ArgName("3P")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) { return gui_bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return gui_bench::run(argc, argv);
+}

@@ -13,7 +13,9 @@ struct ChmCloser {
 };
 using ChmHandle = std::unique_ptr<chmFile, ChmCloser>;
 
-ChmHandle open_chm(const std::string& path) { return ChmHandle(chm_open(path.c_str())); }
+ChmHandle open_chm(const std::string& path) {
+    return ChmHandle(chm_open(path.c_str()));
+}
 
 std::optional<std::string> read_object(chmFile* file, const std::string& name) {
     chmUnitInfo unit;
@@ -25,9 +27,9 @@ std::optional<std::string> read_object(chmFile* file, const std::string& name) {
     std::string bytes(static_cast<size_t>(unit.length), '\0');
     if (unit.length == 0)
         return bytes;
-    const LONGINT64 got = chm_retrieve_object(
-        file, &unit, reinterpret_cast<unsigned char*>(&bytes[0]), 0,
-        static_cast<LONGINT64>(unit.length));
+    const LONGINT64 got =
+        chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(&bytes[0]), 0,
+                            static_cast<LONGINT64>(unit.length));
     if (got != static_cast<LONGINT64>(unit.length))
         return std::nullopt;
     return bytes;
@@ -67,11 +69,20 @@ std::optional<ChmBookInfo> read_chm_book_info(const std::string& chm_path) {
         if (length > data.size() - at)
             break;
         switch (code) {
-        case 0: info.contents_file = record_text(data, at, length); break;
-        case 1: info.index_file = record_text(data, at, length); break;
-        case 2: info.default_topic = record_text(data, at, length); break;
-        case 3: info.title = record_text(data, at, length); break;
-        default: break;
+        case 0:
+            info.contents_file = record_text(data, at, length);
+            break;
+        case 1:
+            info.index_file = record_text(data, at, length);
+            break;
+        case 2:
+            info.default_topic = record_text(data, at, length);
+            break;
+        case 3:
+            info.title = record_text(data, at, length);
+            break;
+        default:
+            break;
         }
         at += length;
     }

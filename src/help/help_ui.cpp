@@ -9,7 +9,9 @@
 #include "help/my_help_controller.h"
 #endif
 
-void HelpControllerDeleter::operator()(HelpController* help) const { delete help; }
+void HelpControllerDeleter::operator()(HelpController* help) const {
+    delete help;
+}
 
 void MyFrame::OnHelp(wxCommandEvent&) {
     const wxString path = help_file_path();

@@ -34,9 +34,8 @@ wxFSFile* MyChmFSHandler::OpenFile(wxFileSystem&, const wxString& location) {
 
     wxMemoryOutputStream buffer;
     buffer.Write(bytes->data(), bytes->size());
-    return new wxFSFile(new wxMemoryInputStream(buffer), location,
-                        GetMimeTypeFromExt(location), GetAnchor(location),
-                        wxDateTime::Now());
+    return new wxFSFile(new wxMemoryInputStream(buffer), location, GetMimeTypeFromExt(location),
+                        GetAnchor(location), wxDateTime::Now());
 }
 
 wxString MyChmFSHandler::BookLocation(const wxString& chm_path) {

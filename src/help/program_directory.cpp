@@ -23,7 +23,9 @@ void set_program_directory(const wxString& start_path) {
     recorded_directory() = name.GetPath(wxPATH_GET_VOLUME);
 }
 
-wxString program_directory() { return recorded_directory(); }
+wxString program_directory() {
+    return recorded_directory();
+}
 
 wxString help_file_path() {
     return wxFileName(program_directory(), "Marlowen.chm").GetFullPath();

@@ -36,8 +36,8 @@ void show_document_preview(wxTextCtrl* area, const wxString& path, std::size_t m
             if (!text.empty() && !text.EndsWith("\n"))
                 text += "\n";
             const long rule_from = static_cast<long>(text.length());
-            text += wxString::Format("%s page %d %s\n", wxString('-', 20), ++page,
-                                     wxString('-', 20));
+            text +=
+                wxString::Format("%s page %d %s\n", wxString('-', 20), ++page, wxString('-', 20));
             styled.push_back({rule_from, static_cast<long>(text.length()),
                               wxTextAttr(grey, wxNullColour, fixed)});
             continue;

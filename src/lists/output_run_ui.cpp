@@ -99,8 +99,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     const int64_t entries = document_entry_count(request);
     if (entries > kProgressEntries) {
         progress_dialog = std::make_unique<wxProgressDialog>(
-            "Generate Output!", wxString::Format("Writing %lld entries to\n%s", 
-                                                 static_cast<long long>(entries), path),
+            "Generate Output!",
+            wxString::Format("Writing %lld entries to\n%s", static_cast<long long>(entries), path),
             1000, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
         progress = [&progress_dialog](int64_t done, int64_t total) {
             const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 1000;

@@ -57,9 +57,8 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
 
     // A file that is not UTF-8 throughout comes from an older program and
     // is read as code page 1252, so no file fails for its encoding.
-    const LoadedProject loaded = read_project_text(
-        to_utf8_lenient(*bytes),
-        project_read_form_for_path(path.utf8_string()));
+    const LoadedProject loaded =
+        read_project_text(to_utf8_lenient(*bytes), project_read_form_for_path(path.utf8_string()));
 
     if (!loaded.rows.empty()) {
         wxGridUpdateLocker batch(m_table);

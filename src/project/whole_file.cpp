@@ -46,8 +46,8 @@ std::string write_whole_file_replacing(const std::string& path, const std::strin
     if (!file)
         return failure(path, EEXIST);
 
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                   std::fflush(file) == 0;
+    bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
     int error = errno;
 #ifndef _WIN32
     if (written) {

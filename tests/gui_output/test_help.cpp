@@ -69,8 +69,8 @@ TEST_F(Help, help_opens_the_viewer_on_the_default_topic_each_time_it_is_pressed)
         wxHtmlHelpWindow* window = frame->m_help->GetHelpWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(gui_test::WaitFor([window] { return window->IsShownOnScreen(); }));
-        EXPECT_TRUE(window->GetHtmlWindow()->GetOpenedPage().EndsWith(
-            "Marlowen.chm#mchm:/html/index.html"))
+        EXPECT_TRUE(
+            window->GetHtmlWindow()->GetOpenedPage().EndsWith("Marlowen.chm#mchm:/html/index.html"))
             << Str(window->GetHtmlWindow()->GetOpenedPage());
         EXPECT_EQ(Str(window->GetHtmlWindow()->GetOpenedPageTitle()), "Marlowen");
         EXPECT_EQ(frame->m_notebook->GetSelection(), 4);

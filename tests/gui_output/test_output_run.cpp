@@ -175,7 +175,8 @@ TEST_F(OutputRun, a_cancelled_dialog_writes_nothing_and_keeps_the_screen) {
     frame->m_table->SelectRow(0);
     answers.paths = {""};
     generate();
-    EXPECT_EQ(Str(frame->m_output_text->GetValue()), "This is where the output will be displayed...");
+    EXPECT_EQ(Str(frame->m_output_text->GetValue()),
+              "This is where the output will be displayed...");
     EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
     EXPECT_TRUE(dir.entries().empty());
 }
@@ -268,7 +269,8 @@ TEST_F(OutputRun, a_failed_write_is_reported_and_leaves_no_partial_document) {
     }
     EXPECT_TRUE(dir.entries().empty());
     EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
-    EXPECT_EQ(Str(frame->m_output_text->GetValue()), "This is where the output will be displayed...");
+    EXPECT_EQ(Str(frame->m_output_text->GetValue()),
+              "This is where the output will be displayed...");
 }
 
 // Presses Cancel on the progress dialog as soon as it shows.

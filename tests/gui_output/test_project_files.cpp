@@ -18,7 +18,8 @@ using namespace output_test;
 
 namespace {
 
-const char kCommaHeader[] = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
+const char kCommaHeader[] =
+    "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
 const char kTabHeader[] =
     "ProjectID\tSeed\tListID\tListType\tN\tFreq/KZ\tFreqCard\tSumKPI\tMaxKPI\tn3P\r\n";
 
@@ -104,8 +105,9 @@ TEST_F(ProjectFiles, saves_both_forms_byte_for_byte_and_loads_them_back_whole) {
         EXPECT_EQ(Str(loaded->m_seed->GetValue()), "-1");
         gui_test::DestroyWindow(loaded);
     }
-    EXPECT_EQ(answers.asked, (std::vector<std::string>{"Save File Dialog", "Load List File Dialog",
-                                                       "Save File Dialog", "Load List File Dialog"}));
+    EXPECT_EQ(answers.asked,
+              (std::vector<std::string>{"Save File Dialog", "Load List File Dialog",
+                                        "Save File Dialog", "Load List File Dialog"}));
 }
 
 TEST_F(ProjectFiles, loading_appends_after_existing_rows_and_takes_the_last_fields) {
@@ -113,10 +115,9 @@ TEST_F(ProjectFiles, loading_appends_after_existing_rows_and_takes_the_last_fiel
     add_srs_row(frame, "old2", "2", "2", true);
     frame->m_table->SelectRow(1);
     const std::string path = dir.file("three.csv");
-    write_file(path, std::string(kCommaHeader) +
-                         "X1,11,new1,SRS,10,2,Yes,,,\n"
-                         "X2,22,new2,3P,20,5,,100,9,20\n"
-                         "X3,33,new3,SRS,30,3,No,,,");
+    write_file(path, std::string(kCommaHeader) + "X1,11,new1,SRS,10,2,Yes,,,\n"
+                                                 "X2,22,new2,3P,20,5,,100,9,20\n"
+                                                 "X3,33,new3,SRS,30,3,No,,,");
     load(path);
     const std::vector<ListDefinition> rows = table_rows(frame);
     ASSERT_EQ(rows.size(), 5u);

@@ -35,9 +35,10 @@ RtfPreview preview_of(const std::string& rtf, std::size_t max_chars = 1000000) {
     return rtf_preview(in, max_chars);
 }
 
-const std::string kHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern"
-                          "\\fprq1\\fcharset0 Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-                          "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs20";
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern"
+    "\\fprq1\\fcharset0 Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs20";
 
 TEST(rtf_preview, shows_a_list_page_with_its_breaks_bold_and_red) {
     const std::string rtf =
@@ -74,9 +75,11 @@ TEST(rtf_preview, reads_escaped_characters_as_text) {
     const Case cases[] = {
         {"{\\rtf1 a\\\\b\\{c\\}d}", "a\\b{c}d"},
         {"{\\rtf1 caf\\'e9 \\'80}", "caf\xC3\xA9 \xE2\x82\xAC"},
-        {"{\\rtf1 \\u8364?x}", "\xE2\x82\xAC" "x"},
+        {"{\\rtf1 \\u8364?x}", "\xE2\x82\xAC"
+                               "x"},
         {"{\\rtf1 \\u-3999?x}", "\xEF\x81\xA1x"},
-        {"{\\rtf1 \\u8364\\'80x}", "\xE2\x82\xAC" "x"},
+        {"{\\rtf1 \\u8364\\'80x}", "\xE2\x82\xAC"
+                                   "x"},
         {"{\\rtf1 a\\~b}", "a b"},
         {"{\\rtf1 {\\b x}y}", "<b>x</b>y"},
         {"{\\rtf1 \\b x\\b0 y\\cf1 z\\cf0 w}", "<b>x</b>y<red>z</red>w"},
