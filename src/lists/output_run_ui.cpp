@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -117,8 +120,11 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
 
     if (result != DocumentResult::Written) {
         // A half-written list is worse than none: the crew might take it
-        // for the whole list.
-        std::remove(file_name.c_str());
+        // for the whole list. Only a plain file is removed, never a device
+        // such as /dev/null that was named as the output.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(file_name, ignored))
+            std::remove(file_name.c_str());
         if (result == DocumentResult::Cancelled)
             tell("The output was cancelled, and the unfinished file was removed:\n" + path);
         else

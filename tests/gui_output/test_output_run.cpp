@@ -271,6 +271,13 @@ TEST_F(OutputRun, a_failed_write_is_reported_and_leaves_no_partial_document) {
     EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
     EXPECT_EQ(Str(frame->m_output_text->GetValue()),
               "This is where the output will be displayed...");
+
+    // A device that is always full is reported the same way, and stays.
+    if (std::filesystem::exists("/dev/full")) {
+        answers.paths = {"/dev/full"};
+        wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", "/dev/full"}));
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
 }
 
 // Presses Cancel on the progress dialog as soon as it shows.
