@@ -286,7 +286,7 @@ public:
     CancelProgress() { wxEvtHandler::AddFilter(this); }
     ~CancelProgress() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
-        auto* dialog = wxDynamicCast(event.GetEventObject(), wxGenericProgressDialog);
+        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
         if (dialog && !cancelled && dialog->IsShown()) {
             cancelled = true;
             seen_title = dialog->GetTitle();
