@@ -216,7 +216,7 @@ TEST_F(EntryPages, two_line_labels_show_two_centred_lines)
         SCOPED_TRACE(l.text);
         wxStaticText* found = nullptr;
         for (wxWindow* child : l.page->GetChildren())
-            if (auto* text = wxDynamicCast(child, wxStaticText); text && text->GetLabel() == l.text)
+            if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == l.text)
                 found = text;
         ASSERT_NE(nullptr, found);
         EXPECT_EQ(l.centred, found->HasFlag(wxALIGN_CENTRE_HORIZONTAL));
@@ -236,7 +236,7 @@ TEST_F(EntryPages, no_page_clips_or_overlaps_its_controls)
         const wxRect inside(page->GetClientSize());
         std::vector<wxWindow*> controls;
         for (wxWindow* child : page->GetChildren())
-            if (child->IsShown() && !wxDynamicCast(child, wxStaticLine))
+            if (child->IsShown() && !dynamic_cast<wxStaticLine*>(child))
                 controls.push_back(child);
         for (size_t i = 0; i < controls.size(); ++i) {
             const wxRect a = controls[i]->GetRect();

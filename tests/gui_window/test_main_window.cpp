@@ -139,7 +139,7 @@ TEST_F(MainWindow, pages_keep_their_controls_in_tab_order)
     auto focusable_children = [](wxWindow* page) {
         std::vector<wxWindow*> order;
         for (wxWindow* child : page->GetChildren())
-            if (child->GetId() > 0 && !wxDynamicCast(child, wxStaticText))
+            if (child->GetId() > 0 && !dynamic_cast<wxStaticText*>(child))
                 order.push_back(child);
         return order;
     };
