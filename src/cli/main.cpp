@@ -17,6 +17,7 @@
 #include "lists/document.h"
 #include "project/cell_numbers.h"
 #include "project/project_file.h"
+#include "project/text_encoding.h"
 
 #ifndef MARLOWEN_VERSION
 #define MARLOWEN_VERSION "unknown"
@@ -70,8 +71,8 @@ int run(const CliOptions& options)
     if (!read_file(file, bytes, err))
         return fail("cannot read project file " + file + ": " + std::strerror(err));
 
-    LoadedProject loaded = read_project_text(bytes, project_read_form_for_path(file));
-    loaded_text_to_utf8(loaded);
+    // As the window loads it: a file that is not UTF-8 throughout is code page 1252.
+    const LoadedProject loaded = read_project_text(to_utf8_lenient(bytes), project_read_form_for_path(file));
     if (loaded.rows.empty())
         return fail(file + ": no lists");
 

@@ -1,7 +1,5 @@
 #include "project/project_file.h"
 
-#include "project/text_encoding.h"
-
 namespace {
 
 const char* const kProjectIdHeader = "ProjectID";
@@ -167,15 +165,4 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form)
         loaded.rows.push_back(std::move(row));
     }
     return loaded;
-}
-
-void loaded_text_to_utf8(LoadedProject& loaded)
-{
-    for (ListDefinition& row : loaded.rows)
-        for (std::string& cell : row)
-            cell = to_utf8_lenient(cell);
-    if (loaded.project_id)
-        *loaded.project_id = to_utf8_lenient(*loaded.project_id);
-    if (loaded.seed)
-        *loaded.seed = to_utf8_lenient(*loaded.seed);
 }

@@ -41,7 +41,3 @@ struct LoadedProject {
 // "ProjectID") are skipped; a line without a separator adds an empty row.
 // Cell text is returned as the file holds it (no re-encoding).
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form);
-
-// Turns every loaded field into the text the window holds: UTF-8 where the
-// field is valid UTF-8, otherwise its bytes read as code page 1252.
-void loaded_text_to_utf8(LoadedProject& loaded);

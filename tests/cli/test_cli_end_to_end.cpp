@@ -174,12 +174,20 @@ TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_na
 
 TEST_F(CliRun, cells_are_read_as_the_window_reads_them)
 {
-    // Code page 1252 bytes from an older file, and a number past the first non-digit.
-    spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xe4" "fer,SRS,20abc,4,Yes,,,\r\n");
-    const RunResult r = run({m_project.string(), "-o", "-"});
+    // A file that is not UTF-8 throughout is code page 1252 as a whole, even
+    // where some bytes would pass for UTF-8; numbers end at the first non-digit.
+    spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xc3\xa4" "fer,SRS,20abc,4,Yes,,,\r\n");
+    RunResult r = run({m_project.string(), "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, document_bytes(request_for("Gr\xc3\xbcn", 12,
-                                                {{1, {"K\xc3\xa4" "fer", "SRS", "20abc", "4", "Yes", "", "", ""}}})));
+    EXPECT_EQ(r.out, document_bytes(request_for(
+                         "Gr\xc3\xbcn", 12,
+                         {{1, {"K\xc3\x83\xc2\xa4" "fer", "SRS", "20abc", "4", "Yes", "", "", ""}}})));
+
+    spit(m_project, std::string(kHeader) + "Gr\xc3\xbcn,7,K\xc3\xa4" "fer,SRS,20,4,Yes,,,\r\n");
+    r = run({m_project.string(), "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, document_bytes(request_for(
+                         "Gr\xc3\xbcn", 7, {{1, {"K\xc3\xa4" "fer", "SRS", "20", "4", "Yes", "", "", ""}}})));
 }
 
 TEST_F(CliRun, a_negative_seed_comes_from_the_clock_and_is_reported)

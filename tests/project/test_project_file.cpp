@@ -156,12 +156,3 @@ TEST(project_file, written_files_read_back_whole_in_both_forms)
         EXPECT_EQ(loaded.seed, project.seed);
     }
 }
-
-TEST(project_file, loaded_text_becomes_utf8_field_by_field)
-{
-    LoadedProject loaded = read_project_text("Gr\xfcn,-1,K\xc3\xa4" "fer,SRS\r\n", ProjectFileForm::Comma);
-    loaded_text_to_utf8(loaded);
-    EXPECT_EQ(loaded.project_id, "Gr\xc3\xbcn");
-    EXPECT_EQ(loaded.rows.at(0)[COL_LIST_ID], "K\xc3\xa4" "fer");
-    EXPECT_EQ(loaded.seed, "-1");
-}
