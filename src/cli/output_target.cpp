@@ -1,6 +1,7 @@
 #include "cli/output_target.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <streambuf>
 #include <vector>
@@ -148,9 +149,39 @@ bool write_output(const std::string& path, const std::function<bool(std::ostream
         return false;
     }
 
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A device or pipe named as the output (/dev/null, a FIFO) is written
+    // straight through: renaming a file over it would replace the device.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot open " + path + ": " + describe(errno);
+            return false;
+        }
+        bool ok = write_to_fd(fd, write, err);
+        if (::close(fd) != 0 && ok) {
+            err = errno;
+            ok = false;
+        }
+        if (!ok && err)
+            error = "cannot write " + path + ": " + describe(err);
+        return ok;
+    }
+
+    // Through a symbolic link the document replaces the file it points to,
+    // and the link stays.
+    std::string target = path;
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty()) {
         error = "cannot write " + path + ": it names a directory";
         return false;
@@ -180,7 +211,7 @@ bool write_output(const std::string& path, const std::function<bool(std::ostream
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
         ok = false;
     }

@@ -280,6 +280,25 @@ TEST_F(CliRun, unreadable_project_and_unwritable_output_exit_1)
     EXPECT_EQ(slurp(m_project).substr(0, 9), "ProjectID");
 }
 
+TEST_F(CliRun, devices_are_written_through_and_links_keep_pointing_at_the_document)
+{
+    RunResult r = run({m_project.string(), "-o", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "marlowen-cli: cannot write /dev/full: No space left on device\n");
+    r = run({m_project.string(), "-o", "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    const fs::path doc = m_dir / "real.rtf", link = m_dir / "link.rtf";
+    spit(doc, "old document");
+    fs::create_symlink(doc.filename(), link);
+    r = run({m_project.string(), "-o", link.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(doc), document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+}
+
 TEST_F(CliRun, failed_writes_to_standard_output_are_failures)
 {
     const int full = ::open("/dev/full", O_WRONLY);
