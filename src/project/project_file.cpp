@@ -144,7 +144,9 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form)
 {
     const char separator = separator_of(form);
     LoadedProject loaded;
-    size_t pos = 0;
+    // Spreadsheets save "CSV UTF-8" with a byte order mark, which would hide
+    // the header's "ProjectID" and turn the header into a list.
+    size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (pos < bytes.size()) {
         std::vector<Field> fields = read_record(bytes, pos, separator);
         if (fields.size() < 2) {

@@ -38,6 +38,7 @@ struct LoadedProject {
 };
 
 // Reads any bytes without failing. Header lines (an unquoted field exactly
-// "ProjectID") are skipped; a line without a separator adds an empty row.
+// "ProjectID") are skipped; a line without a separator adds an empty row; a
+// UTF-8 byte order mark at the start is skipped.
 // Cell text is returned as the file holds it (no re-encoding).
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form);

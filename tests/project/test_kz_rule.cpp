@@ -27,6 +27,7 @@ TEST(kz_rule, derives_or_keeps_kz_as_the_3p_add_does)
         {"quotient above the 32-bit range saturates", "", "1e10", "1", "2147483647"},
         {"quotient below the 32-bit range saturates", "", "-1e10", "1", "-2147483648"},
         {"huge quotient of finite floats saturates", "", "1e30", "1e-30", "2147483647"},
+        {"a sum beyond single precision is infinite and gives 0", "", "1e39", "1", "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(apply_kz_rule(c.kz, c.sum_kpi, c.n3p), c.expected) << c.name;

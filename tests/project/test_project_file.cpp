@@ -133,6 +133,9 @@ TEST(project_file, reads_lines_as_the_window_loads_them)
          "P1,-1,\"A,SRS,100\r\nP2,-2,B,3P\r\n", ProjectFileForm::Comma,
          {{"\"A", "SRS", "100", "", "", "", "", ""}, {"B", "3P", "", "", "", "", "", ""}}, "P2",
          "-2"},
+        {"a byte order mark before the header is skipped",
+         "\xEF\xBB\xBF" + header + "P1,-1,A,SRS,100,5,Yes,,,\r\n", ProjectFileForm::Comma, {kSrsRow},
+         "P1", "-1"},
         {"a lone CR is text", "P1,-1,A\rB,SRS\r\n", ProjectFileForm::Comma,
          {{"A\rB", "SRS", "", "", "", "", "", ""}}, "P1", "-1"},
     };
