@@ -4,11 +4,11 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include "project/cell_numbers.h"
 #include "project/project_file.h"
 #include "project/text_encoding.h"
+#include "project/whole_file.h"
 
 #ifndef MARLOWEN_VERSION
 #define MARLOWEN_VERSION "unknown"
@@ -31,31 +32,6 @@ int fail(const std::string& message)
     return 1;
 }
 
-bool read_file(const std::string& path, std::string& bytes, int& err)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return false;
-    }
-    char chunk[1 << 16];
-    while (true) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err = errno;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 bool same_file(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;
@@ -66,13 +42,13 @@ bool same_file(const std::string& a, const std::string& b)
 int run(const CliOptions& options)
 {
     const std::string& file = options.project_file;
-    std::string bytes;
     int err = 0;
-    if (!read_file(file, bytes, err))
+    const std::optional<std::string> bytes = read_whole_file(file, &err);
+    if (!bytes)
         return fail("cannot read project file " + file + ": " + std::strerror(err));
 
     // As the window loads it: a file that is not UTF-8 throughout is code page 1252.
-    const LoadedProject loaded = read_project_text(to_utf8_lenient(bytes), project_read_form_for_path(file));
+    const LoadedProject loaded = read_project_text(to_utf8_lenient(*bytes), project_read_form_for_path(file));
     if (loaded.rows.empty())
         return fail(file + ": no lists");
 

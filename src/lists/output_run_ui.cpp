@@ -1,8 +1,6 @@
-#include <cstdio>
+#include <cstdint>
 #include <algorithm>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <wx/grid.h>
@@ -13,6 +11,7 @@
 #include "lists/document.h"
 #include "lists/output_preview.h"
 #include "project/ask_path.h"
+#include "project/safe_write.h"
 
 namespace {
 
@@ -90,46 +89,46 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         return;
     }
 
-    const std::string file_name(path.fn_str());
-    std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        tell("Output file could not be opened!");
-        return;
-    }
-
-    DocumentProgress progress;
+    // The document goes into a new file that replaces any earlier one only
+    // when complete: a half-written list is worse than none, since the crew
+    // might take it for the whole list.
+    DocumentResult result = DocumentResult::WriteFailed;
     std::unique_ptr<wxProgressDialog> progress_dialog;
     const int64_t entries = document_entry_count(request);
-    if (entries > kProgressEntries) {
-        progress_dialog = std::make_unique<wxProgressDialog>(
-            "Generate Output!",
-            wxString::Format("Writing %lld entries to\n%s", static_cast<long long>(entries), path),
-            1000, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-        progress = [&progress_dialog](int64_t done, int64_t total) {
-            const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 1000;
-            return progress_dialog->Update(std::min(permille, 999));
-        };
-    }
-    DocumentResult result = write_document(out, request, error, progress);
-    out.close();
-    if (result == DocumentResult::Written && out.fail()) {
-        result = DocumentResult::WriteFailed;
-        error = "The document could not be written completely (is the disk full?).";
-    }
+    const auto write = [&](std::ostream& out) {
+        DocumentProgress progress;
+        if (entries > kProgressEntries) {
+            progress_dialog = std::make_unique<wxProgressDialog>(
+                "Generate Output!",
+                wxString::Format("Writing %lld entries to\n%s", static_cast<long long>(entries),
+                                 path),
+                1000, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+            progress = [&progress_dialog](int64_t done, int64_t total) {
+                const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 1000;
+                return progress_dialog->Update(std::min(permille, 999));
+            };
+        }
+        result = write_document(out, request, error, progress);
+        return result == DocumentResult::Written;
+    };
+    std::string file_error;
+    const SafeWriteResult written = write_file_safely(std::string(path.fn_str()), write, file_error);
     progress_dialog.reset();
 
-    if (result != DocumentResult::Written) {
-        // A half-written list is worse than none: the crew might take it
-        // for the whole list. Only a plain file is removed, never a device
-        // such as /dev/null that was named as the output.
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(file_name, ignored))
-            std::remove(file_name.c_str());
+    switch (written) {
+    case SafeWriteResult::Written:
+        break;
+    case SafeWriteResult::NotOpened:
+        tell("Output file could not be opened!");
+        return;
+    case SafeWriteResult::GaveUp:
+    case SafeWriteResult::Failed:
         if (result == DocumentResult::Cancelled)
-            tell("The output was cancelled, and the unfinished file was removed:\n" + path);
+            tell("The output was cancelled; no document was written to\n" + path);
         else
             tell("The document could not be written to\n" + path + "\n" +
-                 wxString::FromUTF8(error) + "\nNo document was left behind.");
+                 wxString::FromUTF8(file_error.empty() ? error : file_error) +
+                 "\nNo partial document was left, and any earlier file of that name is unchanged.");
         return;
     }
 

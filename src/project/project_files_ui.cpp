@@ -4,6 +4,7 @@
 #include "app/my_frame.h"
 #include "project/ask_path.h"
 #include "project/project_file.h"
+#include "project/safe_write.h"
 #include "project/text_encoding.h"
 #include "project/whole_file.h"
 
@@ -35,9 +36,13 @@ void MyFrame::OnSaveProject(wxCommandEvent&) {
         for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
             project.rows[row][col] = m_table->GetCellValue(row, col).utf8_string();
 
-    const std::string error =
-        write_whole_file_replacing(std::string(path.fn_str()), project_file_text(project, *form));
-    if (!error.empty())
+    const std::string text = project_file_text(project, *form);
+    std::string error;
+    const SafeWriteResult result = write_file_safely(
+        std::string(path.fn_str()),
+        [&text](std::ostream& out) { return bool(out.write(text.data(), std::streamsize(text.size()))); },
+        error);
+    if (result != SafeWriteResult::Written)
         wxMessageBox("The project was not saved.\n" + wxString(error.c_str(), *wxConvFileName),
                      "Error!", wxOK | wxICON_ERROR, this);
 }

@@ -1,84 +1,35 @@
 #include "project/whole_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
-#ifndef _WIN32
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
-#endif
 
-namespace {
-
-std::string failure(const std::string& path, int error) {
-    return "The file " + path + " could not be written: " + std::strerror(error);
-}
-
-} // namespace
-
-std::optional<std::string> read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<std::string> read_whole_file(const std::string& path, int* err)
+{
+    const auto failed = [err](int error) -> std::optional<std::string> {
+        if (err)
+            *err = error;
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return bytes.str();
-}
-
-std::string write_whole_file_replacing(const std::string& path, const std::string& bytes) {
-    // "x": never reuse a file someone else left under the same name.
-    std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = path + ".saving" + (attempt ? std::to_string(attempt) : std::string());
-        errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (!file && errno != EEXIST)
-            return failure(path, errno);
-    }
-    if (!file)
-        return failure(path, EEXIST);
-
-    bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    int error = errno;
-#ifndef _WIN32
-    if (written) {
-        // The replaced file keeps its permissions; a new one gets the usual ones.
-        struct stat old_file;
-        if (::stat(path.c_str(), &old_file) == 0) {
-            (void)::fchmod(::fileno(file), old_file.st_mode & 07777);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            (void)::fchmod(::fileno(file), 0666 & ~mask);
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    std::string bytes;
+    char chunk[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno; // a folder gives EISDIR here
+            ::close(fd);
+            return failed(error);
         }
-        written = ::fsync(::fileno(file)) == 0;
-        if (!written)
-            error = errno;
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(n));
     }
-#endif
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        std::remove(temporary.c_str());
-        return failure(path, error ? error : EIO);
-    }
-
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        std::remove(temporary.c_str());
-        return "The file " + path + " could not be written: " + renamed.message();
-    }
-    return {};
+    ::close(fd);
+    return bytes;
 }

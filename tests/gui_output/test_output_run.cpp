@@ -265,12 +265,23 @@ TEST_F(OutputRun, a_failed_write_is_reported_and_leaves_no_partial_document) {
     {
         FileSizeLimit disk_full(4096);
         wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", path,
-                                                     "No document was left behind."}));
+                                                     "No partial document was left"}));
     }
     EXPECT_TRUE(dir.entries().empty());
     EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
     EXPECT_EQ(Str(frame->m_output_text->GetValue()),
               "This is where the output will be displayed...");
+
+    // An earlier document of that name survives the failed run whole.
+    write_file(path, "{\\rtf1 earlier document}");
+    answers.paths = {path};
+    {
+        FileSizeLimit disk_full(4096);
+        wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", path,
+                                                     "any earlier file of that name is unchanged"}));
+    }
+    EXPECT_EQ(read_file(path), "{\\rtf1 earlier document}");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"full.rtf"});
 
     // A device that is always full is reported the same way, and stays.
     if (std::filesystem::exists("/dev/full")) {
