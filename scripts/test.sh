@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds Marlowen and runs every test: unit, command-line and window tests,
-# the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then each fuzzer for a minute. Works from a fresh Debian 12 clone.
 #
 #   JOBS=2          parallel build jobs
@@ -31,9 +31,12 @@ step "Tests"
 
 step "Sanitizer build and tests (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARLOWEN_SANITIZE=ON \
-    -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF
+    -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$JOBS"
-(cd build-sanitize && ctest --output-on-failure -j "$JOBS")
+(cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
+# GTK and fontconfig keep caches until exit that the leak checker reports as
+# leaks; the window tests still run under every other check, one at a time.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -R '^gui_')
 
 if [ "$FUZZ_SECONDS" -gt 0 ]; then
     step "Fuzz build (build-fuzz/)"
