@@ -29,5 +29,7 @@ fi
 
 echo "install-deps: installing$missing"
 $as_root apt-get update
+# With the recommended packages: GTK under Xvfb wants its icon theme, image
+# loaders and fonts to draw the window the tests measure.
 # shellcheck disable=SC2086
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
