@@ -16,6 +16,16 @@ inline int32_t list_page_count(int64_t entry_count, int32_t entries_per_page)
     return static_cast<int32_t>((entry_count + entries_per_page - 1) / entries_per_page);
 }
 
+// Entries on page p (1-based) of a list: a full page, except the last,
+// which holds what is left.
+inline int32_t list_entries_on_page(int64_t entry_count, int32_t entries_per_page,
+                                    int32_t page_count, int32_t page)
+{
+    if (page < page_count)
+        return entries_per_page;
+    return static_cast<int32_t>(entry_count - static_cast<int64_t>(page - 1) * entries_per_page);
+}
+
 // Layout choices outside their radio box's range fall back to a valid one,
 // so no table is ever read out of bounds.
 inline int layout_row(int page_layout, int font_size)

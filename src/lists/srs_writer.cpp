@@ -96,10 +96,8 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
     std::string dummy;
 
     for (int32_t p = 1; p <= list.page_count; ++p) {
-        const int32_t n = p < list.page_count
-                              ? list.entries_per_page
-                              : static_cast<int32_t>(list.entry_count -
-                                                     static_cast<int64_t>(p - 1) * list.entries_per_page);
+        const int32_t n =
+            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
         ranmar_units(list.random_values, n, *list.generator, dummy);
 
         int64_t threshold = reciprocal_units;
