@@ -257,7 +257,7 @@ private:
     void (*m_old_handler)(int);
 };
 
-TEST_F(OutputRun, a_failed_write_is_reported_and_leaves_no_partial_document) {
+TEST_F(OutputRun, a_failed_write_is_reported_leaves_no_partial_document_and_keeps_an_earlier_one) {
     add_srs_row(frame, "A", "5000", "7", true);
     frame->m_table->SelectRow(0);
     const std::string path = dir.file("full.rtf");
@@ -311,7 +311,7 @@ public:
     wxString seen_title;
 };
 
-TEST_F(OutputRun, a_long_run_shows_progress_and_cancel_removes_the_unfinished_file) {
+TEST_F(OutputRun, a_long_run_shows_progress_and_cancel_writes_no_document) {
     add_3p_row_kz(frame, "Big", "150000", "40", "20");
     frame->m_table->SelectRow(0);
     const std::string path = dir.file("big.rtf");
