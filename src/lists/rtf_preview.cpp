@@ -15,24 +15,6 @@ struct GroupState {
     bool skip = false; // a destination such as the font or colour table
 };
 
-void append_code_point(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 int hex_value(int c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -112,7 +94,7 @@ private:
             // for readers without Unicode and is passed over.
             const long code = number < 0 ? number + 65536 : number;
             std::string utf8;
-            append_code_point(utf8, static_cast<char32_t>(code));
+            append_utf8(utf8, static_cast<char32_t>(code));
             text(utf8);
             skip_fallback();
         } else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" ||

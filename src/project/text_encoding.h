@@ -14,5 +14,8 @@ std::string to_utf8_lenient(const std::string& bytes);
 // The code points of a text under the same rule.
 std::vector<char32_t> decode_lenient(const std::string& bytes);
 
+// Appends one code point to UTF-8 text.
+void append_utf8(std::string& out, char32_t code_point);
+
 // The code page 1252 byte for a code point, or -1 when 1252 has none.
 int cp1252_byte_for(char32_t code_point);
