@@ -26,29 +26,26 @@ namespace {
 // A file that exists before timing starts; each run overwrites it in place,
 // so the timings hold the writing, not the file system freeing and
 // reallocating the blocks of the run before.
-std::string temp_file(const char* name)
-{
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              (std::string("marlowen_bench_") + std::to_string(getpid()) + "_" + name + ".rtf"))
-                                 .string();
+std::string temp_file(const char* name) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         (std::string("marlowen_bench_") + std::to_string(getpid()) + "_" + name + ".rtf"))
+            .string();
     std::ofstream create(path, std::ios::binary);
     return path;
 }
 
-std::ofstream overwrite(const std::string& path)
-{
+std::ofstream overwrite(const std::string& path) {
     return std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out);
 }
 
-double max_rss_kb()
-{
+double max_rss_kb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss);
 }
 
-RanmarState seeded(int32_t run_seed = 5000)
-{
+RanmarState seeded(int32_t run_seed = 5000) {
     RanmarState state{};
     int32_t first, second;
     run_seed_pair(run_seed, first, second);
@@ -57,8 +54,7 @@ RanmarState seeded(int32_t run_seed = 5000)
     return state;
 }
 
-void BM_RanmarDraws(benchmark::State& st)
-{
+void BM_RanmarDraws(benchmark::State& st) {
     RanmarState state = seeded();
     int32_t out[775];
     std::string error;
@@ -70,8 +66,7 @@ void BM_RanmarDraws(benchmark::State& st)
 }
 BENCHMARK(BM_RanmarDraws);
 
-void BM_RanmarDrawsFloat(benchmark::State& st)
-{
+void BM_RanmarDrawsFloat(benchmark::State& st) {
     RanmarState state = seeded();
     float out[775];
     std::string error;
@@ -84,8 +79,7 @@ void BM_RanmarDrawsFloat(benchmark::State& st)
 BENCHMARK(BM_RanmarDrawsFloat);
 
 // Portrait, 8 pt: 720 SRS entries a page, 9 x 66 3P entries without writing space.
-void BM_SrsWriter(benchmark::State& st)
-{
+void BM_SrsWriter(benchmark::State& st) {
     const auto n = static_cast<int32_t>(st.range(0));
     const std::string path = temp_file("srs");
     auto list = std::make_unique<ListRecord>();
@@ -108,8 +102,7 @@ void BM_SrsWriter(benchmark::State& st)
 }
 BENCHMARK(BM_SrsWriter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ThreePWriter(benchmark::State& st)
-{
+void BM_ThreePWriter(benchmark::State& st) {
     const auto n = static_cast<int32_t>(st.range(0));
     const std::string path = temp_file("3p");
     auto list = std::make_unique<ListRecord>();
@@ -134,8 +127,7 @@ void BM_ThreePWriter(benchmark::State& st)
 BENCHMARK(BM_ThreePWriter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The whole document through write_document, as the window and the CLI call it.
-void BM_Document(benchmark::State& st)
-{
+void BM_Document(benchmark::State& st) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
@@ -156,8 +148,7 @@ void BM_Document(benchmark::State& st)
 BENCHMARK(BM_Document)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Baselines: the same pages, every entry written by one fprintf call.
-void BM_SrsBaselineFprintf(benchmark::State& st)
-{
+void BM_SrsBaselineFprintf(benchmark::State& st) {
     const auto n_total = static_cast<int32_t>(st.range(0));
     const std::string path = temp_file("srs_base");
     const int per_line = 12, per_page = 720;
@@ -196,11 +187,14 @@ void BM_SrsBaselineFprintf(benchmark::State& st)
                 if (i % per_line == 0)
                     std::fputs("\\line ", out);
             }
-            std::fprintf(out, "\\line For this page: %4d out of %4d were selected \\line ", selected, n);
+            std::fprintf(out, "\\line For this page: %4d out of %4d were selected \\line ",
+                         selected, n);
             std::fprintf(out, "Actual frequency This Page: 1 in \\cf1 \\b %7.1f \\cf0 \\b0 \\line ",
                          static_cast<double>(n) / selected);
         }
-        std::fprintf(out, "Frequency for all pages: %d out of %d, frequency of 1 in \\cf1\\b %7.1f \\cf0 \\b0 \\page ",
+        std::fprintf(out,
+                     "Frequency for all pages: %d out of %d, frequency of 1 in \\cf1\\b %7.1f "
+                     "\\cf0 \\b0 \\page ",
                      total, n_total, static_cast<double>(n_total) / total);
         std::fclose(out);
     }
@@ -209,8 +203,7 @@ void BM_SrsBaselineFprintf(benchmark::State& st)
 }
 BENCHMARK(BM_SrsBaselineFprintf)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ThreePBaselineFprintf(benchmark::State& st)
-{
+void BM_ThreePBaselineFprintf(benchmark::State& st) {
     const auto n_total = static_cast<int32_t>(st.range(0));
     const std::string path = temp_file("3p_base");
     const int per_line = 9, per_page = 9 * 66;
@@ -226,10 +219,14 @@ void BM_ThreePBaselineFprintf(benchmark::State& st)
             ranmar(v.data(), n, state, error);
             std::fprintf(out, "%sProject: \\b %s \\b0 - List: \\b %s \\b0 - Page %d of %d\\line ",
                          p == 1 ? " " : "\\page ", "P1", "B", p, pages);
-            std::fprintf(out, "3P Random sample with desired kz of \\cf1\\b %ld \\cf0 \\b0 and Largest of \\cf1\\b %d "
-                              "\\cf0 \\b0 \\line ",
+            std::fprintf(out,
+                         "3P Random sample with desired kz of \\cf1\\b %ld \\cf0 \\b0 and Largest "
+                         "of \\cf1\\b %d "
+                         "\\cf0 \\b0 \\line ",
                          static_cast<long>(kz), largest);
-            std::fprintf(out, "Estimated Sum KPI= \\cf1\\b %ld \\cf0 \\b0 and desired samples = \\cf1\\b %d \\cf0 \\b0 \\line ",
+            std::fprintf(out,
+                         "Estimated Sum KPI= \\cf1\\b %ld \\cf0 \\b0 and desired samples = "
+                         "\\cf1\\b %d \\cf0 \\b0 \\line ",
                          1000L, 20);
             std::fprintf(out, "The seed used is %d \\line ", 5000);
             std::fprintf(out, "%s\\line ", std::string(88, '-').c_str());

@@ -26,8 +26,7 @@ public:
     bool OnInit() override { return true; }
 };
 
-MyFrame* NewShownFrame()
-{
+MyFrame* NewShownFrame() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString);
     frame->Show(true);
     frame->m_notebook->SetSelection(2); // the table in view, as it grows
@@ -36,16 +35,14 @@ MyFrame* NewShownFrame()
     return frame;
 }
 
-void Press(MyFrame* frame, int id)
-{
+void Press(MyFrame* frame, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     frame->ProcessWindowEvent(click);
 }
 
 // state.range(0): 0 the handler alone; 1 also repaint the table after each
 // add, as the user sees it. state.range(1): 0 SRS rows, 1 3P rows.
-void BM_AddRows(benchmark::State& state)
-{
+void BM_AddRows(benchmark::State& state) {
     const bool repaint = state.range(0) != 0;
     const bool three_p = state.range(1) != 0;
     double first = 0, last = 0, total = 0;
@@ -109,8 +106,7 @@ BENCHMARK(BM_AddRows)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     wxApp::SetInstance(new BenchApp);
     int wx_argc = 1;
     if (!wxEntryStart(wx_argc, argv)) {

@@ -9,34 +9,39 @@
 #include <sstream>
 #include <string>
 
+#include "common/cell_numbers.h"
 #include "lists/document.h"
-#include "project/cell_numbers.h"
 
 namespace {
 
 // Keeps a run small: an N that reads above the cap is replaced by a small one.
 constexpr int32_t kLargestN = 3000;
 
-std::string cell(FuzzedDataProvider& in)
-{
+std::string cell(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: return std::to_string(in.ConsumeIntegral<int32_t>());
-    case 1: return std::to_string(in.ConsumeIntegralInRange<int64_t>(-3000000000LL, 3000000000LL));
-    default: return in.ConsumeRandomLengthString(24);
+    case 0:
+        return std::to_string(in.ConsumeIntegral<int32_t>());
+    case 1:
+        return std::to_string(in.ConsumeIntegralInRange<int64_t>(-3000000000LL, 3000000000LL));
+    default:
+        return in.ConsumeRandomLengthString(24);
     }
 }
 
-std::string list_type(FuzzedDataProvider& in)
-{
+std::string list_type(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 5)) {
-    case 0: case 1: return "SRS";
-    case 2: case 3: return "3P";
-    default: return in.ConsumeRandomLengthString(6);
+    case 0:
+    case 1:
+        return "SRS";
+    case 2:
+    case 3:
+        return "3P";
+    default:
+        return in.ConsumeRandomLengthString(6);
     }
 }
 
-void check_well_formed(const std::string& text)
-{
+void check_well_formed(const std::string& text) {
     int depth = 0;
     int line_ends = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -60,8 +65,7 @@ void check_well_formed(const std::string& text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     DocumentRequest request;
     int32_t seed = 0;
@@ -94,11 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string refusal = check_document(request);
     std::ostringstream out;
     int pages = 0;
-    const DocumentResult result = write_document(out, request, error, [&](int64_t done, int64_t total) {
-        if (done > total)
-            std::abort();
-        return stop_after < 0 || ++pages <= stop_after;
-    });
+    const DocumentResult result =
+        write_document(out, request, error, [&](int64_t done, int64_t total) {
+            if (done > total)
+                std::abort();
+            return stop_after < 0 || ++pages <= stop_after;
+        });
     switch (result) {
     case DocumentResult::Refused:
         if (refusal.empty() || error != refusal || !out.str().empty())

@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/text_encoding.h"
 #include "project/project_file.h"
-#include "project/text_encoding.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data), size);
     // Read the bytes as they are and as the window and marlowen-cli take them.
     for (const std::string& bytes : {raw, to_utf8_lenient(raw)}) {

@@ -1,10 +1,17 @@
 #!/bin/sh
-# Installs the Debian 12 packages Marlowen needs to build, test and fuzz.
-# A machine that has them all is left untouched (no apt-get run at all).
+# Installs the Debian 12 packages Marlowen needs. A machine that has them all
+# is left untouched (no apt-get run at all).
+#
+#   scripts/install-deps.sh        what building and running the window needs
+#   scripts/install-deps.sh test   that, plus what the tests, benchmarks and
+#                                  fuzzers need
 set -eu
 
-PACKAGES="build-essential cmake libgtest-dev libbenchmark-dev libwxgtk3.2-dev \
-xvfb xauth libchm-dev imagemagick fp-utils-3.2.2 clang libclang-rt-14-dev"
+PACKAGES="build-essential cmake libwxgtk3.2-dev libchm-dev fp-utils-3.2.2"
+if [ "${1:-}" = "test" ]; then
+    PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
+clang clang-format libclang-rt-14-dev locales-all"
+fi
 
 missing=""
 for package in $PACKAGES; do

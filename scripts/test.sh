@@ -18,11 +18,24 @@ step() {
 }
 
 step "Dependencies"
-scripts/install-deps.sh
+scripts/install-deps.sh test
+
+step "Format and layering checks"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+scripts/check-core-includes.sh
+
+step "Core and CLI without the window (build-core/)"
+# Built without the toolkit at all, so a window include in the core fails here.
+cmake -S . -B build-core -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=OFF \
+    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_SANITIZE=OFF \
+    -DMARLOWEN_WERROR=ON
+cmake --build build-core -j "$JOBS"
+(cd build-core && ctest --output-on-failure -j "$JOBS")
 
 step "Build (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=ON \
-    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=ON -DMARLOWEN_SANITIZE=OFF
+    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=ON -DMARLOWEN_SANITIZE=OFF \
+    -DMARLOWEN_WERROR=ON
 cmake --build build -j "$JOBS"
 
 step "Tests"

@@ -2,8 +2,7 @@
 
 namespace {
 
-wxTextValidator MakeFilter(const wxString& chars)
-{
+wxTextValidator MakeFilter(const wxString& chars) {
     wxArrayString includes;
     for (wxUniChar c : chars)
         includes.Add(wxString(c));
@@ -14,9 +13,10 @@ wxTextValidator MakeFilter(const wxString& chars)
 
 } // namespace
 
-wxTextValidator MakeIdFilter()
-{
+wxTextValidator MakeIdFilter() {
     return MakeFilter("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ- ._");
 }
 
-wxTextValidator MakeNumberFilter() { return MakeFilter("0123456789-"); }
+wxTextValidator MakeNumberFilter() {
+    return MakeFilter("0123456789-");
+}

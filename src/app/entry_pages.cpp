@@ -5,8 +5,7 @@
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
 
-void SetFieldActive(wxTextCtrl* field, bool active)
-{
+void SetFieldActive(wxTextCtrl* field, bool active) {
     field->SetEditable(active);
     field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(230, 230, 230));
     field->SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
@@ -16,8 +15,7 @@ void SetFieldActive(wxTextCtrl* field, bool active)
 // The choice is read when an SRS list is added.
 void MyFrame::OnBlockSampling(wxCommandEvent&) {}
 
-void MyFrame::OnValueMode(wxCommandEvent&)
-{
+void MyFrame::OnValueMode(wxCommandEvent&) {
     // GTK reports a click on the choice already made as well; only a change
     // of mode may empty fields. The KZ field's state is the mode shown.
     const bool kz_only = m_value_mode->GetSelection() == 0;
@@ -37,15 +35,13 @@ void MyFrame::OnValueMode(wxCommandEvent&)
     }
 }
 
-void MyFrame::OnResetSrs(wxCommandEvent&)
-{
+void MyFrame::OnResetSrs(wxCommandEvent&) {
     m_srs_list_id->SetValue(wxEmptyString);
     m_srs_n->SetValue(wxEmptyString);
     m_srs_frequency->SetValue(wxEmptyString);
 }
 
-void MyFrame::OnReset3P(wxCommandEvent&)
-{
+void MyFrame::OnReset3P(wxCommandEvent&) {
     m_3p_list_id->SetValue(wxEmptyString);
     m_3p_n->SetValue(wxEmptyString);
     m_3p_kz->SetValue(wxEmptyString);
@@ -54,7 +50,11 @@ void MyFrame::OnReset3P(wxCommandEvent&)
     m_3p_n3p->SetValue(wxEmptyString);
 }
 
-void MyFrame::OnPageChanged(wxBookCtrlEvent& event) { event.Skip(); }
+void MyFrame::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+}
 
 // Changing pages is never refused.
-void MyFrame::OnPageChanging(wxBookCtrlEvent& event) { event.Skip(); }
+void MyFrame::OnPageChanging(wxBookCtrlEvent& event) {
+    event.Skip();
+}

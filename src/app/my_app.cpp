@@ -6,20 +6,18 @@
 #include <wx/msgdlg.h>
 
 #include "app/my_frame.h"
-#include "help/program_directory.h"
+#include "help/program_directory_ui.h"
 
-bool MyApp::OnInit()
-{
-    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+bool MyApp::OnInit() {
+    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_FRAME_STYLE);
     SetTopWindow(frame);
     frame->Show(true);
     set_program_directory(argv[0]);
     return true;
 }
 
-bool MyApp::OnExceptionInMainLoop()
-{
+bool MyApp::OnExceptionInMainLoop() {
     wxString what = "unknown error";
     try {
         throw;

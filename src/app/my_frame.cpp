@@ -29,74 +29,67 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(ID_SRS_RESET, MyFrame::OnResetSrs)
     EVT_BUTTON(ID_3P_RESET, MyFrame::OnReset3P)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace {
+    namespace {
 
-const wxSize kEntryFieldMinSize(120, 20);
-const int kPageFontPointsMax = 8;
+    const wxSize kEntryFieldMinSize(120, 20);
+    const int kPageFontPointsMax = 8;
 
-const char kAboutText[] = "\n"
-                          "Marlowen ver. 1.3\n"
-                          "3P and Simple Random Number List Generator\n"
-                          "\n"
-                          "Release Date: June 1, 2007\n"
-                          "Made by the Marlowen developers for forest inventory crews\n"
-                          "Questions and reports: through the project's issue tracker\n";
+    const char kAboutText[] = "\n"
+                              "Marlowen ver. 1.3\n"
+                              "3P and Simple Random Number List Generator\n"
+                              "\n"
+                              "Release Date: June 1, 2007\n"
+                              "Made by the Marlowen developers for forest inventory crews\n"
+                              "Questions and reports: through the project's issue tracker\n";
 
-wxTextCtrl* NewEntryField(wxWindow* page, wxWindowID id, const wxValidator& filter)
-{
-    return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
-                          filter);
-}
-
-MyTextCtrl* NewSwitchableField(wxWindow* page, wxWindowID id, const wxValidator& filter)
-{
-    return new MyTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
-                          filter);
-}
-
-wxRadioBox* NewRadioBox(wxWindow* page, wxWindowID id, const wxString& title,
-                        const wxArrayString& choices, int major_dimension)
-{
-    return new wxRadioBox(page, id, title, wxDefaultPosition, wxDefaultSize, choices,
-                          major_dimension, wxRA_SPECIFY_ROWS);
-}
-
-wxArrayString Choices(std::initializer_list<const char*> texts)
-{
-    wxArrayString choices;
-    for (const char* text : texts)
-        choices.Add(text);
-    return choices;
-}
-
-wxStaticText* NewLabel(wxWindow* page, const wxString& text)
-{
-    // Two-line labels centre their lines; one-line labels are plain.
-    const long style = text.Contains("\n") ? wxALIGN_CENTRE : 0;
-    return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
-}
-
-// Children created afterwards inherit the font.
-void CapFontSize(wxWindow* page, int points)
-{
-    wxFont font = page->GetFont();
-    if (font.GetPointSize() > points) {
-        font.SetPointSize(points);
-        page->SetFont(font);
+    wxTextCtrl* NewEntryField(wxWindow * page, wxWindowID id, const wxValidator& filter) {
+        return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_CENTRE, filter);
     }
-}
 
-// Where a label sits in its cell: at the bottom, so it hugs its field below.
-const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
+    MyTextCtrl* NewSwitchableField(wxWindow * page, wxWindowID id, const wxValidator& filter) {
+        return new MyTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_CENTRE, filter);
+    }
+
+    wxRadioBox* NewRadioBox(wxWindow * page, wxWindowID id, const wxString& title,
+                            const wxArrayString& choices, int major_dimension) {
+        return new wxRadioBox(page, id, title, wxDefaultPosition, wxDefaultSize, choices,
+                              major_dimension, wxRA_SPECIFY_ROWS);
+    }
+
+    wxArrayString Choices(std::initializer_list<const char*> texts) {
+        wxArrayString choices;
+        for (const char* text : texts)
+            choices.Add(text);
+        return choices;
+    }
+
+    wxStaticText* NewLabel(wxWindow * page, const wxString& text) {
+        // Two-line labels centre their lines; one-line labels are plain.
+        const long style = text.Contains("\n") ? wxALIGN_CENTRE : 0;
+        return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
+    }
+
+    // Children created afterwards inherit the font.
+    void CapFontSize(wxWindow * page, int points) {
+        wxFont font = page->GetFont();
+        if (font.GetPointSize() > points) {
+            font.SetPointSize(points);
+            page->SetFont(font);
+        }
+    }
+
+    // Where a label sits in its cell: at the bottom, so it hugs its field below.
+    const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
 
 } // namespace
 
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long)
-    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE)
-{
+    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE) {
     // 1. The filters; every field gets its own copy when it is created.
     const wxTextValidator id_filter = MakeIdFilter();
     const wxTextValidator number_filter = MakeNumberFilter();
@@ -133,16 +126,16 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_3p_list_id = NewEntryField(m_3p_page, ID_3P_LIST_ID, id_filter);
     m_3p_n = NewEntryField(m_3p_page, ID_3P_N, number_filter);
     m_3p_max_kpi = NewEntryField(m_3p_page, ID_3P_MAX_KPI, number_filter);
-    m_value_mode = NewRadioBox(m_3p_page, ID_3P_VALUE_MODE, "Value(s) to Enter:",
-                               Choices({"KZ Only", "Sum KPI and n3P"}), 0);
+    m_value_mode = NewRadioBox(m_3p_page, ID_3P_VALUE_MODE,
+                               "Value(s) to Enter:", Choices({"KZ Only", "Sum KPI and n3P"}), 0);
     m_3p_kz = NewSwitchableField(m_3p_page, ID_3P_KZ, number_filter);
     m_3p_sum_kpi = NewSwitchableField(m_3p_page, ID_3P_SUM_KPI, number_filter);
     m_3p_n3p = NewSwitchableField(m_3p_page, ID_3P_N3P, number_filter);
     m_3p_add = new wxButton(m_3p_page, ID_3P_ADD, "Add List to Project");
     m_3p_reset = new wxButton(m_3p_page, ID_3P_RESET, "Reset");
 
-    m_table = new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize,
-                         wxWANTS_CHARS);
+    m_table =
+        new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
     m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
 
@@ -150,16 +143,16 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_page_layout = NewRadioBox(m_output_page, ID_PAGE_LAYOUT, "Page Layout",
                                 Choices({"Portrait", "Landscape"}), 0);
     m_color_text = NewRadioBox(m_output_page, ID_COLOR_TEXT, "Color Text", yes_no, 0);
-    m_writing_space = NewRadioBox(m_output_page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
+    m_writing_space =
+        NewRadioBox(m_output_page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
     m_font_size = NewRadioBox(m_output_page, ID_FONT_SIZE, "Font Size",
                               Choices({"8 pt", "10 pt", "12 pt"}), 0);
     m_obscure = NewRadioBox(m_output_page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
     m_generate_output = new wxButton(m_output_page, ID_GENERATE_OUTPUT, "Generate Output!");
     m_output_path = new wxTextCtrl(m_output_page, ID_OUTPUT_PATH, wxEmptyString);
-    m_output_text = new wxTextCtrl(m_output_page, ID_OUTPUT_TEXT,
-                                   "This is where the output will be displayed...",
-                                   wxDefaultPosition, wxDefaultSize,
-                                   wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
+    m_output_text = new wxTextCtrl(
+        m_output_page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
+        wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
 
     m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
 
@@ -169,10 +162,10 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
 
     m_project_id->SetMinSize(wxSize(150, 21));
     m_seed->SetMinSize(wxSize(150, 20));
-    for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency, m_3p_list_id, m_3p_n,
-                              static_cast<wxTextCtrl*>(m_3p_kz),
-                              static_cast<wxTextCtrl*>(m_3p_sum_kpi), m_3p_max_kpi,
-                              static_cast<wxTextCtrl*>(m_3p_n3p)})
+    for (wxTextCtrl* field :
+         {m_srs_list_id, m_srs_n, m_srs_frequency, m_3p_list_id, m_3p_n,
+          static_cast<wxTextCtrl*>(m_3p_kz), static_cast<wxTextCtrl*>(m_3p_sum_kpi), m_3p_max_kpi,
+          static_cast<wxTextCtrl*>(m_3p_n3p)})
         field->SetMinSize(kEntryFieldMinSize);
     m_srs_block_sampling->SetSelection(0);
     m_value_mode->SetSelection(1);
@@ -244,10 +237,10 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     p3_fields->Add(m_3p_max_kpi, 0, wxALIGN_CENTER | wxALL, 5);
 
     wxGridSizer* p3_values = new wxGridSizer(2, 3, 0, 0);
-    wxStaticLine* left_line = new wxStaticLine(m_3p_page, wxID_ANY, wxDefaultPosition,
-                                               wxDefaultSize, wxLI_HORIZONTAL);
-    wxStaticLine* right_line = new wxStaticLine(m_3p_page, wxID_ANY, wxDefaultPosition,
-                                                wxDefaultSize, wxLI_HORIZONTAL);
+    wxStaticLine* left_line =
+        new wxStaticLine(m_3p_page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+    wxStaticLine* right_line =
+        new wxStaticLine(m_3p_page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     left_line->SetMinSize(wxSize(130, 1));
     right_line->SetMinSize(wxSize(130, 1));
     p3_values->Add(left_line, 0, wxALIGN_CENTER, 0);

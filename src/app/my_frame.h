@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "project/ask_path.h"
+#include "app/ask_path_ui.h"
 
 // The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
 #ifdef __WXMSW__

@@ -6,8 +6,7 @@ const char* const kCliUsageLine = "usage: marlowen-cli PROJECT_FILE -o OUTPUT [o
 
 namespace {
 
-bool is_digits(const std::string& s, size_t from)
-{
+bool is_digits(const std::string& s, size_t from) {
     if (from >= s.size())
         return false;
     for (size_t i = from; i < s.size(); ++i)
@@ -16,15 +15,13 @@ bool is_digits(const std::string& s, size_t from)
     return true;
 }
 
-bool is_whole_number(const std::string& s)
-{
+bool is_whole_number(const std::string& s) {
     const size_t from = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     return is_digits(s, from);
 }
 
 // A positive row number; digits only, so "2x" or "+2" are refused.
-bool parse_row_number(const std::string& s, int64_t& value)
-{
+bool parse_row_number(const std::string& s, int64_t& value) {
     if (!is_digits(s, 0))
         return false;
     value = 0;
@@ -36,12 +33,12 @@ bool parse_row_number(const std::string& s, int64_t& value)
     return value >= 1;
 }
 
-bool parse_rows(const std::string& text, std::vector<RowRange>& rows)
-{
+bool parse_rows(const std::string& text, std::vector<RowRange>& rows) {
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         RowRange range;
         const size_t dash = item.find('-');
         if (dash == std::string::npos) {
@@ -49,7 +46,8 @@ bool parse_rows(const std::string& text, std::vector<RowRange>& rows)
                 return false;
             range.last = range.first;
         } else if (!parse_row_number(item.substr(0, dash), range.first) ||
-                   !parse_row_number(item.substr(dash + 1), range.last) || range.last < range.first) {
+                   !parse_row_number(item.substr(dash + 1), range.last) ||
+                   range.last < range.first) {
             return false;
         }
         rows.push_back(range);
@@ -64,8 +62,7 @@ struct Choice {
     int position;
 };
 
-bool parse_choice(const std::string& value, std::initializer_list<Choice> choices, int& position)
-{
+bool parse_choice(const std::string& value, std::initializer_list<Choice> choices, int& position) {
     for (const Choice& c : choices) {
         if (value == c.word) {
             position = c.position;
@@ -77,8 +74,7 @@ bool parse_choice(const std::string& value, std::initializer_list<Choice> choice
 
 } // namespace
 
-CliParse parse_cli_options(const std::vector<std::string>& args)
-{
+CliParse parse_cli_options(const std::vector<std::string>& args) {
     CliParse parse;
     CliOptions& o = parse.options;
     auto fail = [&parse](const std::string& message) {
@@ -95,7 +91,8 @@ CliParse parse_cli_options(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
             if (have_project_file)
-                return fail("more than one project file given ('" + o.project_file + "', '" + arg + "')");
+                return fail("more than one project file given ('" + o.project_file + "', '" + arg +
+                            "')");
             if (arg.empty())
                 return fail("the project file name is empty");
             o.project_file = arg;
@@ -123,9 +120,9 @@ CliParse parse_cli_options(const std::vector<std::string>& args)
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        static const char* const kValued[] = {"--output", "--seed", "--project-id", "--rows",
-                                              "--layout", "--font", "--color", "--writing-space",
-                                              "--obscure"};
+        static const char* const kValued[] = {"--output", "--seed",          "--project-id",
+                                              "--rows",   "--layout",        "--font",
+                                              "--color",  "--writing-space", "--obscure"};
         int which = -1;
         for (int k = 0; k < 9; ++k)
             if (name == kValued[k] || (k == 0 && name == "-o" && !value))
@@ -177,7 +174,8 @@ CliParse parse_cli_options(const std::vector<std::string>& args)
             break;
         }
         if (!ok)
-            return fail("invalid value '" + v + "' for option '" + std::string(kValued[which]) + "'");
+            return fail("invalid value '" + v + "' for option '" + std::string(kValued[which]) +
+                        "'");
     }
     if (!have_project_file)
         return fail("no project file given");
@@ -187,17 +185,19 @@ CliParse parse_cli_options(const std::vector<std::string>& args)
     return parse;
 }
 
-std::string cli_help_text()
-{
+std::string cli_help_text() {
     return std::string(kCliUsageLine) +
            "\n"
            "Writes random number lists of a Marlowen project file into one RTF document.\n"
            "\n"
            "  -o, --output FILE          the document to write; \"-\" writes to standard output\n"
-           "  --seed N                   run seed; default: the Seed of the project file's last data line;\n"
+           "  --seed N                   run seed; default: the Seed of the project file's last "
+           "data line;\n"
            "                             negative: from the clock\n"
-           "  --project-id TEXT          default: the ProjectID of the project file's last data line\n"
-           "  --rows LIST                1-based rows of the file to write, in the order given, e.g. 2,5-7;\n"
+           "  --project-id TEXT          default: the ProjectID of the project file's last data "
+           "line\n"
+           "  --rows LIST                1-based rows of the file to write, in the order given, "
+           "e.g. 2,5-7;\n"
            "                             default: all rows in file order\n"
            "  --layout portrait|landscape   default portrait\n"
            "  --font 8|10|12                default 10\n"
@@ -206,13 +206,14 @@ std::string cli_help_text()
            "  --obscure yes|no              default yes\n"
            "  --help, --version\n"
            "\n"
-           "A file whose path holds \".txt\" is read as tab-separated, any other as comma-separated.\n"
-           "Exit status: 0 written; 1 bad project file, refused list or failed write; 2 usage error.\n";
+           "A file whose path holds \".txt\" is read as tab-separated, any other as "
+           "comma-separated.\n"
+           "Exit status: 0 written; 1 bad project file, refused list or failed write; 2 usage "
+           "error.\n";
 }
 
 bool select_rows(const std::vector<RowRange>& ranges, size_t row_count,
-                 std::vector<size_t>& indices, std::string& error)
-{
+                 std::vector<size_t>& indices, std::string& error) {
     indices.clear();
     if (ranges.empty()) {
         for (size_t k = 0; k < row_count; ++k)

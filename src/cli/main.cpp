@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +14,11 @@
 
 #include "cli/cli_options.h"
 #include "cli/output_target.h"
+#include "common/cell_numbers.h"
+#include "common/text_encoding.h"
+#include "common/whole_file.h"
 #include "lists/document.h"
-#include "project/cell_numbers.h"
 #include "project/project_file.h"
-#include "project/text_encoding.h"
-#include "project/whole_file.h"
 
 #ifndef MARLOWEN_VERSION
 #define MARLOWEN_VERSION "unknown"
@@ -26,21 +26,18 @@
 
 namespace {
 
-int fail(const std::string& message)
-{
+int fail(const std::string& message) {
     std::cerr << "marlowen-cli: " << message << '\n';
     return 1;
 }
 
-bool same_file(const std::string& a, const std::string& b)
-{
+bool same_file(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-int run(const CliOptions& options)
-{
+int run(const CliOptions& options) {
     const std::string& file = options.project_file;
     int err = 0;
     const std::optional<std::string> bytes = read_whole_file(file, &err);
@@ -48,7 +45,8 @@ int run(const CliOptions& options)
         return fail("cannot read project file " + file + ": " + std::strerror(err));
 
     // As the window loads it: a file that is not UTF-8 throughout is code page 1252.
-    const LoadedProject loaded = read_project_text(to_utf8_lenient(*bytes), project_read_form_for_path(file));
+    const LoadedProject loaded =
+        read_project_text(to_utf8_lenient(*bytes), project_read_form_for_path(file));
     if (loaded.rows.empty())
         return fail(file + ": no lists");
 
@@ -92,8 +90,7 @@ int run(const CliOptions& options)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // A reader that goes away must show up as a failed write, not end us silently.
     std::signal(SIGPIPE, SIG_IGN);
 

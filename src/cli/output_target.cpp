@@ -4,11 +4,10 @@
 
 #include <unistd.h>
 
-#include "project/safe_write.h"
+#include "common/safe_write.h"
 
 bool write_output(const std::string& path, const std::function<bool(std::ostream&)>& write,
-                  std::string& error)
-{
+                  std::string& error) {
     if (path == "-") {
         int err = 0;
         if (write_to_descriptor(STDOUT_FILENO, write, err))

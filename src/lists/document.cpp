@@ -3,11 +3,11 @@
 #include <memory>
 #include <ostream>
 
+#include "common/cell_numbers.h"
+#include "common/text_encoding.h"
 #include "lists/ranmar.h"
 #include "lists/srs_writer.h"
 #include "lists/threep_writer.h"
-#include "project/cell_numbers.h"
-#include "project/text_encoding.h"
 
 namespace {
 
@@ -17,30 +17,33 @@ const char* const kSeedRange =
     "the random number seed must be a whole number from 0 to 31328, or negative for a seed "
     "taken from the clock.";
 
-std::string row_name(const DocumentList& list)
-{
-    return "Row " + std::to_string(list.row_number) + " (list \"" + to_utf8_lenient(list.cells[COL_LIST_ID]) +
-           "\")";
+std::string row_name(const DocumentList& list) {
+    return "Row " + std::to_string(list.row_number) + " (list \"" +
+           to_utf8_lenient(list.cells[COL_LIST_ID]) + "\")";
 }
 
 // The number cells a row of each kind reads.
 const ListColumn kSrsNumbers[] = {COL_N, COL_FREQ_KZ};
 const ListColumn kThreePNumbers[] = {COL_N, COL_FREQ_KZ, COL_SUM_KPI, COL_MAX_KPI, COL_N3P};
 
-const char* number_name(ListColumn column, bool srs)
-{
+const char* number_name(ListColumn column, bool srs) {
     switch (column) {
-    case COL_N: return "number of entries (N)";
-    case COL_FREQ_KZ: return srs ? "frequency (Freq/KZ)" : "KZ (Freq/KZ)";
-    case COL_SUM_KPI: return "expected sum of KPIs (SumKPI)";
-    case COL_MAX_KPI: return "largest KPI (MaxKPI)";
-    case COL_N3P: return "desired number of 3P samples (n3P)";
-    default: return "number";
+    case COL_N:
+        return "number of entries (N)";
+    case COL_FREQ_KZ:
+        return srs ? "frequency (Freq/KZ)" : "KZ (Freq/KZ)";
+    case COL_SUM_KPI:
+        return "expected sum of KPIs (SumKPI)";
+    case COL_MAX_KPI:
+        return "largest KPI (MaxKPI)";
+    case COL_N3P:
+        return "desired number of 3P samples (n3P)";
+    default:
+        return "number";
     }
 }
 
-std::string check_list(const DocumentList& list)
-{
+std::string check_list(const DocumentList& list) {
     const std::string& type = list.cells[COL_LIST_TYPE];
     const bool srs = type == "SRS";
     if (!srs && type != "3P")
@@ -57,16 +60,17 @@ std::string check_list(const DocumentList& list)
     }
     parse_cell_int(list.cells[COL_FREQ_KZ], value);
     if (value < 1)
-        return row_name(list) + (srs ? ": the frequency must be at least 1 (it reads as "
-                                     : ": KZ must be at least 1 (it reads as ") +
+        return row_name(list) +
+               (srs ? ": the frequency must be at least 1 (it reads as "
+                    : ": KZ must be at least 1 (it reads as ") +
                std::to_string(value) + ").";
     return {};
 }
 
 } // namespace
 
-bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& seed, std::string& error)
-{
+bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& seed,
+                      std::string& error) {
     int32_t value = 0;
     if (!parse_cell_int(seed_text, value)) {
         error = "The seed \"" + to_utf8_lenient(seed_text) + "\" is too large: " + kSeedRange;
@@ -84,13 +88,13 @@ bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& se
     return true;
 }
 
-std::string document_head(const OutputOptions& options)
-{
-    std::string head = options.page_layout == 0
-                           ? "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
-                             "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}"
-                           : "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\paperw15840\\paperh12240"
-                             "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
+std::string document_head(const OutputOptions& options) {
+    std::string head =
+        options.page_layout == 0
+            ? "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
+              "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}"
+            : "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\paperw15840\\paperh12240"
+              "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
     // CR LF written as bytes, so the document is the same on every platform.
     head += "{\\colortbl ;\\red255\\green0\\blue0;}\r\n";
     head += "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs";
@@ -99,8 +103,7 @@ std::string document_head(const OutputOptions& options)
     return head;
 }
 
-bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record)
-{
+bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record) {
     const std::string& type = cells[COL_LIST_TYPE];
     if (type != "SRS" && type != "3P")
         return false;
@@ -128,13 +131,13 @@ bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& rec
     return ok;
 }
 
-std::string check_document(const DocumentRequest& request)
-{
+std::string check_document(const DocumentRequest& request) {
     if (request.seed < 0 || request.seed > kLargestSeed)
         return "The seed " + std::to_string(request.seed) + " cannot be used: " + kSeedRange;
     const OutputOptions& o = request.options;
-    if (o.page_layout < 0 || o.page_layout > 1 || o.color_text < 0 || o.color_text > 1 || o.writing_space < 0 ||
-        o.writing_space > 1 || o.font_size < 0 || o.font_size > 2 || o.obscure < 0 || o.obscure > 1)
+    if (o.page_layout < 0 || o.page_layout > 1 || o.color_text < 0 || o.color_text > 1 ||
+        o.writing_space < 0 || o.writing_space > 1 || o.font_size < 0 || o.font_size > 2 ||
+        o.obscure < 0 || o.obscure > 1)
         return "The output options are not valid.";
     for (const DocumentList& list : request.lists) {
         std::string problem = check_list(list);
@@ -144,8 +147,7 @@ std::string check_document(const DocumentRequest& request)
     return {};
 }
 
-int64_t document_entry_count(const DocumentRequest& request)
-{
+int64_t document_entry_count(const DocumentRequest& request) {
     int64_t total = 0;
     for (const DocumentList& list : request.lists) {
         int32_t n = 0;
@@ -156,15 +158,15 @@ int64_t document_entry_count(const DocumentRequest& request)
 }
 
 DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,
-                              const DocumentProgress& progress)
-{
+                              const DocumentProgress& progress) {
     error = check_document(request);
     if (!error.empty())
         return DocumentResult::Refused;
     int32_t first_seed = 0, second_seed = 0;
     run_seed_pair(request.seed, first_seed, second_seed);
 
-    const char* const kWriteFailed = "The document could not be written completely (is the disk full?).";
+    const char* const kWriteFailed =
+        "The document could not be written completely (is the disk full?).";
     const int64_t total = document_entry_count(request);
     int64_t done = 0;
     bool cancelled = false;
@@ -191,12 +193,12 @@ DocumentResult write_document(std::ostream& out, const DocumentRequest& request,
         if (!rmarin(first_seed, second_seed, generator, error))
             return DocumentResult::Refused; // unreachable: the seed was checked above
         record->generator = &generator;
-        const bool whole =
-            record->list_kind == 0
-                ? srs_list_writer(out, *record, request.project_id, o.page_layout, o.color_text, o.font_size,
-                                  o.obscure, page_written)
-                : threep_list_writer(out, *record, request.project_id, o.page_layout, o.writing_space,
-                                     o.color_text, o.font_size, o.obscure, page_written);
+        const bool whole = record->list_kind == 0
+                               ? srs_list_writer(out, *record, request.project_id, o.page_layout,
+                                                 o.color_text, o.font_size, o.obscure, page_written)
+                               : threep_list_writer(out, *record, request.project_id, o.page_layout,
+                                                    o.writing_space, o.color_text, o.font_size,
+                                                    o.obscure, page_written);
         record->generator = nullptr;
         if (cancelled)
             return DocumentResult::Cancelled;

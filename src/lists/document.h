@@ -62,5 +62,5 @@ enum class DocumentResult { Written, Refused, Cancelled, WriteFailed };
 // page by page, never holding it all in memory. Checks first and writes
 // nothing when check_document refuses. `error` gets the message for
 // Refused and WriteFailed.
-DocumentResult write_document(std::ostream& out, const DocumentRequest& request,
-                              std::string& error, const DocumentProgress& progress = {});
+DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,
+                              const DocumentProgress& progress = {});

@@ -1,5 +1,5 @@
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 
@@ -7,11 +7,11 @@
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
 
+#include "app/ask_path_ui.h"
 #include "app/my_frame.h"
+#include "common/safe_write.h"
 #include "lists/document.h"
-#include "lists/output_preview.h"
-#include "project/ask_path.h"
-#include "project/safe_write.h"
+#include "lists/output_preview_ui.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         return result == DocumentResult::Written;
     };
     std::string file_error;
-    const SafeWriteResult written = write_file_safely(std::string(path.fn_str()), write, file_error);
+    const SafeWriteResult written =
+        write_file_safely(std::string(path.fn_str()), write, file_error);
     progress_dialog.reset();
 
     switch (written) {

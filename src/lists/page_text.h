@@ -10,33 +10,25 @@
 struct PageCursor {
     char* at;
 
-    void put(const char* text, size_t length)
-    {
+    void put(const char* text, size_t length) {
         std::memcpy(at, text, length);
         at += length;
     }
     void put(const std::string& text) { put(text.data(), text.size()); }
     // A piece of at most 16 characters held in a 16-byte array: copying all
     // 16 is one fixed-size move, and the buffer always has room past the end.
-    void put_short(const char (&text)[16], size_t length)
-    {
+    void put_short(const char (&text)[16], size_t length) {
         std::memcpy(at, text, 16);
         at += length;
     }
-    template <size_t N>
-    void put_literal(const char (&text)[N])
-    {
-        put(text, N - 1);
-    }
-    void put_repeated(char c, size_t count)
-    {
+    template <size_t N> void put_literal(const char (&text)[N]) { put(text, N - 1); }
+    void put_repeated(char c, size_t count) {
         std::memset(at, c, count);
         at += count;
     }
 
     // As "%*d": right-aligned in at least `width` characters.
-    void put_int(int64_t value, int width = 0)
-    {
+    void put_int(int64_t value, int width = 0) {
         // The common case on a page: a number that fits its field, written
         // right to left two digits at a time.
         if (value >= 0 && value < 100000 && width >= 5 - (value < 1000) * 2 && width <= 8) {
@@ -68,7 +60,8 @@ struct PageCursor {
         char* p = end;
         const bool negative = value < 0;
         // Magnitude in unsigned so the most negative value cannot overflow.
-        uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        uint64_t magnitude =
+            negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         do {
             *--p = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
@@ -90,8 +83,7 @@ struct PageCursor {
 constexpr size_t kFixedFigureRoom = 320;
 
 // As append of "%*d" to a string, for texts built once per list.
-inline void append_int(std::string& out, int64_t value, int width = 0)
-{
+inline void append_int(std::string& out, int64_t value, int width = 0) {
     char text[48];
     PageCursor cursor{text};
     cursor.put_int(value, width);

@@ -5,8 +5,7 @@ const char* const kRmarinSeedError =
     "The second seed must have a value between 0 and 30081.";
 const char* const kRanmarInitError = "Call the init routine rmarin() before calling ranmar().";
 
-bool rmarin(int32_t first_seed, int32_t second_seed, RanmarState& state, std::string& error)
-{
+bool rmarin(int32_t first_seed, int32_t second_seed, RanmarState& state, std::string& error) {
     if (first_seed < 0 || first_seed > 31328 || second_seed < 0 || second_seed > 30081) {
         error = kRmarinSeedError;
         return false;
@@ -49,9 +48,7 @@ namespace {
 // Draws n numbers into dest[1..n] through `put`. The state is copied into
 // locals first: the destination may be an int32_t array, and without the
 // copy every store to it would force the state back to memory.
-template <typename Put>
-inline void draw(RanmarState& s, int32_t n, Put put)
-{
+template <typename Put> inline void draw(RanmarState& s, int32_t n, Put put) {
     int32_t first = s.first_index, second = s.second_index, term = s.term;
     const int32_t decrement = s.decrement, modulus = s.modulus;
     int32_t* const lag = s.lag;
@@ -79,8 +76,7 @@ inline void draw(RanmarState& s, int32_t n, Put put)
 
 } // namespace
 
-bool ranmar_units(int32_t* dest, int32_t n, RanmarState& state, std::string& error)
-{
+bool ranmar_units(int32_t* dest, int32_t n, RanmarState& state, std::string& error) {
     if (state.initialised == 0) {
         error = kRanmarInitError;
         return false;
@@ -89,19 +85,18 @@ bool ranmar_units(int32_t* dest, int32_t n, RanmarState& state, std::string& err
     return true;
 }
 
-bool ranmar(float* dest, int32_t n, RanmarState& state, std::string& error)
-{
+bool ranmar(float* dest, int32_t n, RanmarState& state, std::string& error) {
     if (state.initialised == 0) {
         error = kRanmarInitError;
         return false;
     }
     // Every draw is below 2^24 units, so the float holds it exactly.
-    draw(state, n, [dest](int32_t p, int32_t x) { dest[p] = static_cast<float>(x) * (1.0f / kRanmarUnit); });
+    draw(state, n,
+         [dest](int32_t p, int32_t x) { dest[p] = static_cast<float>(x) * (1.0f / kRanmarUnit); });
     return true;
 }
 
-void run_seed_pair(int32_t run_seed, int32_t& first_seed, int32_t& second_seed)
-{
+void run_seed_pair(int32_t run_seed, int32_t& first_seed, int32_t& second_seed) {
     first_seed = run_seed;
     // 64-bit so that a seed near the bottom of the 32-bit range cannot wrap.
     const int64_t second = static_cast<int64_t>(run_seed) - 1328;

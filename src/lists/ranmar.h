@@ -10,13 +10,13 @@
 constexpr int32_t kRanmarUnit = 16777216; // 2^24
 
 struct RanmarState {
-    int32_t lag[98];         // entries 1..97 hold the lagged values; 0 unused
-    int32_t term;            // sequence term, starts at 362436
-    int32_t decrement;       // 7654321
-    int32_t modulus;         // 16777213
-    int32_t first_index;     // 1..97, starts at 97
-    int32_t second_index;    // 1..97, starts at 33
-    int32_t initialised;     // 0 = not initialised, -1 once rmarin succeeded
+    int32_t lag[98];      // entries 1..97 hold the lagged values; 0 unused
+    int32_t term;         // sequence term, starts at 362436
+    int32_t decrement;    // 7654321
+    int32_t modulus;      // 16777213
+    int32_t first_index;  // 1..97, starts at 97
+    int32_t second_index; // 1..97, starts at 33
+    int32_t initialised;  // 0 = not initialised, -1 once rmarin succeeded
     int32_t first_seed;
     int32_t second_seed;
 };

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "project/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 

@@ -1,27 +1,24 @@
 #include "lists/rtf_text.h"
 
-#include "project/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 
-bool needs_escaping(const std::string& text)
-{
+bool needs_escaping(const std::string& text) {
     for (unsigned char c : text)
         if (c < 0x20 || c >= 0x80 || c == '\\' || c == '{' || c == '}')
             return true;
     return false;
 }
 
-void append_hex_byte(std::string& out, unsigned byte)
-{
+void append_hex_byte(std::string& out, unsigned byte) {
     static const char hex[] = "0123456789abcdef";
     out += "\\'";
     out += hex[(byte >> 4) & 0xF];
     out += hex[byte & 0xF];
 }
 
-void append_unicode_unit(std::string& out, unsigned unit)
-{
+void append_unicode_unit(std::string& out, unsigned unit) {
     // RTF reads \u's argument as a signed 16-bit number; "?" is the one
     // fallback character that \uc1 in the head announces.
     const int value = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
@@ -32,8 +29,7 @@ void append_unicode_unit(std::string& out, unsigned unit)
 
 } // namespace
 
-std::string rtf_escape(const std::string& text)
-{
+std::string rtf_escape(const std::string& text) {
     if (!needs_escaping(text))
         return text;
     std::string out;

@@ -16,8 +16,7 @@ namespace {
 // The k-th smallest of the page's n values (1-based k). A histogram of the
 // top 8 of the 24 bits finds the bucket that holds it, so only that bucket
 // (a handful of values) needs ordering: every page of a block list asks.
-int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k)
-{
+int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k) {
     int32_t count[256] = {};
     for (int32_t i = 1; i <= n; ++i)
         ++count[values[i] >> 16];
@@ -35,8 +34,7 @@ int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k)
     return in_bucket[rank];
 }
 
-void put_all_pages_line(PageCursor& page, const ListRecord& list, bool coloured)
-{
+void put_all_pages_line(PageCursor& page, const ListRecord& list, bool coloured) {
     page.put_literal("Frequency for all pages: ");
     page.put_int(list.total_selected_count);
     page.put_literal(" out of ");
@@ -46,7 +44,8 @@ void put_all_pages_line(PageCursor& page, const ListRecord& list, bool coloured)
     else
         page.put_literal(", frequency of 1 in \\b ");
     if (list.total_selected_count > 0)
-        page.put_fixed_7_1(static_cast<double>(list.entry_count) / static_cast<double>(list.total_selected_count));
+        page.put_fixed_7_1(static_cast<double>(list.entry_count) /
+                           static_cast<double>(list.total_selected_count));
     else
         page.put_literal("0.0");
     if (coloured)
@@ -59,8 +58,7 @@ void put_all_pages_line(PageCursor& page, const ListRecord& list, bool coloured)
 
 bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
                      int page_layout, int color_text, int font_size, int obscure,
-                     const PageWritten& page_written)
-{
+                     const PageWritten& page_written) {
     const SrsLayout& layout = kSrsLayouts[layout_row(page_layout, font_size)];
     list.entries_per_line = layout.entries_per_line;
     list.lines_per_page = layout.lines_per_page;
@@ -78,8 +76,10 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
 
     const std::string pid = rtf_escape(project_id);
     const std::string lid = rtf_escape(list.list_id);
-    const std::string first_heading = " Project: \\b " + pid + " \\b0 - List: \\b " + lid + " \\b0 - Page ";
-    const std::string later_heading = "\\page Project: \\b " + pid + " \\b0 - List: " + lid + " - Page ";
+    const std::string first_heading =
+        " Project: \\b " + pid + " \\b0 - List: \\b " + lid + " \\b0 - Page ";
+    const std::string later_heading =
+        "\\page Project: \\b " + pid + " \\b0 - List: " + lid + " - Page ";
     std::string parameters = "Simple Random sample with desired frequency of 1 in ";
     append_int(parameters, list.frequency);
     parameters += " \\line The seed used is ";
@@ -91,7 +91,8 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
     // Largest page: heading, parameters, entries of up to 11 digits and a
     // line break each, summaries with their figures.
     std::string buffer(std::max(first_heading.size(), later_heading.size()) + parameters.size() +
-                           static_cast<size_t>(list.entries_per_page) * 22 + 3 * kFixedFigureRoom + 512,
+                           static_cast<size_t>(list.entries_per_page) * 22 + 3 * kFixedFigureRoom +
+                           512,
                        '\0');
     std::string dummy;
 

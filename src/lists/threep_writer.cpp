@@ -7,16 +7,17 @@
 #include "lists/rtf_text.h"
 
 const ThreePLayout kThreePLayouts[6] = {
-    {4, 9, 66, 88}, {3, 7, 52, 70}, {2, 6, 41, 58}, {6, 14, 46, 125}, {7, 11, 36, 100}, {4, 9, 29, 84},
+    {4, 9, 66, 88},   {3, 7, 52, 70},   {2, 6, 41, 58},
+    {6, 14, 46, 125}, {7, 11, 36, 100}, {4, 9, 29, 84},
 };
 
 bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
                         int page_layout, int writing_space, int color_text, int font_size,
-                        int obscure, const PageWritten& page_written)
-{
+                        int obscure, const PageWritten& page_written) {
     const ThreePLayout& layout = kThreePLayouts[layout_row(page_layout, font_size)];
     const bool with_space = writing_space == 0;
-    list.entries_per_line = with_space ? layout.entries_per_line_with_space : layout.entries_per_line_without;
+    list.entries_per_line =
+        with_space ? layout.entries_per_line_with_space : layout.entries_per_line_without;
     list.lines_per_page = layout.lines_per_page;
     list.entries_per_page = list.entries_per_line * list.lines_per_page;
     list.page_count = list_page_count(list.entry_count, list.entries_per_page);

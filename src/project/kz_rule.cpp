@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "project/cell_numbers.h"
+#include "common/cell_numbers.h"
 
 namespace {
 
 // A double beyond the float range becomes an infinity, as the hardware
 // conversion gives, without the cast that C++ leaves undefined there.
-float to_single(double value)
-{
+float to_single(double value) {
     if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
         return value > 0 ? std::numeric_limits<float>::infinity()
                          : -std::numeric_limits<float>::infinity();
@@ -21,8 +20,7 @@ float to_single(double value)
 } // namespace
 
 std::string apply_kz_rule(const std::string& kz_text, const std::string& sum_kpi_text,
-                          const std::string& n3p_text)
-{
+                          const std::string& n3p_text) {
     // Single precision on purpose: a derived KZ must match what earlier
     // releases derived from the same figures (2^24 + 1 reads as 2^24).
     const float sum_kpi = to_single(parse_cell_double(sum_kpi_text));

@@ -5,21 +5,18 @@ namespace {
 const char* const kProjectIdHeader = "ProjectID";
 const char* const kSeedHeader = "Seed";
 
-char separator_of(ProjectFileForm form)
-{
+char separator_of(ProjectFileForm form) {
     return form == ProjectFileForm::Tab ? '\t' : ',';
 }
 
-bool needs_quotes(const std::string& field, char separator)
-{
+bool needs_quotes(const std::string& field, char separator) {
     // A field exactly "ProjectID" would make its line read back as a header
     // line and drop the row; quoted, it is data.
     return field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos ||
            field == kProjectIdHeader;
 }
 
-void append_field(std::string& out, const std::string& field, char separator)
-{
+void append_field(std::string& out, const std::string& field, char separator) {
     if (!needs_quotes(field, separator)) {
         out += field;
         return;
@@ -43,8 +40,7 @@ struct Field {
 // line ends; one whose closing quote never comes is taken literally, its line
 // ending at the next LF, so a stray quote from an older file cannot swallow
 // the rest of the file.
-std::vector<Field> read_record(const std::string& bytes, size_t& pos, char separator)
-{
+std::vector<Field> read_record(const std::string& bytes, size_t& pos, char separator) {
     const size_t start = pos;
     for (bool honour_quotes : {true, false}) {
         std::vector<Field> fields(1);
@@ -101,8 +97,7 @@ std::vector<Field> read_record(const std::string& bytes, size_t& pos, char separ
 
 } // namespace
 
-std::optional<ProjectFileForm> project_form_for_path(const std::string& path)
-{
+std::optional<ProjectFileForm> project_form_for_path(const std::string& path) {
     if (path.find(".txt") != std::string::npos)
         return ProjectFileForm::Tab;
     if (path.find(".csv") != std::string::npos)
@@ -110,13 +105,11 @@ std::optional<ProjectFileForm> project_form_for_path(const std::string& path)
     return std::nullopt;
 }
 
-ProjectFileForm project_read_form_for_path(const std::string& path)
-{
+ProjectFileForm project_read_form_for_path(const std::string& path) {
     return project_form_for_path(path).value_or(ProjectFileForm::Comma);
 }
 
-std::string project_file_text(const Project& project, ProjectFileForm form)
-{
+std::string project_file_text(const Project& project, ProjectFileForm form) {
     const char separator = separator_of(form);
     std::string out;
     out += kProjectIdHeader;
@@ -140,8 +133,7 @@ std::string project_file_text(const Project& project, ProjectFileForm form)
     return out;
 }
 
-LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form)
-{
+LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form) {
     const char separator = separator_of(form);
     LoadedProject loaded;
     // Spreadsheets save "CSV UTF-8" with a byte order mark, which would hide

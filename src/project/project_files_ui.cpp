@@ -1,12 +1,12 @@
 #include <wx/grid.h>
 #include <wx/log.h>
 
+#include "app/ask_path_ui.h"
 #include "app/my_frame.h"
-#include "project/ask_path.h"
+#include "common/safe_write.h"
+#include "common/text_encoding.h"
+#include "common/whole_file.h"
 #include "project/project_file.h"
-#include "project/safe_write.h"
-#include "project/text_encoding.h"
-#include "project/whole_file.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ void MyFrame::OnSaveProject(wxCommandEvent&) {
     std::string error;
     const SafeWriteResult result = write_file_safely(
         std::string(path.fn_str()),
-        [&text](std::ostream& out) { return bool(out.write(text.data(), std::streamsize(text.size()))); },
+        [&text](std::ostream& out) {
+            return bool(out.write(text.data(), std::streamsize(text.size())));
+        },
         error);
     if (result != SafeWriteResult::Written)
         wxMessageBox("The project was not saved.\n" + wxString(error.c_str(), *wxConvFileName),

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kHeader = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
+const char* const kHeader =
+    "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
 const ListDefinition kRowA = {"A", "SRS", "100", "5", "Yes", "", "", ""};
 const ListDefinition kRowB = {"B", "3P", "40", "50", "", "1000", "20", "20"};
 const ListDefinition kRowC = {"C", "SRS", "30", "3", "No", "", "", ""};
@@ -35,19 +36,16 @@ struct RunResult {
     std::string err;
 };
 
-std::string slurp(const fs::path& path)
-{
+std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void spit(const fs::path& path, const std::string& bytes)
-{
+void spit(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string document_bytes(const DocumentRequest& request)
-{
+std::string document_bytes(const DocumentRequest& request) {
     std::ostringstream out;
     std::string error;
     EXPECT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
@@ -56,8 +54,7 @@ std::string document_bytes(const DocumentRequest& request)
 
 DocumentRequest request_for(const std::string& project_id, int32_t seed,
                             const std::vector<std::pair<int, ListDefinition>>& rows,
-                            OutputOptions options = {})
-{
+                            OutputOptions options = {}) {
     DocumentRequest request;
     request.project_id = project_id;
     request.seed = seed;
@@ -67,8 +64,7 @@ DocumentRequest request_for(const std::string& project_id, int32_t seed,
     return request;
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
+std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -78,8 +74,7 @@ std::vector<std::string> lines_of(const std::string& text)
 
 class CliRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string templ = (fs::temp_directory_path() / "marlowen-cli-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
         m_dir = templ;
@@ -91,12 +86,12 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the tool with `stdout_fd` as its standard output when given.
-    RunResult run(const std::vector<std::string>& args, int stdout_fd = -1)
-    {
+    RunResult run(const std::vector<std::string>& args, int stdout_fd = -1) {
         const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const int o = stdout_fd >= 0 ? stdout_fd : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int o = stdout_fd >= 0 ? stdout_fd
+                                         : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(o, 1);
             ::dup2(e, 2);
@@ -119,8 +114,7 @@ protected:
     }
 
     // Everything in the directory besides the project file.
-    std::vector<std::string> other_files()
-    {
+    std::vector<std::string> other_files() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_dir))
             if (entry.path() != m_project)
@@ -134,21 +128,21 @@ protected:
 
 } // namespace
 
-TEST_F(CliRun, defaults_take_seed_and_project_id_from_the_file_and_write_every_row)
-{
+TEST_F(CliRun, defaults_take_seed_and_project_id_from_the_file_and_write_every_row) {
     const fs::path doc = m_dir / "out.rtf";
     const RunResult r = run({m_project.string(), "-o", doc.string()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(slurp(doc), document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+    EXPECT_EQ(slurp(doc),
+              document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
 }
 
-TEST_F(CliRun, options_and_rows_reach_the_document)
-{
+TEST_F(CliRun, options_and_rows_reach_the_document) {
     const fs::path doc = m_dir / "out.doc";
-    const RunResult r = run({"--rows", "3,1-2", "--seed", "77", "--project-id", "Stand {7}", "--layout",
-                             "landscape", "--font", "12", "--color", "no", "--writing-space", "no",
-                             "--obscure", "no", m_project.string(), "--output", doc.string()});
+    const RunResult r =
+        run({"--rows", "3,1-2", "--seed", "77", "--project-id", "Stand {7}", "--layout",
+             "landscape", "--font", "12", "--color", "no", "--writing-space", "no", "--obscure",
+             "no", m_project.string(), "--output", doc.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     OutputOptions options;
     options.page_layout = 1;
@@ -156,12 +150,11 @@ TEST_F(CliRun, options_and_rows_reach_the_document)
     options.color_text = 1;
     options.writing_space = 1;
     options.obscure = 1;
-    EXPECT_EQ(slurp(doc),
-              document_bytes(request_for("Stand {7}", 77, {{3, kRowC}, {1, kRowA}, {2, kRowB}}, options)));
+    EXPECT_EQ(slurp(doc), document_bytes(request_for(
+                              "Stand {7}", 77, {{3, kRowC}, {1, kRowA}, {2, kRowB}}, options)));
 }
 
-TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_name)
-{
+TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_name) {
     const fs::path tab = m_dir / "lists.txt";
     spit(tab, "ProjectID\tSeed\tListID\tListType\tN\tFreq/KZ\tFreqCard\tSumKPI\tMaxKPI\tn3P\r\n"
               "T9\t31328\tB\t3P\t40\t50\t\t1000\t20\t20\r\n");
@@ -172,26 +165,31 @@ TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_na
     EXPECT_EQ(r.out, document_bytes(request_for("T9", 31328, {{1, kRowB}}, options)));
 }
 
-TEST_F(CliRun, cells_are_read_as_the_window_reads_them)
-{
+TEST_F(CliRun, cells_are_read_as_the_window_reads_them) {
     // A file that is not UTF-8 throughout is code page 1252 as a whole, even
     // where some bytes would pass for UTF-8; numbers end at the first non-digit.
-    spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xc3\xa4" "fer,SRS,20abc,4,Yes,,,\r\n");
+    spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xc3\xa4"
+                                           "fer,SRS,20abc,4,Yes,,,\r\n");
     RunResult r = run({m_project.string(), "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, document_bytes(request_for(
-                         "Gr\xc3\xbcn", 12,
-                         {{1, {"K\xc3\x83\xc2\xa4" "fer", "SRS", "20abc", "4", "Yes", "", "", ""}}})));
+    EXPECT_EQ(r.out, document_bytes(request_for("Gr\xc3\xbcn", 12,
+                                                {{1,
+                                                  {"K\xc3\x83\xc2\xa4"
+                                                   "fer",
+                                                   "SRS", "20abc", "4", "Yes", "", "", ""}}})));
 
-    spit(m_project, std::string(kHeader) + "Gr\xc3\xbcn,7,K\xc3\xa4" "fer,SRS,20,4,Yes,,,\r\n");
+    spit(m_project, std::string(kHeader) + "Gr\xc3\xbcn,7,K\xc3\xa4"
+                                           "fer,SRS,20,4,Yes,,,\r\n");
     r = run({m_project.string(), "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, document_bytes(request_for(
-                         "Gr\xc3\xbcn", 7, {{1, {"K\xc3\xa4" "fer", "SRS", "20", "4", "Yes", "", "", ""}}})));
+    EXPECT_EQ(r.out, document_bytes(request_for("Gr\xc3\xbcn", 7,
+                                                {{1,
+                                                  {"K\xc3\xa4"
+                                                   "fer",
+                                                   "SRS", "20", "4", "Yes", "", "", ""}}})));
 }
 
-TEST_F(CliRun, a_negative_seed_comes_from_the_clock_and_is_reported)
-{
+TEST_F(CliRun, a_negative_seed_comes_from_the_clock_and_is_reported) {
     const RunResult r = run({m_project.string(), "-o", "-", "--seed", "-1", "--rows", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string prefix = "marlowen-cli: seed from the clock: ";
@@ -204,8 +202,7 @@ TEST_F(CliRun, a_negative_seed_comes_from_the_clock_and_is_reported)
     EXPECT_EQ(r.out, document_bytes(request_for("P1", seed, {{1, kRowA}})));
 }
 
-TEST_F(CliRun, refusals_exit_1_with_one_line_and_leave_existing_output_alone)
-{
+TEST_F(CliRun, refusals_exit_1_with_one_line_and_leave_existing_output_alone) {
     struct Case {
         const char* name;
         std::string project; // empty: no project file at all
@@ -216,7 +213,9 @@ TEST_F(CliRun, refusals_exit_1_with_one_line_and_leave_existing_output_alone)
     const Case cases[] = {
         {"no data lines", kHeader, {}, path + ": no lists"},
         {"empty file", "", {}, path + ": no lists"},
-        {"row beyond the file", std::string(kHeader) + "P1,5,A,SRS,10,2,Yes,,,\r\n", {"--rows", "1,2"},
+        {"row beyond the file",
+         std::string(kHeader) + "P1,5,A,SRS,10,2,Yes,,,\r\n",
+         {"--rows", "1,2"},
          path + ": there is no row 2; the file holds 1 row"},
     };
     const fs::path doc = m_dir / "out.rtf";
@@ -233,8 +232,7 @@ TEST_F(CliRun, refusals_exit_1_with_one_line_and_leave_existing_output_alone)
     }
 }
 
-TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list)
-{
+TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
     struct Case {
         const char* name;
         std::string line;
@@ -262,12 +260,12 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list)
     }
 }
 
-TEST_F(CliRun, unreadable_project_and_unwritable_output_exit_1)
-{
+TEST_F(CliRun, unreadable_project_and_unwritable_output_exit_1) {
     const std::string missing = (m_dir / "missing.csv").string();
     RunResult r = run({missing, "-o", (m_dir / "out.rtf").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "marlowen-cli: cannot read project file " + missing + ": No such file or directory\n");
+    EXPECT_EQ(r.err, "marlowen-cli: cannot read project file " + missing +
+                         ": No such file or directory\n");
 
     const std::string nowhere = (m_dir / "no-such-dir" / "out.rtf").string();
     r = run({m_project.string(), "-o", nowhere});
@@ -280,8 +278,7 @@ TEST_F(CliRun, unreadable_project_and_unwritable_output_exit_1)
     EXPECT_EQ(slurp(m_project).substr(0, 9), "ProjectID");
 }
 
-TEST_F(CliRun, devices_are_written_through_and_links_keep_pointing_at_the_document)
-{
+TEST_F(CliRun, devices_are_written_through_and_links_keep_pointing_at_the_document) {
     RunResult r = run({m_project.string(), "-o", "/dev/full"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "marlowen-cli: cannot write /dev/full: No space left on device\n");
@@ -296,11 +293,11 @@ TEST_F(CliRun, devices_are_written_through_and_links_keep_pointing_at_the_docume
     r = run({m_project.string(), "-o", link.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(slurp(doc), document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+    EXPECT_EQ(slurp(doc),
+              document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
 }
 
-TEST_F(CliRun, failed_writes_to_standard_output_are_failures)
-{
+TEST_F(CliRun, failed_writes_to_standard_output_are_failures) {
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     RunResult r = run({m_project.string(), "-o", "-"}, full);
@@ -317,8 +314,7 @@ TEST_F(CliRun, failed_writes_to_standard_output_are_failures)
     EXPECT_EQ(r.err, "marlowen-cli: cannot write to standard output: Broken pipe\n");
 }
 
-TEST_F(CliRun, usage_errors_exit_2_and_write_nothing)
-{
+TEST_F(CliRun, usage_errors_exit_2_and_write_nothing) {
     const fs::path doc = m_dir / "out.rtf";
     const std::vector<std::vector<std::string>> bad = {
         {m_project.string()},
@@ -337,8 +333,7 @@ TEST_F(CliRun, usage_errors_exit_2_and_write_nothing)
     }
 }
 
-TEST_F(CliRun, help_and_version_go_to_standard_output)
-{
+TEST_F(CliRun, help_and_version_go_to_standard_output) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]\n", 0), 0u);
@@ -348,8 +343,7 @@ TEST_F(CliRun, help_and_version_go_to_standard_output)
     EXPECT_EQ(r.out.rfind("marlowen-cli ", 0), 0u);
 }
 
-TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file)
-{
+TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file) {
     // Big enough that the tool is still writing when the signal comes.
     spit(m_project, std::string(kHeader) + "P1,5000,Huge,SRS,2000000000,2,No,,,\r\n");
     const fs::path doc = m_dir / "out.rtf";
@@ -358,7 +352,8 @@ TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file)
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(), static_cast<char*>(nullptr));
+        ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     bool temp_seen = false;

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::vector<std::string> split(const std::string& line)
-{
+std::vector<std::string> split(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string w; in >> w;)
@@ -17,8 +16,7 @@ std::vector<std::string> split(const std::string& line)
     return words;
 }
 
-std::string describe(const std::vector<RowRange>& rows)
-{
+std::string describe(const std::vector<RowRange>& rows) {
     std::string s;
     for (const RowRange& r : rows)
         s += std::to_string(r.first) + "-" + std::to_string(r.last) + ";";
@@ -27,8 +25,7 @@ std::string describe(const std::vector<RowRange>& rows)
 
 } // namespace
 
-TEST(cli_options, defaults_are_the_output_page_initial_choices)
-{
+TEST(cli_options, defaults_are_the_output_page_initial_choices) {
     const CliParse parse = parse_cli_options({"p.csv", "-o", "out.rtf"});
     ASSERT_EQ(parse.action, CliAction::Run);
     const CliOptions& o = parse.options;
@@ -44,8 +41,7 @@ TEST(cli_options, defaults_are_the_output_page_initial_choices)
     EXPECT_EQ(o.output_options.obscure, 0);
 }
 
-TEST(cli_options, reads_every_option)
-{
+TEST(cli_options, reads_every_option) {
     const CliParse parse = parse_cli_options(
         split("--layout landscape --font 12 --color no --writing-space no --obscure no "
               "--seed -1 --project-id --odd --rows 2,5-7,1 --output - p.txt"));
@@ -62,7 +58,8 @@ TEST(cli_options, reads_every_option)
     EXPECT_EQ(o.output_options.writing_space, 1);
     EXPECT_EQ(o.output_options.obscure, 1);
 
-    const CliParse equals = parse_cli_options({"--output=x.rtf", "--font=8", "--project-id=", "--", "-p.csv"});
+    const CliParse equals =
+        parse_cli_options({"--output=x.rtf", "--font=8", "--project-id=", "--", "-p.csv"});
     ASSERT_EQ(equals.action, CliAction::Run) << equals.error;
     EXPECT_EQ(equals.options.output, "x.rtf");
     EXPECT_EQ(equals.options.output_options.font_size, 0);
@@ -70,16 +67,14 @@ TEST(cli_options, reads_every_option)
     EXPECT_EQ(equals.options.project_file, "-p.csv");
 }
 
-TEST(cli_options, help_and_version_need_nothing_else)
-{
+TEST(cli_options, help_and_version_need_nothing_else) {
     EXPECT_EQ(parse_cli_options({"--help"}).action, CliAction::Help);
     EXPECT_EQ(parse_cli_options({"p.csv", "-h"}).action, CliAction::Help);
     EXPECT_EQ(parse_cli_options({"--version"}).action, CliAction::Version);
     EXPECT_NE(cli_help_text().find(kCliUsageLine), std::string::npos);
 }
 
-TEST(cli_options, refuses_bad_command_lines)
-{
+TEST(cli_options, refuses_bad_command_lines) {
     const char* const bad[] = {
         "",
         "p.csv",
@@ -119,8 +114,7 @@ TEST(cli_options, refuses_bad_command_lines)
     }
 }
 
-TEST(cli_options, rows_select_in_the_order_given_and_stay_within_the_file)
-{
+TEST(cli_options, rows_select_in_the_order_given_and_stay_within_the_file) {
     std::vector<size_t> indices;
     std::string error;
     ASSERT_TRUE(select_rows({}, 3, indices, error));

@@ -277,8 +277,9 @@ TEST_F(OutputRun, a_failed_write_is_reported_leaves_no_partial_document_and_keep
     answers.paths = {path};
     {
         FileSizeLimit disk_full(4096);
-        wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", path,
-                                                     "any earlier file of that name is unchanged"}));
+        wxTEST_DIALOG(generate(),
+                      ExpectMessageWith({"could not be written", path,
+                                         "any earlier file of that name is unchanged"}));
     }
     EXPECT_EQ(read_file(path), "{\\rtf1 earlier document}");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"full.rtf"});

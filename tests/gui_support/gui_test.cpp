@@ -9,8 +9,7 @@ namespace gui_test {
 
 namespace {
 
-void ProcessPending()
-{
+void ProcessPending() {
     // Yield(true): a nested call (from inside a modal loop) is harmless.
     wxTheApp->Yield(true);
     wxMilliSleep(2);
@@ -18,8 +17,7 @@ void ProcessPending()
 
 } // namespace
 
-bool WaitFor(const std::function<bool()>& done, int timeout_ms)
-{
+bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
     wxStopWatch watch;
     while (!done()) {
         if (watch.Time() > timeout_ms)
@@ -29,17 +27,15 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms)
     return true;
 }
 
-void ProcessEventsFor(int ms)
-{
+void ProcessEventsFor(int ms) {
     wxStopWatch watch;
     while (watch.Time() < ms)
         ProcessPending();
 }
 
-MyFrame* NewMainWindow()
-{
-    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+MyFrame* NewMainWindow() {
+    MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_FRAME_STYLE);
     wxTheApp->SetTopWindow(frame);
     frame->Show(true);
     frame->Raise();
@@ -54,22 +50,19 @@ MyFrame* NewMainWindow()
     return frame;
 }
 
-void DestroyWindow(wxWindow* window)
-{
+void DestroyWindow(wxWindow* window) {
     if (wxTheApp->GetTopWindow() == window)
         wxTheApp->SetTopWindow(nullptr);
     window->Destroy();
     ProcessEventsFor(10);
 }
 
-bool FocusOn(wxWindow* window)
-{
+bool FocusOn(wxWindow* window) {
     window->SetFocus();
     return WaitFor([window] { return wxWindow::FindFocus() == window; });
 }
 
-bool TypeInto(wxTextCtrl* field, const char* text)
-{
+bool TypeInto(wxTextCtrl* field, const char* text) {
     if (!FocusOn(field))
         return false;
     field->SetInsertionPointEnd();
@@ -79,15 +72,13 @@ bool TypeInto(wxTextCtrl* field, const char* text)
     return sent;
 }
 
-void Click(wxButton* button)
-{
+void Click(wxButton* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
 }
 
-void Choose(wxRadioBox* box, int n)
-{
+void Choose(wxRadioBox* box, int n) {
     if (box->GetSelection() == n)
         return;
     box->SetSelection(n);
@@ -98,23 +89,21 @@ void Choose(wxRadioBox* box, int n)
     box->ProcessWindowEvent(chosen);
 }
 
-void MenuCommand(wxFrame* frame, int id)
-{
+void MenuCommand(wxFrame* frame, int id) {
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(frame);
     frame->ProcessWindowEvent(command);
 }
 
-std::string Str(const wxString& text) { return text.utf8_string(); }
+std::string Str(const wxString& text) {
+    return text.utf8_string();
+}
 
 ExpectMessageBox::ExpectMessageBox(const wxString& message, const wxString& caption, long icon,
                                    int answer)
-    : m_message(message), m_caption(caption), m_icon(icon), m_answer(answer)
-{
-}
+    : m_message(message), m_caption(caption), m_icon(icon), m_answer(answer) {}
 
-int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
-{
+int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const {
     EXPECT_EQ(Str(m_message), Str(dialog->GetMessage()));
     EXPECT_EQ(Str(m_caption), Str(dialog->GetTitle()));
     const long icons = wxICON_EXCLAMATION | wxICON_HAND | wxICON_QUESTION | wxICON_INFORMATION;
@@ -131,15 +120,15 @@ int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
     }
 }
 
-wxString ExpectMessageBox::GetDefaultDescription() const
-{
+wxString ExpectMessageBox::GetDefaultDescription() const {
     return "message box \"" + m_message + "\"";
 }
 
-void MainWindowTest::SetUp() { frame = NewMainWindow(); }
+void MainWindowTest::SetUp() {
+    frame = NewMainWindow();
+}
 
-void MainWindowTest::TearDown()
-{
+void MainWindowTest::TearDown() {
     if (frame)
         DestroyWindow(frame);
 }

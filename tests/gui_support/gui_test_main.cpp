@@ -15,16 +15,14 @@ namespace {
 class TestApp : public wxApp {
 public:
     // The command line belongs to GoogleTest, and no window is made here.
-    bool OnInit() override
-    {
+    bool OnInit() override {
         SetExitOnFrameDelete(false);
         return true;
     }
 };
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
+                  const wxString& msg) {
     ADD_FAILURE_AT(file.utf8_str(), line)
         << "wx assertion failed in " << func.utf8_string() << ": " << cond.utf8_string()
         << (msg.empty() ? "" : " (" + msg.utf8_string() + ")");
@@ -34,8 +32,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 // for good, so it fails the test and is dismissed instead.
 class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
-    int Enter(wxDialog* dialog) override
-    {
+    int Enter(wxDialog* dialog) override {
         wxString what = dialog->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             what = box->GetMessage();
@@ -47,8 +44,7 @@ protected:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

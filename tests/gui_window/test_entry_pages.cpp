@@ -15,33 +15,30 @@ namespace {
 const wxColour kBlack(0, 0, 0), kWhite(255, 255, 255);
 const wxColour kGreyText(230, 230, 230), kGreyBack(224, 223, 227);
 
-::testing::AssertionResult IsActive(const wxTextCtrl* field)
-{
+::testing::AssertionResult IsActive(const wxTextCtrl* field) {
     if (field->IsEditable() && field->GetForegroundColour() == kBlack &&
         field->GetBackgroundColour() == kWhite && field->IsEnabled())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "field " << field->GetId() << " editable=" << field->IsEditable() << " fg="
-           << Str(field->GetForegroundColour().GetAsString()) << " bg="
-           << Str(field->GetBackgroundColour().GetAsString());
+           << "field " << field->GetId() << " editable=" << field->IsEditable()
+           << " fg=" << Str(field->GetForegroundColour().GetAsString())
+           << " bg=" << Str(field->GetBackgroundColour().GetAsString());
 }
 
-::testing::AssertionResult IsInactive(const wxTextCtrl* field)
-{
+::testing::AssertionResult IsInactive(const wxTextCtrl* field) {
     // Read-only, not disabled: it still takes the focus.
     if (!field->IsEditable() && field->GetForegroundColour() == kGreyText &&
         field->GetBackgroundColour() == kGreyBack && field->IsEnabled())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "field " << field->GetId() << " editable=" << field->IsEditable() << " fg="
-           << Str(field->GetForegroundColour().GetAsString()) << " bg="
-           << Str(field->GetBackgroundColour().GetAsString());
+           << "field " << field->GetId() << " editable=" << field->IsEditable()
+           << " fg=" << Str(field->GetForegroundColour().GetAsString())
+           << " bg=" << Str(field->GetBackgroundColour().GetAsString());
 }
 
 class EntryPages : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MainWindowTest::SetUp();
         frame->m_notebook->SetSelection(1);
         kz = frame->m_3p_kz;
@@ -55,8 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(EntryPages, start_in_sum_kpi_mode_with_kz_greyed_out)
-{
+TEST_F(EntryPages, start_in_sum_kpi_mode_with_kz_greyed_out) {
     EXPECT_EQ(1, frame->m_value_mode->GetSelection());
     EXPECT_TRUE(IsInactive(kz));
     EXPECT_TRUE(IsActive(sum));
@@ -64,8 +60,7 @@ TEST_F(EntryPages, start_in_sum_kpi_mode_with_kz_greyed_out)
     EXPECT_TRUE(IsActive(frame->m_3p_max_kpi) || frame->m_3p_max_kpi->IsEditable());
 }
 
-TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz)
-{
+TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz) {
     kz->SetValue("40");
     sum->SetValue("1000");
     n3p->SetValue("30");
@@ -87,8 +82,7 @@ TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz)
     EXPECT_TRUE(IsActive(n3p));
 }
 
-TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus)
-{
+TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus) {
     kz->SetValue("7");
     ASSERT_TRUE(FocusOn(frame->m_3p_max_kpi));
     // Tab passes the radio box, then lands on the greyed KZ field.
@@ -107,8 +101,7 @@ TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus)
     EXPECT_EQ("7", Str(kz->GetValue()));
 }
 
-TEST_F(EntryPages, clicking_the_chosen_value_mode_again_changes_nothing)
-{
+TEST_F(EntryPages, clicking_the_chosen_value_mode_again_changes_nothing) {
     sum->SetValue("1000");
     n3p->SetValue("30");
     wxRadioBox* box = frame->m_value_mode;
@@ -148,8 +141,7 @@ TEST_F(EntryPages, clicking_the_chosen_value_mode_again_changes_nothing)
     box->Unbind(wxEVT_RADIOBOX, count);
 }
 
-TEST_F(EntryPages, reset_3p_in_kz_only_mode_empties_all_six_and_keeps_the_mode)
-{
+TEST_F(EntryPages, reset_3p_in_kz_only_mode_empties_all_six_and_keeps_the_mode) {
     Choose(frame->m_value_mode, 0);
     wxTextCtrl* fields[] = {frame->m_3p_list_id, frame->m_3p_n, kz, sum, frame->m_3p_max_kpi, n3p};
     for (wxTextCtrl* field : fields)
@@ -163,8 +155,7 @@ TEST_F(EntryPages, reset_3p_in_kz_only_mode_empties_all_six_and_keeps_the_mode)
     EXPECT_TRUE(IsInactive(n3p));
 }
 
-TEST_F(EntryPages, reset_srs_empties_its_three_fields_and_keeps_block_sampling)
-{
+TEST_F(EntryPages, reset_srs_empties_its_three_fields_and_keeps_block_sampling) {
     frame->m_notebook->SetSelection(0);
     Choose(frame->m_srs_block_sampling, 1);
     frame->m_srs_list_id->SetValue("A-1");
@@ -182,11 +173,10 @@ TEST_F(EntryPages, reset_srs_empties_its_three_fields_and_keeps_block_sampling)
     EXPECT_EQ("3", Str(kz->GetValue()));
 }
 
-TEST_F(EntryPages, choosing_block_sampling_changes_nothing_else)
-{
+TEST_F(EntryPages, choosing_block_sampling_changes_nothing_else) {
     frame->m_notebook->SetSelection(0);
-    std::vector<wxTextCtrl*> fields = {frame->m_srs_list_id, frame->m_srs_n,
-                                       frame->m_srs_frequency, kz, sum, n3p};
+    std::vector<wxTextCtrl*> fields = {
+        frame->m_srs_list_id, frame->m_srs_n, frame->m_srs_frequency, kz, sum, n3p};
     for (wxTextCtrl* field : fields)
         field->SetValue("5");
     Choose(frame->m_srs_block_sampling, 1);
@@ -197,8 +187,7 @@ TEST_F(EntryPages, choosing_block_sampling_changes_nothing_else)
     EXPECT_EQ(0, frame->m_list_count);
 }
 
-TEST_F(EntryPages, two_line_labels_show_two_centred_lines)
-{
+TEST_F(EntryPages, two_line_labels_show_two_centred_lines) {
     struct Label {
         wxWindow* page;
         const char* text;
@@ -226,8 +215,7 @@ TEST_F(EntryPages, two_line_labels_show_two_centred_lines)
 
 // What the user sees at 465 x 387: every control of a page lies inside the
 // page, and no two controls of a page cover each other.
-TEST_F(EntryPages, no_page_clips_or_overlaps_its_controls)
-{
+TEST_F(EntryPages, no_page_clips_or_overlaps_its_controls) {
     for (size_t page_index = 0; page_index < frame->m_notebook->GetPageCount(); ++page_index) {
         frame->m_notebook->SetSelection(page_index);
         ProcessEventsFor(20);

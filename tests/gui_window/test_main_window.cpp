@@ -14,8 +14,7 @@ using namespace gui_test;
 
 using MainWindow = MainWindowTest;
 
-TEST_F(MainWindow, starts_titled_at_its_size_on_the_srs_page)
-{
+TEST_F(MainWindow, starts_titled_at_its_size_on_the_srs_page) {
     EXPECT_EQ("Marlowen", Str(frame->GetTitle()));
     EXPECT_EQ(wxSize(465, 387), frame->GetSize());
     EXPECT_EQ(nullptr, frame->GetMenuBar());
@@ -35,8 +34,7 @@ TEST_F(MainWindow, starts_titled_at_its_size_on_the_srs_page)
     EXPECT_TRUE(frame->m_top_strip->IsShownOnScreen());
 }
 
-TEST_F(MainWindow, fields_and_options_start_with_their_initial_texts_and_choices)
-{
+TEST_F(MainWindow, fields_and_options_start_with_their_initial_texts_and_choices) {
     EXPECT_EQ("", Str(frame->m_project_id->GetValue()));
     EXPECT_EQ("-1", Str(frame->m_seed->GetValue()));
     for (wxTextCtrl* field :
@@ -80,8 +78,7 @@ TEST_F(MainWindow, fields_and_options_start_with_their_initial_texts_and_choices
     EXPECT_EQ(0, frame->m_table->GetNumberRows());
 }
 
-TEST_F(MainWindow, every_control_has_its_window_id_class_and_minimum_size)
-{
+TEST_F(MainWindow, every_control_has_its_window_id_class_and_minimum_size) {
     struct Control {
         wxWindow* window;
         int id;
@@ -134,8 +131,7 @@ TEST_F(MainWindow, every_control_has_its_window_id_class_and_minimum_size)
 }
 
 // Creation order is the Tab order the user walks through.
-TEST_F(MainWindow, pages_keep_their_controls_in_tab_order)
-{
+TEST_F(MainWindow, pages_keep_their_controls_in_tab_order) {
     auto focusable_children = [](wxWindow* page) {
         std::vector<wxWindow*> order;
         for (wxWindow* child : page->GetChildren())
@@ -145,18 +141,17 @@ TEST_F(MainWindow, pages_keep_their_controls_in_tab_order)
     };
     EXPECT_EQ((std::vector<wxWindow*>{frame->m_project_id, frame->m_seed}),
               focusable_children(frame->m_top_strip));
-    EXPECT_EQ((std::vector<wxWindow*>{frame->m_srs_list_id, frame->m_srs_n, frame->m_srs_frequency,
-                                      frame->m_srs_block_sampling, frame->m_srs_add,
-                                      frame->m_srs_reset}),
-              focusable_children(frame->m_srs_page));
+    EXPECT_EQ(
+        (std::vector<wxWindow*>{frame->m_srs_list_id, frame->m_srs_n, frame->m_srs_frequency,
+                                frame->m_srs_block_sampling, frame->m_srs_add, frame->m_srs_reset}),
+        focusable_children(frame->m_srs_page));
     EXPECT_EQ((std::vector<wxWindow*>{frame->m_3p_list_id, frame->m_3p_n, frame->m_3p_max_kpi,
                                       frame->m_value_mode, frame->m_3p_kz, frame->m_3p_sum_kpi,
                                       frame->m_3p_n3p, frame->m_3p_add, frame->m_3p_reset}),
               focusable_children(frame->m_3p_page));
 }
 
-TEST_F(MainWindow, seed_field_takes_only_digits_and_minus_signs)
-{
+TEST_F(MainWindow, seed_field_takes_only_digits_and_minus_signs) {
     wxTextCtrl* seed = frame->m_seed;
     // Each rejected character is followed by an accepted one, so the text
     // shows when the typing has arrived.
@@ -177,8 +172,7 @@ TEST_F(MainWindow, seed_field_takes_only_digits_and_minus_signs)
     EXPECT_EQ("--5-", Str(seed->GetValue()));
 }
 
-TEST_F(MainWindow, id_fields_take_letters_digits_and_the_four_marks)
-{
+TEST_F(MainWindow, id_fields_take_letters_digits_and_the_four_marks) {
     wxTextCtrl* project_id = frame->m_project_id;
     ASSERT_TRUE(TypeInto(project_id, ",x/y#z"));
     ASSERT_TRUE(WaitFor([&] { return project_id->GetValue().EndsWith("z"); }));
@@ -195,11 +189,10 @@ TEST_F(MainWindow, id_fields_take_letters_digits_and_the_four_marks)
     EXPECT_EQ("A1", Str(list_id->GetValue()));
 }
 
-TEST_F(MainWindow, number_fields_of_the_entry_pages_reject_letters)
-{
+TEST_F(MainWindow, number_fields_of_the_entry_pages_reject_letters) {
     frame->m_notebook->SetSelection(1);
-    for (wxTextCtrl* field : {frame->m_3p_n, frame->m_3p_max_kpi,
-                              static_cast<wxTextCtrl*>(frame->m_3p_sum_kpi)}) {
+    for (wxTextCtrl* field :
+         {frame->m_3p_n, frame->m_3p_max_kpi, static_cast<wxTextCtrl*>(frame->m_3p_sum_kpi)}) {
         ASSERT_TRUE(TypeInto(field, "e1.5"));
         ASSERT_TRUE(WaitFor([&] { return field->GetValue().EndsWith("5"); }));
         EXPECT_EQ("15", Str(field->GetValue())) << field->GetId();
@@ -207,22 +200,19 @@ TEST_F(MainWindow, number_fields_of_the_entry_pages_reject_letters)
 }
 
 // Text the program sets is not filtered.
-TEST_F(MainWindow, text_set_by_the_program_passes_unfiltered)
-{
+TEST_F(MainWindow, text_set_by_the_program_passes_unfiltered) {
     frame->m_seed->SetValue("12abc");
     EXPECT_EQ("12abc", Str(frame->m_seed->GetValue()));
 }
 
-TEST_F(MainWindow, changing_pages_is_never_refused)
-{
+TEST_F(MainWindow, changing_pages_is_never_refused) {
     for (int page : {4, 2, 3, 1, 0}) {
         frame->m_notebook->SetSelection(page);
         EXPECT_EQ(page, frame->m_notebook->GetSelection());
     }
 }
 
-TEST_F(MainWindow, closing_with_rows_in_the_table_asks_nothing)
-{
+TEST_F(MainWindow, closing_with_rows_in_the_table_asks_nothing) {
     Click(frame->m_srs_add);
     Click(frame->m_srs_add);
     ASSERT_EQ(2, frame->m_list_count);

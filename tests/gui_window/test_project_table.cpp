@@ -21,31 +21,27 @@ using Row = std::vector<std::string>;
 
 class ProjectTable : public MainWindowTest {
 protected:
-    Row CellsOf(int row) const
-    {
+    Row CellsOf(int row) const {
         Row cells;
         for (int col = 0; col < frame->m_table->GetNumberCols(); ++col)
             cells.push_back(Str(frame->m_table->GetCellValue(row, col)));
         return cells;
     }
 
-    std::vector<std::string> ListIds() const
-    {
+    std::vector<std::string> ListIds() const {
         std::vector<std::string> ids;
         for (int row = 0; row < frame->m_table->GetNumberRows(); ++row)
             ids.push_back(Str(frame->m_table->GetCellValue(row, 0)));
         return ids;
     }
 
-    std::vector<int> SelectedRows() const
-    {
+    std::vector<int> SelectedRows() const {
         const wxArrayInt rows = frame->m_table->GetSelectedRows();
         return std::vector<int>(rows.begin(), rows.end());
     }
 
     // Six SRS rows with the IDs L0 to L5.
-    void AddSixRows()
-    {
+    void AddSixRows() {
         for (int i = 0; i < 6; ++i) {
             frame->m_srs_list_id->SetValue(wxString::Format("L%d", i));
             Click(frame->m_srs_add);
@@ -53,16 +49,14 @@ protected:
         ASSERT_EQ(6, frame->m_list_count);
     }
 
-    void Add3P(const wxString& kz, const wxString& sum, const wxString& n3p)
-    {
+    void Add3P(const wxString& kz, const wxString& sum, const wxString& n3p) {
         frame->m_3p_kz->SetValue(kz);
         frame->m_3p_sum_kpi->SetValue(sum);
         frame->m_3p_n3p->SetValue(n3p);
         Click(frame->m_3p_add);
     }
 
-    void CheckCountMatchesTable() const
-    {
+    void CheckCountMatchesTable() const {
         EXPECT_EQ(frame->m_table->GetNumberRows(), frame->m_list_count);
     }
 };
@@ -70,8 +64,7 @@ protected:
 // Opens the label menu with a real right click at `at` (screen coordinates)
 // and answers it with `keys`; returns the labels of the menu it saw.
 std::vector<std::string> RightClickMenu(MyFrame* frame, wxPoint at, std::vector<int> keys,
-                                        std::vector<std::string>* help_strings = nullptr)
-{
+                                        std::vector<std::string>* help_strings = nullptr) {
     std::vector<std::string> labels;
     auto on_open = [&](wxMenuEvent& event) {
         event.Skip();
@@ -101,8 +94,7 @@ std::vector<std::string> RightClickMenu(MyFrame* frame, wxPoint at, std::vector<
     return labels;
 }
 
-wxPoint CentreOf(wxWindow* window, int dx = 0, int dy = 0)
-{
+wxPoint CentreOf(wxWindow* window, int dx = 0, int dy = 0) {
     const wxRect rect = window->GetScreenRect();
     return wxPoint(rect.GetLeft() + std::min(rect.GetWidth() / 2, 10) + dx,
                    rect.GetTop() + std::min(rect.GetHeight() / 2, 10) + dy);
@@ -110,11 +102,10 @@ wxPoint CentreOf(wxWindow* window, int dx = 0, int dy = 0)
 
 } // namespace
 
-TEST_F(ProjectTable, has_eight_labelled_columns_and_whole_row_selection)
-{
+TEST_F(ProjectTable, has_eight_labelled_columns_and_whole_row_selection) {
     wxGrid* table = frame->m_table;
-    const char* const labels[] = {"ListID", "ListType", "N",      "Freq/KZ",
-                                  "FreqCard", "SumKPI", "MaxKPI", "n3P"};
+    const char* const labels[] = {"ListID",   "ListType", "N",      "Freq/KZ",
+                                  "FreqCard", "SumKPI",   "MaxKPI", "n3P"};
     ASSERT_EQ(8, table->GetNumberCols());
     for (int col = 0; col < 8; ++col)
         EXPECT_EQ(labels[col], Str(table->GetColLabelValue(col)));
@@ -126,8 +117,7 @@ TEST_F(ProjectTable, has_eight_labelled_columns_and_whole_row_selection)
     EXPECT_TRUE(table->IsEditable());
 }
 
-TEST_F(ProjectTable, srs_add_copies_the_fields_as_typed)
-{
+TEST_F(ProjectTable, srs_add_copies_the_fields_as_typed) {
     // Every field empty: only the type and the block choice.
     Click(frame->m_srs_add);
     EXPECT_EQ((Row{"", "SRS", "", "", "Yes", "", "", ""}), CellsOf(0));
@@ -150,8 +140,7 @@ TEST_F(ProjectTable, srs_add_copies_the_fields_as_typed)
     CheckCountMatchesTable();
 }
 
-TEST_F(ProjectTable, threep_add_applies_the_kz_rule)
-{
+TEST_F(ProjectTable, threep_add_applies_the_kz_rule) {
     struct Case {
         const char* name;
         int mode; // 0 "KZ Only", 1 "Sum KPI and n3P"
@@ -188,8 +177,7 @@ TEST_F(ProjectTable, threep_add_applies_the_kz_rule)
     CheckCountMatchesTable();
 }
 
-TEST_F(ProjectTable, threep_add_from_typed_figures_shows_kz_in_the_greyed_field)
-{
+TEST_F(ProjectTable, threep_add_from_typed_figures_shows_kz_in_the_greyed_field) {
     frame->m_notebook->SetSelection(1);
     ASSERT_TRUE(TypeInto(frame->m_3p_list_id, "T-9"));
     ASSERT_TRUE(TypeInto(frame->m_3p_n, "120"));
@@ -215,11 +203,10 @@ TEST_F(ProjectTable, threep_add_from_typed_figures_shows_kz_in_the_greyed_field)
     EXPECT_EQ(2, frame->m_list_count);
 }
 
-TEST_F(ProjectTable, adds_take_any_text_without_failing)
-{
+TEST_F(ProjectTable, adds_take_any_text_without_failing) {
     const wxString long_text(L'9', 5000);
-    for (const wxString& text : {wxString("-"), wxString("--5"), long_text,
-                                 wxString("4294967296"), wxString::FromUTF8("Fläche 7")}) {
+    for (const wxString& text : {wxString("-"), wxString("--5"), long_text, wxString("4294967296"),
+                                 wxString::FromUTF8("Fläche 7")}) {
         frame->m_srs_n->SetValue(text);
         frame->m_srs_frequency->SetValue(text);
         Click(frame->m_srs_add);
@@ -233,8 +220,7 @@ TEST_F(ProjectTable, adds_take_any_text_without_failing)
     CheckCountMatchesTable();
 }
 
-TEST_F(ProjectTable, adding_leaves_the_selection_alone)
-{
+TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     AddSixRows();
     frame->m_table->SelectRow(2);
     Click(frame->m_srs_add);
@@ -242,46 +228,42 @@ TEST_F(ProjectTable, adding_leaves_the_selection_alone)
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());
 }
 
-TEST_F(ProjectTable, deletes_non_adjacent_rows_after_yes)
-{
+TEST_F(ProjectTable, deletes_non_adjacent_rows_after_yes) {
     AddSixRows();
     frame->m_table->SelectRow(1);
     frame->m_table->SelectRow(4, true);
-    wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
-                  ExpectMessageBox("Delete the 2 selected row(s)?", "Confirm", wxICON_QUESTION,
-                                   wxYES));
+    wxTEST_DIALOG(
+        MenuCommand(frame, ID_MENU_DELETE_ROWS),
+        ExpectMessageBox("Delete the 2 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
     EXPECT_EQ((std::vector<std::string>{"L0", "L2", "L3", "L5"}), ListIds());
     EXPECT_EQ(4, frame->m_list_count);
     EXPECT_TRUE(SelectedRows().empty());
 }
 
-TEST_F(ProjectTable, deletes_rows_selected_bottom_up)
-{
+TEST_F(ProjectTable, deletes_rows_selected_bottom_up) {
     AddSixRows();
     frame->m_table->SelectRow(5);
     frame->m_table->SelectRow(4, true);
     frame->m_table->SelectRow(3, true);
-    wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
-                  ExpectMessageBox("Delete the 3 selected row(s)?", "Confirm", wxICON_QUESTION,
-                                   wxYES));
+    wxTEST_DIALOG(
+        MenuCommand(frame, ID_MENU_DELETE_ROWS),
+        ExpectMessageBox("Delete the 3 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
     EXPECT_EQ((std::vector<std::string>{"L0", "L1", "L2"}), ListIds());
     EXPECT_EQ(3, frame->m_list_count);
 }
 
-TEST_F(ProjectTable, no_keeps_every_row_and_clears_the_selection)
-{
+TEST_F(ProjectTable, no_keeps_every_row_and_clears_the_selection) {
     AddSixRows();
     frame->m_table->SelectRow(0);
-    wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
-                  ExpectMessageBox("Delete the 1 selected row(s)?", "Confirm", wxICON_QUESTION,
-                                   wxNO));
+    wxTEST_DIALOG(
+        MenuCommand(frame, ID_MENU_DELETE_ROWS),
+        ExpectMessageBox("Delete the 1 selected row(s)?", "Confirm", wxICON_QUESTION, wxNO));
     EXPECT_EQ(6, frame->m_list_count);
     EXPECT_EQ("L0", Str(frame->m_table->GetCellValue(0, 0)));
     EXPECT_TRUE(SelectedRows().empty());
 }
 
-TEST_F(ProjectTable, delete_with_nothing_selected_says_so)
-{
+TEST_F(ProjectTable, delete_with_nothing_selected_says_so) {
     AddSixRows();
     wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
                   ExpectMessageBox("There are currently no lists selected?", "Message",
@@ -297,15 +279,14 @@ TEST_F(ProjectTable, delete_with_nothing_selected_says_so)
                                    wxICON_INFORMATION, wxOK));
 }
 
-TEST_F(ProjectTable, select_all_then_delete_empties_the_table)
-{
+TEST_F(ProjectTable, select_all_then_delete_empties_the_table) {
     AddSixRows();
     frame->m_table->SelectRow(3);
     MenuCommand(frame, ID_MENU_SELECT_ALL_ROWS);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), SelectedRows());
-    wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
-                  ExpectMessageBox("Delete the 6 selected row(s)?", "Confirm", wxICON_QUESTION,
-                                   wxYES));
+    wxTEST_DIALOG(
+        MenuCommand(frame, ID_MENU_DELETE_ROWS),
+        ExpectMessageBox("Delete the 6 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
     EXPECT_EQ(0, frame->m_table->GetNumberRows());
     EXPECT_EQ(0, frame->m_list_count);
 
@@ -315,8 +296,7 @@ TEST_F(ProjectTable, select_all_then_delete_empties_the_table)
     EXPECT_EQ(1, frame->m_list_count);
 }
 
-TEST_F(ProjectTable, clear_row_selection_empties_the_selection)
-{
+TEST_F(ProjectTable, clear_row_selection_empties_the_selection) {
     AddSixRows();
     frame->m_table->SelectRow(1);
     frame->m_table->SelectRow(2, true);
@@ -325,8 +305,7 @@ TEST_F(ProjectTable, clear_row_selection_empties_the_selection)
     EXPECT_EQ(6, frame->m_list_count);
 }
 
-TEST_F(ProjectTable, right_click_on_a_label_opens_the_table_menu)
-{
+TEST_F(ProjectTable, right_click_on_a_label_opens_the_table_menu) {
     AddSixRows();
     frame->m_notebook->SetSelection(2);
     ProcessEventsFor(50);
@@ -344,14 +323,15 @@ TEST_F(ProjectTable, right_click_on_a_label_opens_the_table_menu)
     EXPECT_TRUE(WaitFor([&] { return SelectedRows().size() == 6; }));
 
     // From a column heading: Escape closes the menu without a command.
-    EXPECT_EQ(3u, RightClickMenu(frame, CentreOf(table->GetGridColLabelWindow(), 40), {WXK_ESCAPE})
-                      .size());
+    EXPECT_EQ(
+        3u,
+        RightClickMenu(frame, CentreOf(table->GetGridColLabelWindow(), 40), {WXK_ESCAPE}).size());
     EXPECT_EQ(6u, SelectedRows().size());
 
     // From the corner.
-    EXPECT_EQ(3u, RightClickMenu(frame, CentreOf(table->GetGridCornerLabelWindow()),
-                                 {WXK_ESCAPE})
-                      .size());
+    EXPECT_EQ(
+        3u,
+        RightClickMenu(frame, CentreOf(table->GetGridCornerLabelWindow()), {WXK_ESCAPE}).size());
 
     // A right click on a cell shows no menu.
     EXPECT_TRUE(RightClickMenu(frame, CentreOf(table->GetGridWindow(), 30), {WXK_ESCAPE}).empty());

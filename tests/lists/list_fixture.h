@@ -12,8 +12,7 @@ struct ListFixture {
     RanmarState generator{};
     std::unique_ptr<ListRecord> record = std::make_unique<ListRecord>();
 
-    explicit ListFixture(int32_t run_seed = 5000)
-    {
+    explicit ListFixture(int32_t run_seed = 5000) {
         int32_t first = 0, second = 0;
         run_seed_pair(run_seed, first, second);
         generator.initialised = 0;
@@ -23,8 +22,7 @@ struct ListFixture {
         record->seed = run_seed;
     }
 
-    ListRecord& srs(const std::string& id, int32_t n, int32_t f, bool block)
-    {
+    ListRecord& srs(const std::string& id, int32_t n, int32_t f, bool block) {
         record->list_kind = 0;
         record->list_id = id;
         record->entry_count = n;
@@ -34,8 +32,8 @@ struct ListFixture {
         return *record;
     }
 
-    ListRecord& threep(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum, int32_t samples)
-    {
+    ListRecord& threep(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum,
+                       int32_t samples) {
         record->list_kind = 1;
         record->list_id = id;
         record->entry_count = n;
@@ -47,7 +45,6 @@ struct ListFixture {
     }
 };
 
-inline std::string hyphens(int count)
-{
+inline std::string hyphens(int count) {
     return std::string(static_cast<size_t>(count), '-');
 }

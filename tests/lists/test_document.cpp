@@ -3,27 +3,27 @@
 #include <sstream>
 #include <streambuf>
 
-#include "lists/document.h"
 #include "list_fixture.h"
+#include "lists/document.h"
 
 namespace {
 
-const std::string kPortraitStart =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
-const std::string kLandscapeStart = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\paperw15840\\paperh12240"
-                                    "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
+const std::string kPortraitStart = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{"
+                                   "\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
+const std::string kLandscapeStart =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\paperw15840\\paperh12240"
+    "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
 const std::string kColours = "{\\colortbl ;\\red255\\green0\\blue0;}\r\n";
 const std::string kAuthor = "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs";
 
 DocumentList row(int number, const std::string& id, const std::string& type, const std::string& n,
-                 const std::string& freq_kz, const std::string& card = "", const std::string& sum = "",
-                 const std::string& max = "", const std::string& n3p = "")
-{
+                 const std::string& freq_kz, const std::string& card = "",
+                 const std::string& sum = "", const std::string& max = "",
+                 const std::string& n3p = "") {
     return DocumentList{number, ListDefinition{id, type, n, freq_kz, card, sum, max, n3p}};
 }
 
-DocumentResult write(const DocumentRequest& request, std::string& text, std::string& error)
-{
+DocumentResult write(const DocumentRequest& request, std::string& text, std::string& error) {
     std::ostringstream out;
     const DocumentResult result = write_document(out, request, error);
     text = out.str();
@@ -37,8 +37,7 @@ struct FullDisk : std::streambuf {
     size_t m_taken = 0;
 
 protected:
-    int_type overflow(int_type c) override
-    {
+    int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
         if (m_left == 0)
@@ -47,9 +46,9 @@ protected:
         ++m_taken;
         return c;
     }
-    std::streamsize xsputn(const char*, std::streamsize n) override
-    {
-        const auto take = static_cast<std::streamsize>(std::min<size_t>(m_left, static_cast<size_t>(n)));
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        const auto take =
+            static_cast<std::streamsize>(std::min<size_t>(m_left, static_cast<size_t>(n)));
         m_left -= static_cast<size_t>(take);
         m_taken += static_cast<size_t>(take);
         return take;
@@ -58,16 +57,18 @@ protected:
 
 } // namespace
 
-TEST(document, heads_for_every_layout_and_font_size_as_whole_documents)
-{
+TEST(document, heads_for_every_layout_and_font_size_as_whole_documents) {
     struct Case {
         int layout, font;
         std::string document;
     };
     const Case cases[] = {
-        {0, 0, kPortraitStart + kColours + kAuthor + "16}"},  {0, 1, kPortraitStart + kColours + kAuthor + "20}"},
-        {0, 2, kPortraitStart + kColours + kAuthor + "24}"},  {1, 0, kLandscapeStart + kColours + kAuthor + "16}"},
-        {1, 1, kLandscapeStart + kColours + kAuthor + "20}"}, {1, 2, kLandscapeStart + kColours + kAuthor + "24}"},
+        {0, 0, kPortraitStart + kColours + kAuthor + "16}"},
+        {0, 1, kPortraitStart + kColours + kAuthor + "20}"},
+        {0, 2, kPortraitStart + kColours + kAuthor + "24}"},
+        {1, 0, kLandscapeStart + kColours + kAuthor + "16}"},
+        {1, 1, kLandscapeStart + kColours + kAuthor + "20}"},
+        {1, 2, kLandscapeStart + kColours + kAuthor + "24}"},
     };
     for (const Case& c : cases)
         for (int color = 0; color <= 1; ++color) {
@@ -82,13 +83,14 @@ TEST(document, heads_for_every_layout_and_font_size_as_whole_documents)
         }
 }
 
-TEST(document, one_srs_and_one_3p_list_from_the_same_sequence)
-{
+TEST(document, one_srs_and_one_3p_list_from_the_same_sequence) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
-    request.options = OutputOptions{0, 0, 1, 0, 1}; // portrait, colour, no writing space, 8 pt, show numbers
-    request.lists = {row(1, "A", "SRS", "30", "5", "No"), row(2, "B", "3P", "12", "50", "", "1000", "20", "20")};
+    request.options =
+        OutputOptions{0, 0, 1, 0, 1}; // portrait, colour, no writing space, 8 pt, show numbers
+    request.lists = {row(1, "A", "SRS", "30", "5", "No"),
+                     row(2, "B", "3P", "12", "50", "", "1000", "20", "20")};
     const std::string expected =
         kPortraitStart + kColours + kAuthor + "16" +
         " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line "
@@ -96,15 +98,20 @@ TEST(document, one_srs_and_one_3p_list_from_the_same_sequence)
         "The seed used is 5000 \\line " +
         hyphens(88) +
         "\\line "
-        " 12 *   38     20 *   94     35     23     20 *   91     67     57     70     79    \\line "
-        " 87     39     66     50      5 *   18 *   60     85     65     47     51     26    \\line "
+        " 12 *   38     20 *   94     35     23     20 *   91     67     57     70     79    "
+        "\\line "
+        " 87     39     66     50      5 *   18 *   60     85     65     47     51     26    "
+        "\\line "
         " 43     28     26     45     53     45    "
         "\\line For this page:    5 out of   30 were selected \\line "
         "Actual frequency This Page: 1 in \\cf1 \\b     6.0 \\cf0 \\b0 \\line "
-        "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 \\page "
+        "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 "
+        "\\page "
         " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
-        "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 \\cf0 \\b0 \\line "
-        "Estimated Sum KPI= \\cf1\\b 1000 \\cf0 \\b0 and desired samples = \\cf1\\b 20 \\cf0 \\b0 \\line "
+        "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 "
+        "\\cf0 \\b0 \\line "
+        "Estimated Sum KPI= \\cf1\\b 1000 \\cf0 \\b0 and desired samples = \\cf1\\b 20 \\cf0 \\b0 "
+        "\\line "
         "The seed used is 5000 \\line " +
         hyphens(88) +
         "\\line "
@@ -116,8 +123,7 @@ TEST(document, one_srs_and_one_3p_list_from_the_same_sequence)
     EXPECT_EQ(text, expected);
 }
 
-TEST(document, cells_are_read_as_atoi_reads_them)
-{
+TEST(document, cells_are_read_as_atoi_reads_them) {
     // "12.5" is KZ 12, blank SumKPI and n3P print 0, " 3x" is 3 entries,
     // and only exactly "Yes" means block sampling.
     DocumentRequest request;
@@ -127,38 +133,44 @@ TEST(document, cells_are_read_as_atoi_reads_them)
     request.lists = {row(1, "K", "3P", " 3x", "12.5", "", "", "4", "")};
     std::string text, error;
     ASSERT_EQ(write(request, text, error), DocumentResult::Written) << error;
-    EXPECT_EQ(text, kPortraitStart + kColours + kAuthor + "20" +
-                        " Project: \\b P \\b0 - List: \\b K \\b0 - Page 1 of 1\\line "
-                        "3P Random sample with desired kz of \\b 12 \\b0 and Largest of \\b 4 \\b0 \\line "
-                        "Estimated Sum KPI= \\b 0 \\b0 and desired samples = \\b 0 \\b0 \\line "
-                        "The seed used is 5000 \\line " +
-                        hyphens(70) + "\\line       2 *      5        3 *\\page }");
+    EXPECT_EQ(
+        text,
+        kPortraitStart + kColours + kAuthor + "20" +
+            " Project: \\b P \\b0 - List: \\b K \\b0 - Page 1 of 1\\line "
+            "3P Random sample with desired kz of \\b 12 \\b0 and Largest of \\b 4 \\b0 \\line "
+            "Estimated Sum KPI= \\b 0 \\b0 and desired samples = \\b 0 \\b0 \\line "
+            "The seed used is 5000 \\line " +
+            hyphens(70) + "\\line       2 *      5        3 *\\page }");
 
     ListRecord record;
-    ASSERT_TRUE(fill_list_record(ListDefinition{"A", "SRS", "30", "5", "yes", "", "", ""}, 7, record));
+    ASSERT_TRUE(
+        fill_list_record(ListDefinition{"A", "SRS", "30", "5", "yes", "", "", ""}, 7, record));
     EXPECT_EQ(record.selection_mode, 1);
     EXPECT_EQ(record.seed, 7);
     EXPECT_EQ(record.frequency_reciprocal, 0.2f);
-    ASSERT_TRUE(fill_list_record(ListDefinition{"A", "SRS", "30", "5", "Yes", "", "", ""}, 7, record));
+    ASSERT_TRUE(
+        fill_list_record(ListDefinition{"A", "SRS", "30", "5", "Yes", "", "", ""}, 7, record));
     EXPECT_EQ(record.selection_mode, 0);
 }
 
-TEST(document, ids_are_escaped_in_headings)
-{
+TEST(document, ids_are_escaped_in_headings) {
     DocumentRequest request;
     request.project_id = "Sale {2}";
     request.seed = 0;
     request.options = OutputOptions{0, 1, 1, 1, 1};
-    request.lists = {row(1, "Br\xC3\xBC" "cke\\}", "3P", "1", "1", "", "", "1", "")};
+    request.lists = {row(1,
+                         "Br\xC3\xBC"
+                         "cke\\}",
+                         "3P", "1", "1", "", "", "1", "")};
     std::string text, error;
     ASSERT_EQ(write(request, text, error), DocumentResult::Written) << error;
-    EXPECT_NE(text.find(" Project: \\b Sale \\{2\\} \\b0 - List: \\b Br\\'fccke\\\\\\} \\b0 - Page 1 of 1\\line "),
+    EXPECT_NE(text.find(" Project: \\b Sale \\{2\\} \\b0 - List: \\b Br\\'fccke\\\\\\} \\b0 - Page "
+                        "1 of 1\\line "),
               std::string::npos)
         << text;
 }
 
-TEST(document, refusals_name_the_row_and_write_nothing)
-{
+TEST(document, refusals_name_the_row_and_write_nothing) {
     struct Case {
         int32_t seed;
         DocumentList list;
@@ -166,30 +178,40 @@ TEST(document, refusals_name_the_row_and_write_nothing)
     };
     const Case cases[] = {
         {31329, row(1, "A", "SRS", "30", "5"),
-         "The seed 31329 cannot be used: the random number seed must be a whole number from 0 to 31328, or "
+         "The seed 31329 cannot be used: the random number seed must be a whole number from 0 to "
+         "31328, or "
          "negative for a seed taken from the clock."},
         {-1, row(1, "A", "SRS", "30", "5"),
-         "The seed -1 cannot be used: the random number seed must be a whole number from 0 to 31328, or negative "
+         "The seed -1 cannot be used: the random number seed must be a whole number from 0 to "
+         "31328, or negative "
          "for a seed taken from the clock."},
         {5000, row(3, "A", "srs", "30", "5"),
-         "Row 3 (list \"A\"): the list type \"srs\" is neither SRS nor 3P, so the list cannot be written."},
+         "Row 3 (list \"A\"): the list type \"srs\" is neither SRS nor 3P, so the list cannot be "
+         "written."},
         {5000, row(3, "A", "", "30", "5"),
-         "Row 3 (list \"A\"): the list type \"\" is neither SRS nor 3P, so the list cannot be written."},
-        {5000, row(3, "A", "SRS", "30", "0"), "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
-        {5000, row(3, "A", "SRS", "30", ""), "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
+         "Row 3 (list \"A\"): the list type \"\" is neither SRS nor 3P, so the list cannot be "
+         "written."},
+        {5000, row(3, "A", "SRS", "30", "0"),
+         "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
+        {5000, row(3, "A", "SRS", "30", ""),
+         "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
         {5000, row(4, "B", "3P", "12", "-2", "", "1000", "20", "20"),
          "Row 4 (list \"B\"): KZ must be at least 1 (it reads as -2)."},
         {5000, row(2, "Gro\xDF", "SRS", "2147483648", "5"),
-         "Row 2 (list \"Gro\xC3\x9F\"): the number of entries (N) \"2147483648\" is too large; numbers must lie "
+         "Row 2 (list \"Gro\xC3\x9F\"): the number of entries (N) \"2147483648\" is too large; "
+         "numbers must lie "
          "between -2147483648 and 2147483647."},
         {5000, row(2, "C", "3P", "10", "50", "", "99999999999", "20", "20"),
-         "Row 2 (list \"C\"): the expected sum of KPIs (SumKPI) \"99999999999\" is too large; numbers must lie "
+         "Row 2 (list \"C\"): the expected sum of KPIs (SumKPI) \"99999999999\" is too large; "
+         "numbers must lie "
          "between -2147483648 and 2147483647."},
         {5000, row(2, "C", "3P", "10", "50", "", "10", "-2147483649", "20"),
-         "Row 2 (list \"C\"): the largest KPI (MaxKPI) \"-2147483649\" is too large; numbers must lie between "
+         "Row 2 (list \"C\"): the largest KPI (MaxKPI) \"-2147483649\" is too large; numbers must "
+         "lie between "
          "-2147483648 and 2147483647."},
         {5000, row(2, "C", "SRS", "10", "9999999999"),
-         "Row 2 (list \"C\"): the frequency (Freq/KZ) \"9999999999\" is too large; numbers must lie between "
+         "Row 2 (list \"C\"): the frequency (Freq/KZ) \"9999999999\" is too large; numbers must "
+         "lie between "
          "-2147483648 and 2147483647."},
     };
     for (const Case& c : cases) {
@@ -205,8 +227,7 @@ TEST(document, refusals_name_the_row_and_write_nothing)
     }
 }
 
-TEST(document, accepts_what_the_row_kind_does_not_read)
-{
+TEST(document, accepts_what_the_row_kind_does_not_read) {
     // An SRS row ignores the 3P cells, even when they would not fit in 32 bits;
     // N of 0 or below and the largest seed are fine.
     DocumentRequest request;
@@ -217,8 +238,7 @@ TEST(document, accepts_what_the_row_kind_does_not_read)
     EXPECT_EQ(document_entry_count(request), 0);
 }
 
-TEST(document, run_seed_from_text_or_clock)
-{
+TEST(document, run_seed_from_text_or_clock) {
     struct Case {
         const char* text;
         bool ok;
@@ -226,9 +246,16 @@ TEST(document, run_seed_from_text_or_clock)
     };
     const std::time_t now = 1700000000; // mod 30000 = 20000
     const Case cases[] = {
-        {"5000", true, 5000}, {"  12abc", true, 12}, {"", true, 0},     {"-", true, 0},
-        {"-1", true, 20000},  {"-99999", true, 20000}, {"31328", true, 31328}, {"31329", false, 0},
-        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {"5000", true, 5000},
+        {"  12abc", true, 12},
+        {"", true, 0},
+        {"-", true, 0},
+        {"-1", true, 20000},
+        {"-99999", true, 20000},
+        {"31328", true, 31328},
+        {"31329", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
     };
     for (const Case& c : cases) {
         int32_t seed = -7;
@@ -242,12 +269,13 @@ TEST(document, run_seed_from_text_or_clock)
     int32_t seed = -7;
     std::string error;
     EXPECT_FALSE(resolve_run_seed("40000", now, seed, error));
-    EXPECT_EQ(error, "The seed 40000 is too large: the random number seed must be a whole number from 0 to "
-                     "31328, or negative for a seed taken from the clock.");
+    EXPECT_EQ(
+        error,
+        "The seed 40000 is too large: the random number seed must be a whole number from 0 to "
+        "31328, or negative for a seed taken from the clock.");
 }
 
-TEST(document, progress_after_each_page_and_cancellation)
-{
+TEST(document, progress_after_each_page_and_cancellation) {
     DocumentRequest request;
     request.seed = 5000;
     request.options.font_size = 0; // 720 SRS entries a page
@@ -268,14 +296,14 @@ TEST(document, progress_after_each_page_and_cancellation)
 
     std::ostringstream cancelled;
     int pages = 0;
-    EXPECT_EQ(write_document(cancelled, request, error, [&](int64_t, int64_t) { return ++pages < 1; }),
-              DocumentResult::Cancelled);
+    EXPECT_EQ(
+        write_document(cancelled, request, error, [&](int64_t, int64_t) { return ++pages < 1; }),
+        DocumentResult::Cancelled);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(cancelled.str().find("Page 2 of 2"), std::string::npos);
 }
 
-TEST(document, a_failed_write_is_reported_as_such)
-{
+TEST(document, a_failed_write_is_reported_as_such) {
     DocumentRequest request;
     request.seed = 5000;
     request.lists = {row(1, "A", "SRS", "100000", "10")};

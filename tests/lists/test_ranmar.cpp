@@ -7,22 +7,19 @@
 
 namespace {
 
-RanmarState fresh_state()
-{
+RanmarState fresh_state() {
     RanmarState state{};
     state.initialised = 0;
     return state;
 }
 
-double round7(float v)
-{
+double round7(float v) {
     return std::round(static_cast<double>(v) * 1e7) / 1e7;
 }
 
 } // namespace
 
-TEST(ranmar, published_check_after_20000_draws)
-{
+TEST(ranmar, published_check_after_20000_draws) {
     RanmarState state = fresh_state();
     std::string error;
     ASSERT_TRUE(rmarin(1802, 9373, state, error));
@@ -35,8 +32,7 @@ TEST(ranmar, published_check_after_20000_draws)
         EXPECT_EQ(static_cast<double>(next[i + 1]) * 16777216.0, expected[i]) << "draw " << i + 1;
 }
 
-TEST(ranmar, first_draws_of_known_seed_pairs)
-{
+TEST(ranmar, first_draws_of_known_seed_pairs) {
     struct Case {
         int32_t run_seed;
         int32_t first, second;
@@ -57,7 +53,8 @@ TEST(ranmar, first_draws_of_known_seed_pairs)
         float out[8] = {};
         ASSERT_TRUE(ranmar(out, static_cast<int32_t>(c.draws.size()), state, error));
         for (size_t i = 0; i < c.draws.size(); ++i)
-            EXPECT_DOUBLE_EQ(round7(out[i + 1]), c.draws[i]) << "seed " << c.run_seed << " draw " << i + 1;
+            EXPECT_DOUBLE_EQ(round7(out[i + 1]), c.draws[i])
+                << "seed " << c.run_seed << " draw " << i + 1;
     }
 
     RanmarState state = fresh_state();
@@ -70,9 +67,9 @@ TEST(ranmar, first_draws_of_known_seed_pairs)
     EXPECT_DOUBLE_EQ(round7(out[3]), 0.8829704);
 }
 
-TEST(ranmar, run_seed_pairs_at_the_edges)
-{
-    const int32_t cases[][3] = {{0, 0, 1234}, {1328, 1328, 1234}, {1329, 1329, 1}, {31328, 31328, 30000}};
+TEST(ranmar, run_seed_pairs_at_the_edges) {
+    const int32_t cases[][3] = {
+        {0, 0, 1234}, {1328, 1328, 1234}, {1329, 1329, 1}, {31328, 31328, 30000}};
     for (const auto& c : cases) {
         int32_t first = -1, second = -1;
         run_seed_pair(c[0], first, second);
@@ -84,8 +81,7 @@ TEST(ranmar, run_seed_pairs_at_the_edges)
     }
 }
 
-TEST(ranmar, seeds_out_of_range_report_both_lines_and_leave_the_state_alone)
-{
+TEST(ranmar, seeds_out_of_range_report_both_lines_and_leave_the_state_alone) {
     const int32_t cases[][2] = {{31329, 30000}, {-1, 5}, {5, -1}, {5, 30082}, {2147483647, 0}};
     RanmarState state = fresh_state();
     std::string error;
@@ -96,17 +92,15 @@ TEST(ranmar, seeds_out_of_range_report_both_lines_and_leave_the_state_alone)
     for (const auto& c : cases) {
         error.clear();
         EXPECT_FALSE(rmarin(c[0], c[1], state, error));
-        EXPECT_EQ(error,
-                  "The first random number seed must have a value between 0 and 31328.\n"
-                  "The second seed must have a value between 0 and 30081.");
+        EXPECT_EQ(error, "The first random number seed must have a value between 0 and 31328.\n"
+                         "The second seed must have a value between 0 and 30081.");
     }
     float again[2];
     ASSERT_TRUE(ranmar(again, 1, state, error));
     EXPECT_EQ(again[1], first[1]);
 }
 
-TEST(ranmar, drawing_before_initialisation_is_refused_and_writes_nothing)
-{
+TEST(ranmar, drawing_before_initialisation_is_refused_and_writes_nothing) {
     RanmarState state = fresh_state();
     float out[3] = {-1.0f, -1.0f, -1.0f};
     std::string error;
@@ -116,8 +110,7 @@ TEST(ranmar, drawing_before_initialisation_is_refused_and_writes_nothing)
     EXPECT_EQ(out[2], -1.0f);
 }
 
-TEST(ranmar, batches_continue_one_sequence_and_equal_pairs_agree)
-{
+TEST(ranmar, batches_continue_one_sequence_and_equal_pairs_agree) {
     RanmarState a = fresh_state(), b = fresh_state();
     std::string error;
     ASSERT_TRUE(rmarin(5000, 3672, a, error));

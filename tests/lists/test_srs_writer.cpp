@@ -11,8 +11,8 @@
 
 namespace {
 
-std::string write_srs(ListRecord& list, const std::string& project, int layout, int color, int font, int obscure)
-{
+std::string write_srs(ListRecord& list, const std::string& project, int layout, int color, int font,
+                      int obscure) {
     std::ostringstream out;
     EXPECT_TRUE(srs_list_writer(out, list, project, layout, color, font, obscure));
     return out.str();
@@ -20,8 +20,7 @@ std::string write_srs(ListRecord& list, const std::string& project, int layout, 
 
 } // namespace
 
-TEST(srs_writer, seed_5000_independent_selection_coloured_page)
-{
+TEST(srs_writer, seed_5000_independent_selection_coloured_page) {
     ListFixture f(5000);
     ListRecord& list = f.srs("A", 30, 5, false);
     const std::string expected =
@@ -30,19 +29,21 @@ TEST(srs_writer, seed_5000_independent_selection_coloured_page)
         "The seed used is 5000 \\line " +
         hyphens(88) +
         "\\line "
-        " 12 *   38     20 *   94     35     23     20 *   91     67     57     70     79    \\line "
-        " 87     39     66     50      5 *   18 *   60     85     65     47     51     26    \\line "
+        " 12 *   38     20 *   94     35     23     20 *   91     67     57     70     79    "
+        "\\line "
+        " 87     39     66     50      5 *   18 *   60     85     65     47     51     26    "
+        "\\line "
         " 43     28     26     45     53     45    "
         "\\line For this page:    5 out of   30 were selected \\line "
         "Actual frequency This Page: 1 in \\cf1 \\b     6.0 \\cf0 \\b0 \\line "
-        "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 \\page ";
+        "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 "
+        "\\page ";
     EXPECT_EQ(write_srs(list, "P1", 0, 0, 0, 1), expected);
     EXPECT_EQ(list.page_count, 1);
     EXPECT_EQ(list.total_selected_count, 5);
 }
 
-TEST(srs_writer, seed_5000_block_sampling_plain_obscured_page)
-{
+TEST(srs_writer, seed_5000_block_sampling_plain_obscured_page) {
     ListFixture f(5000);
     ListRecord& list = f.srs("A", 30, 5, true);
     const std::string expected =
@@ -52,29 +53,58 @@ TEST(srs_writer, seed_5000_block_sampling_plain_obscured_page)
         hyphens(88) +
         "\\line "
         // Each entry is 7 characters: "%3d *  " selected, "  X    " hidden.
-        " 12 *  " "  X    " " 20 *  " "  X    " "  X    " " 23 *  " " 20 *  " "  X    " "  X    " "  X    " "  X    " "  X    " "\\line "
-        "  X    " "  X    " "  X    " "  X    " "  5 *  " " 18 *  " "  X    " "  X    " "  X    " "  X    " "  X    " "  X    " "\\line "
-        "  X    " "  X    " " 26 *  " "  X    " "  X    " "  X    "
+        " 12 *  "
+        "  X    "
+        " 20 *  "
+        "  X    "
+        "  X    "
+        " 23 *  "
+        " 20 *  "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  X    "
+        "\\line "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  5 *  "
+        " 18 *  "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  X    "
+        "  X    "
+        "\\line "
+        "  X    "
+        "  X    "
+        " 26 *  "
+        "  X    "
+        "  X    "
+        "  X    "
         "\\line For this page:    7 out of   30 were selected \\line "
         "Actual frequency This Page: 1 in \\b     4.3 \\b0 \\line "
         "Frequency for all pages: 7 out of 30, frequency of 1 in \\b     4.3 \\b0 \\page ";
     EXPECT_EQ(write_srs(list, "P1", 0, 1, 0, 0), expected);
 }
 
-TEST(srs_writer, empty_list_writes_only_the_all_pages_line)
-{
+TEST(srs_writer, empty_list_writes_only_the_all_pages_line) {
     ListFixture f;
-    EXPECT_EQ(write_srs(f.srs("A", 0, 5, false), "P1", 0, 0, 1, 0),
-              "Frequency for all pages: 0 out of 0, frequency of 1 in \\cf1\\b 0.0 \\cf0 \\b0 \\page ");
+    EXPECT_EQ(
+        write_srs(f.srs("A", 0, 5, false), "P1", 0, 0, 1, 0),
+        "Frequency for all pages: 0 out of 0, frequency of 1 in \\cf1\\b 0.0 \\cf0 \\b0 \\page ");
     EXPECT_EQ(write_srs(f.srs("A", 0, 5, true), "P1", 1, 1, 2, 1),
               "Frequency for all pages: 0 out of 0, frequency of 1 in \\b 0.0 \\b0 \\page ");
 }
 
 // The expected text of a whole list built the slow, obvious way: float
 // draws, double products, printf formats, a full sort for the threshold.
-std::string reference_srs(int32_t seed, const std::string& project, const std::string& id, int32_t n_total,
-                          int32_t f, bool block, int per_line, int lines, int rule, bool coloured, bool show)
-{
+std::string reference_srs(int32_t seed, const std::string& project, const std::string& id,
+                          int32_t n_total, int32_t f, bool block, int per_line, int lines, int rule,
+                          bool coloured, bool show) {
     RanmarState state{};
     int32_t s1, s2;
     run_seed_pair(seed, s1, s2);
@@ -103,18 +133,22 @@ std::string reference_srs(int32_t seed, const std::string& project, const std::s
         }
         total += selected;
         if (p == 1)
-            std::snprintf(text, sizeof text, " Project: \\b %s \\b0 - List: \\b %s \\b0 - Page %d of %d \\line ",
+            std::snprintf(text, sizeof text,
+                          " Project: \\b %s \\b0 - List: \\b %s \\b0 - Page %d of %d \\line ",
                           project.c_str(), id.c_str(), p, pages);
         else
-            std::snprintf(text, sizeof text, "\\page Project: \\b %s \\b0 - List: %s - Page %d of %d \\line ",
+            std::snprintf(text, sizeof text,
+                          "\\page Project: \\b %s \\b0 - List: %s - Page %d of %d \\line ",
                           project.c_str(), id.c_str(), p, pages);
         out += text;
-        std::snprintf(text, sizeof text, "Simple Random sample with desired frequency of 1 in %d \\line ", f);
+        std::snprintf(text, sizeof text,
+                      "Simple Random sample with desired frequency of 1 in %d \\line ", f);
         out += text;
         std::snprintf(text, sizeof text, "The seed used is %d \\line ", seed);
         out += text + hyphens(rule) + "\\line ";
         for (int i = 1; i <= n; ++i) {
-            const int number = static_cast<int>((f <= 100 ? 100.0 : f) * static_cast<double>(v[i])) + 1;
+            const int number =
+                static_cast<int>((f <= 100 ? 100.0 : f) * static_cast<double>(v[i])) + 1;
             if (v[i] <= threshold)
                 std::snprintf(text, sizeof text, "%3d %c  ", number, '*');
             else if (show)
@@ -125,35 +159,42 @@ std::string reference_srs(int32_t seed, const std::string& project, const std::s
             if (i % per_line == 0)
                 out += "\\line ";
         }
-        std::snprintf(text, sizeof text, "\\line For this page: %4d out of %4d were selected \\line ", selected, n);
+        std::snprintf(text, sizeof text,
+                      "\\line For this page: %4d out of %4d were selected \\line ", selected, n);
         out += text;
         if (selected < 1)
             out += "Actual frequency This Page: 0 \\line ";
         else {
-            std::snprintf(text, sizeof text,
-                          coloured ? "Actual frequency This Page: 1 in \\cf1 \\b %7.1f \\cf0 \\b0 \\line "
-                                   : "Actual frequency This Page: 1 in \\b %7.1f \\b0 \\line ",
-                          static_cast<double>(n) / selected);
+            std::snprintf(
+                text, sizeof text,
+                coloured ? "Actual frequency This Page: 1 in \\cf1 \\b %7.1f \\cf0 \\b0 \\line "
+                         : "Actual frequency This Page: 1 in \\b %7.1f \\b0 \\line ",
+                static_cast<double>(n) / selected);
             out += text;
         }
     }
     if (total > 0)
-        std::snprintf(text, sizeof text,
-                      coloured ? "Frequency for all pages: %d out of %d, frequency of 1 in \\cf1\\b %7.1f \\cf0 \\b0 \\page "
-                               : "Frequency for all pages: %d out of %d, frequency of 1 in \\b %7.1f \\b0 \\page ",
-                      total, n_total, static_cast<double>(n_total) / total);
+        std::snprintf(
+            text, sizeof text,
+            coloured
+                ? "Frequency for all pages: %d out of %d, frequency of 1 in \\cf1\\b %7.1f \\cf0 "
+                  "\\b0 \\page "
+                : "Frequency for all pages: %d out of %d, frequency of 1 in \\b %7.1f \\b0 \\page ",
+            total, n_total, static_cast<double>(n_total) / total);
     else
-        std::snprintf(text, sizeof text,
-                      coloured ? "Frequency for all pages: %d out of %d, frequency of 1 in \\cf1\\b 0.0 \\cf0 \\b0 \\page "
-                               : "Frequency for all pages: %d out of %d, frequency of 1 in \\b 0.0 \\b0 \\page ",
-                      total, n_total);
+        std::snprintf(
+            text, sizeof text,
+            coloured
+                ? "Frequency for all pages: %d out of %d, frequency of 1 in \\cf1\\b 0.0 \\cf0 "
+                  "\\b0 \\page "
+                : "Frequency for all pages: %d out of %d, frequency of 1 in \\b 0.0 \\b0 \\page ",
+            total, n_total);
     return out + text;
 }
 
 // Page 1 of the seed-5000 list at 1 in 10 in block sampling: the 720
 // entries with the 73 smallest draws marked, 12 to a line.
-std::string first_page_entries_721()
-{
+std::string first_page_entries_721() {
     RanmarState state{};
     std::string error;
     rmarin(5000, 3672, state, error);
@@ -165,7 +206,8 @@ std::string first_page_entries_721()
     std::string out;
     char text[16];
     for (int i = 1; i <= 720; ++i) {
-        std::snprintf(text, sizeof text, "%3d %c  ", static_cast<int>(100.0 * v[i]) + 1, v[i] <= threshold ? '*' : ' ');
+        std::snprintf(text, sizeof text, "%3d %c  ", static_cast<int>(100.0 * v[i]) + 1,
+                      v[i] <= threshold ? '*' : ' ');
         out += text;
         if (i % 12 == 0)
             out += "\\line ";
@@ -173,8 +215,7 @@ std::string first_page_entries_721()
     return out;
 }
 
-TEST(srs_writer, two_pages_of_721_entries_with_a_block_quota_of_73)
-{
+TEST(srs_writer, two_pages_of_721_entries_with_a_block_quota_of_73) {
     ListFixture f(5000);
     ListRecord& list = f.srs("A", 721, 10, true);
     // Page 1 carries 73 (not 72: r for 10 lies just above 0.1); page 2 has
@@ -195,26 +236,26 @@ TEST(srs_writer, two_pages_of_721_entries_with_a_block_quota_of_73)
         " 95    "
         "\\line For this page:    0 out of    1 were selected \\line "
         "Actual frequency This Page: 0 \\line "
-        "Frequency for all pages: 73 out of 721, frequency of 1 in \\cf1\\b     9.9 \\cf0 \\b0 \\page ";
+        "Frequency for all pages: 73 out of 721, frequency of 1 in \\cf1\\b     9.9 \\cf0 \\b0 "
+        "\\page ";
     EXPECT_EQ(write_srs(list, "P1", 0, 0, 0, 1), expected);
     EXPECT_EQ(list.page_count, 2);
     EXPECT_EQ(list.total_selected_count, 73);
 }
 
-TEST(srs_writer, every_layout_font_and_option_matches_the_reference)
-{
+TEST(srs_writer, every_layout_font_and_option_matches_the_reference) {
     struct Layout {
         int layout, font, per_line, lines, rule;
     };
-    const Layout layouts[] = {{0, 0, 12, 60, 88}, {0, 1, 10, 50, 70},  {0, 2, 8, 40, 58},
+    const Layout layouts[] = {{0, 0, 12, 60, 88},  {0, 1, 10, 50, 70},  {0, 2, 8, 40, 58},
                               {1, 0, 18, 43, 125}, {1, 1, 14, 33, 100}, {1, 2, 12, 26, 84}};
     struct List {
         int32_t n, f;
         bool block;
     };
     // Short last pages, F = 1, F at and above the page size, F above 100 and four-digit numbers.
-    const List lists[] = {{1000, 7, true}, {1000, 7, false}, {800, 1, true}, {30, 250, false},
-                          {1600, 5000, true}, {2, 1, true}, {1, 1, true}};
+    const List lists[] = {{1000, 7, true},    {1000, 7, false}, {800, 1, true}, {30, 250, false},
+                          {1600, 5000, true}, {2, 1, true},     {1, 1, true}};
     for (const Layout& l : layouts)
         for (const List& li : lists)
             for (int color = 0; color <= 1; ++color)
@@ -222,15 +263,15 @@ TEST(srs_writer, every_layout_font_and_option_matches_the_reference)
                     ListFixture f(777);
                     ListRecord& list = f.srs("L-1", li.n, li.f, li.block);
                     EXPECT_EQ(write_srs(list, "Job 7", l.layout, color, l.font, obscure),
-                              reference_srs(777, "Job 7", "L-1", li.n, li.f, li.block, l.per_line, l.lines, l.rule,
-                                            color == 0, obscure == 1))
-                        << "layout " << l.layout << " font " << l.font << " n " << li.n << " f " << li.f
-                        << " block " << li.block << " color " << color << " obscure " << obscure;
+                              reference_srs(777, "Job 7", "L-1", li.n, li.f, li.block, l.per_line,
+                                            l.lines, l.rule, color == 0, obscure == 1))
+                        << "layout " << l.layout << " font " << l.font << " n " << li.n << " f "
+                        << li.f << " block " << li.block << " color " << color << " obscure "
+                        << obscure;
                 }
 }
 
-TEST(srs_writer, a_page_without_selections_writes_the_plain_zero_line)
-{
+TEST(srs_writer, a_page_without_selections_writes_the_plain_zero_line) {
     // One entry at 1 in 1000 with seed 5000 (value 0.111) is not selected.
     ListFixture f(5000);
     const std::string expected =
@@ -246,8 +287,7 @@ TEST(srs_writer, a_page_without_selections_writes_the_plain_zero_line)
     EXPECT_EQ(write_srs(f.srs("Z", 1, 1000, true), "P", 0, 0, 1, 1), expected);
 }
 
-TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers)
-{
+TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers) {
     // floor(F * v) + 1 with F = 2^31 - 1 and v = 1862375 / 2^24 (the first
     // draw of seed 5000): F * v = 1862375 * 128 - 1862375 / 2^24, just below
     // 238384000, so the number is 238384000; a product rounded to the whole
@@ -257,11 +297,12 @@ TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers)
     const std::string text = write_srs(list, "P", 0, 1, 1, 1);
     EXPECT_EQ(f.record->random_values[1], 1862375);
     EXPECT_EQ(list.entry_numbers[1], 238384000);
-    EXPECT_NE(text.find("\\line 238384000    \\line For this page:    0 out of    1"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\line 238384000    \\line For this page:    0 out of    1"),
+              std::string::npos)
+        << text;
 }
 
-TEST(srs_writer, page_count_does_not_wrap_near_the_32_bit_limit)
-{
+TEST(srs_writer, page_count_does_not_wrap_near_the_32_bit_limit) {
     EXPECT_EQ(list_page_count(2147483647, 720), 2982617);
     EXPECT_EQ(list_page_count(2147483647, 82), 26188825);
     EXPECT_EQ(list_page_count(0, 720), 0);
@@ -270,8 +311,7 @@ TEST(srs_writer, page_count_does_not_wrap_near_the_32_bit_limit)
     EXPECT_EQ(list_page_count(721, 720), 2);
 }
 
-TEST(srs_writer, a_stopped_list_ends_after_the_page_that_said_stop)
-{
+TEST(srs_writer, a_stopped_list_ends_after_the_page_that_said_stop) {
     ListFixture f;
     ListRecord& list = f.srs("A", 2000, 5, false);
     std::ostringstream out;

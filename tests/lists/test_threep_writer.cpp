@@ -9,9 +9,8 @@
 
 namespace {
 
-std::string write_3p(ListRecord& list, const std::string& project, int layout, int space, int color, int font,
-                     int obscure)
-{
+std::string write_3p(ListRecord& list, const std::string& project, int layout, int space, int color,
+                     int font, int obscure) {
     std::ostringstream out;
     EXPECT_TRUE(threep_list_writer(out, list, project, layout, space, color, font, obscure));
     return out.str();
@@ -19,8 +18,7 @@ std::string write_3p(ListRecord& list, const std::string& project, int layout, i
 
 } // namespace
 
-TEST(threep_writer, seed_5000_page_without_writing_space)
-{
+TEST(threep_writer, seed_5000_page_without_writing_space) {
     ListFixture f(5000);
     ListRecord& list = f.threep("B", 12, 50, 20, 1000, 20);
     const std::string expected =
@@ -36,14 +34,15 @@ TEST(threep_writer, seed_5000_page_without_writing_space)
     EXPECT_EQ(write_3p(list, "P1", 0, 1, 1, 0, 1), expected);
 }
 
-TEST(threep_writer, seed_5000_page_with_writing_space_coloured_and_obscured)
-{
+TEST(threep_writer, seed_5000_page_with_writing_space_coloured_and_obscured) {
     ListFixture f(5000);
     ListRecord& list = f.threep("B", 12, 50, 20, 1000, 20);
     const std::string expected =
         " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
-        "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 \\cf0 \\b0 \\line "
-        "Estimated Sum KPI= \\cf1\\b 1000 \\cf0 \\b0 and desired samples = \\cf1\\b 20 \\cf0 \\b0 \\line "
+        "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 "
+        "\\cf0 \\b0 \\line "
+        "Estimated Sum KPI= \\cf1\\b 1000 \\cf0 \\b0 and desired samples = \\cf1\\b 20 \\cf0 \\b0 "
+        "\\line "
         "The seed used is 5000 \\line " +
         hyphens(88) +
         "\\line "
@@ -54,8 +53,7 @@ TEST(threep_writer, seed_5000_page_with_writing_space_coloured_and_obscured)
     EXPECT_EQ(write_3p(list, "P1", 0, 0, 0, 0, 0), expected);
 }
 
-TEST(threep_writer, empty_list_writes_nothing_at_all)
-{
+TEST(threep_writer, empty_list_writes_nothing_at_all) {
     ListFixture f;
     EXPECT_EQ(write_3p(f.threep("B", 0, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
     EXPECT_EQ(write_3p(f.threep("B", -3, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
@@ -63,10 +61,9 @@ TEST(threep_writer, empty_list_writes_nothing_at_all)
 
 namespace {
 
-std::string reference_3p(int32_t seed, const std::string& project, const std::string& id, int32_t n_total,
-                         int32_t kz, int32_t largest, int32_t sum, int32_t samples, int per_line, int lines, int rule,
-                         bool space, bool coloured, bool show)
-{
+std::string reference_3p(int32_t seed, const std::string& project, const std::string& id,
+                         int32_t n_total, int32_t kz, int32_t largest, int32_t sum, int32_t samples,
+                         int per_line, int lines, int rule, bool space, bool coloured, bool show) {
     RanmarState state{};
     int32_t s1, s2;
     run_seed_pair(seed, s1, s2);
@@ -80,20 +77,25 @@ std::string reference_3p(int32_t seed, const std::string& project, const std::st
         const int n = p < pages ? per_page : n_total - (p - 1) * per_page;
         std::vector<float> v(static_cast<size_t>(n) + 1);
         ranmar(v.data(), n, state, error);
-        std::snprintf(text, sizeof text, "%sProject: \\b %s \\b0 - List: \\b %s \\b0 - Page %d of %d\\line ",
+        std::snprintf(text, sizeof text,
+                      "%sProject: \\b %s \\b0 - List: \\b %s \\b0 - Page %d of %d\\line ",
                       p == 1 ? " " : "\\page ", project.c_str(), id.c_str(), p, pages);
         out += text;
         std::snprintf(text, sizeof text,
-                      coloured ? "3P Random sample with desired kz of \\cf1\\b %ld \\cf0 \\b0 and Largest of \\cf1\\b "
+                      coloured ? "3P Random sample with desired kz of \\cf1\\b %ld \\cf0 \\b0 and "
+                                 "Largest of \\cf1\\b "
                                  "%d \\cf0 \\b0 \\line "
-                               : "3P Random sample with desired kz of \\b %ld \\b0 and Largest of \\b %d \\b0 \\line ",
+                               : "3P Random sample with desired kz of \\b %ld \\b0 and Largest of "
+                                 "\\b %d \\b0 \\line ",
                       static_cast<long>(kz), largest);
         out += text;
-        std::snprintf(text, sizeof text,
-                      coloured ? "Estimated Sum KPI= \\cf1\\b %ld \\cf0 \\b0 and desired samples = \\cf1\\b %d \\cf0 "
-                                 "\\b0 \\line "
-                               : "Estimated Sum KPI= \\b %ld \\b0 and desired samples = \\b %d \\b0 \\line ",
-                      static_cast<long>(sum), samples);
+        std::snprintf(
+            text, sizeof text,
+            coloured ? "Estimated Sum KPI= \\cf1\\b %ld \\cf0 \\b0 and desired samples = \\cf1\\b "
+                       "%d \\cf0 "
+                       "\\b0 \\line "
+                     : "Estimated Sum KPI= \\b %ld \\b0 and desired samples = \\b %d \\b0 \\line ",
+            static_cast<long>(sum), samples);
         out += text;
         std::snprintf(text, sizeof text, "The seed used is %d \\line ", seed);
         out += text + hyphens(rule) + "\\line ";
@@ -117,8 +119,7 @@ std::string reference_3p(int32_t seed, const std::string& project, const std::st
 
 } // namespace
 
-TEST(threep_writer, every_layout_font_and_option_matches_the_reference)
-{
+TEST(threep_writer, every_layout_font_and_option_matches_the_reference) {
     struct Layout {
         int layout, font, with_space, without, lines, rule;
     };
@@ -127,26 +128,33 @@ TEST(threep_writer, every_layout_font_and_option_matches_the_reference)
     struct List {
         int32_t n, kz, largest, sum, samples;
     };
-    // Several pages with a short last one, KZ of 1, a largest KPI at or above KZ and of 0, six-digit numbers.
-    const List lists[] = {{1300, 50, 20, 1000, 20}, {100, 1, 0, 0, 0}, {90, 40, 40, 5, 7}, {700, 250000, 90000, 0, 0}};
+    // Several pages with a short last one, KZ of 1, a largest KPI at or above KZ and of 0,
+    // six-digit numbers.
+    const List lists[] = {{1300, 50, 20, 1000, 20},
+                          {100, 1, 0, 0, 0},
+                          {90, 40, 40, 5, 7},
+                          {700, 250000, 90000, 0, 0}};
     for (const Layout& l : layouts)
         for (const List& li : lists)
             for (int space = 0; space <= 1; ++space)
                 for (int color = 0; color <= 1; ++color)
                     for (int obscure = 0; obscure <= 1; ++obscure) {
                         ListFixture f(31328);
-                        ListRecord& list = f.threep("T{3}", li.n, li.kz, li.largest, li.sum, li.samples);
-                        const std::string text = write_3p(list, "PX", l.layout, space, color, l.font, obscure);
-                        EXPECT_EQ(text, reference_3p(31328, "PX", "T\\{3\\}", li.n, li.kz, li.largest, li.sum,
-                                                     li.samples, space == 0 ? l.with_space : l.without, l.lines,
+                        ListRecord& list =
+                            f.threep("T{3}", li.n, li.kz, li.largest, li.sum, li.samples);
+                        const std::string text =
+                            write_3p(list, "PX", l.layout, space, color, l.font, obscure);
+                        EXPECT_EQ(text, reference_3p(31328, "PX", "T\\{3\\}", li.n, li.kz,
+                                                     li.largest, li.sum, li.samples,
+                                                     space == 0 ? l.with_space : l.without, l.lines,
                                                      l.rule, space == 0, color == 0, obscure == 1))
-                            << "layout " << l.layout << " font " << l.font << " n " << li.n << " kz " << li.kz
-                            << " space " << space << " color " << color << " obscure " << obscure;
+                            << "layout " << l.layout << " font " << l.font << " n " << li.n
+                            << " kz " << li.kz << " space " << space << " color " << color
+                            << " obscure " << obscure;
                     }
 }
 
-TEST(threep_writer, the_largest_kz_gives_exact_entry_numbers)
-{
+TEST(threep_writer, the_largest_kz_gives_exact_entry_numbers) {
     // Same draw as the SRS case: floor((2^31 - 1) * 1862375 / 2^24) + 1.
     ListFixture f(5000);
     ListRecord& list = f.threep("B", 1, 2147483647, 2147483647, 0, 0);

@@ -12,14 +12,14 @@ const ListDefinition kSrsRow = {"A", "SRS", "100", "5", "Yes", "", "", ""};
 const ListDefinition k3pRow = {"B", "3P", "200", "33", "", "1000", "50", "30"};
 const ListDefinition kEmptyRow = {};
 
-const char* const kCommaHeader = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
+const char* const kCommaHeader =
+    "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
 const char* const kTabHeader =
     "ProjectID\tSeed\tListID\tListType\tN\tFreq/KZ\tFreqCard\tSumKPI\tMaxKPI\tn3P\r\n";
 
 } // namespace
 
-TEST(project_file, path_search_takes_txt_before_csv_anywhere_case_sensitively)
-{
+TEST(project_file, path_search_takes_txt_before_csv_anywhere_case_sensitively) {
     struct Case {
         const char* path;
         std::optional<ProjectFileForm> form;
@@ -41,36 +41,34 @@ TEST(project_file, path_search_takes_txt_before_csv_anywhere_case_sensitively)
     EXPECT_EQ(project_read_form_for_path("x.txt"), ProjectFileForm::Tab);
 }
 
-TEST(project_file, writes_the_example_rows_byte_for_byte_in_both_forms)
-{
+TEST(project_file, writes_the_example_rows_byte_for_byte_in_both_forms) {
     const Project project{"P1", "-1", {kSrsRow, k3pRow}};
     EXPECT_EQ(project_file_text(project, ProjectFileForm::Comma),
-              std::string(kCommaHeader) +
-                  "P1,-1,A,SRS,100,5,Yes,,,\r\n"
-                  "P1,-1,B,3P,200,33,,1000,50,30\r\n");
+              std::string(kCommaHeader) + "P1,-1,A,SRS,100,5,Yes,,,\r\n"
+                                          "P1,-1,B,3P,200,33,,1000,50,30\r\n");
     EXPECT_EQ(project_file_text(project, ProjectFileForm::Tab),
-              std::string(kTabHeader) +
-                  "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n"
-                  "P1\t-1\tB\t3P\t200\t33\t\t1000\t50\t30\r\n");
+              std::string(kTabHeader) + "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n"
+                                        "P1\t-1\tB\t3P\t200\t33\t\t1000\t50\t30\r\n");
 }
 
-TEST(project_file, empty_table_writes_the_header_alone)
-{
+TEST(project_file, empty_table_writes_the_header_alone) {
     const Project project{"P1", "7", {}};
     EXPECT_EQ(project_file_text(project, ProjectFileForm::Comma), kCommaHeader);
     EXPECT_EQ(project_file_text(project, ProjectFileForm::Tab), kTabHeader);
 }
 
-TEST(project_file, quotes_only_fields_that_need_it)
-{
-    const Project project{"P \"1\"", "-1",
-                          {{"a,b", "SRS", "1\t2", "x\r\ny", "Yes", "\r", "\n", "ProjectID"}}};
-    EXPECT_EQ(project_file_text(project, ProjectFileForm::Comma),
-              std::string(kCommaHeader) +
-                  "\"P \"\"1\"\"\",-1,\"a,b\",SRS,1\t2,\"x\r\ny\",Yes,\"\r\",\"\n\",\"ProjectID\"\r\n");
+TEST(project_file, quotes_only_fields_that_need_it) {
+    const Project project{
+        "P \"1\"", "-1", {{"a,b", "SRS", "1\t2", "x\r\ny", "Yes", "\r", "\n", "ProjectID"}}};
+    EXPECT_EQ(
+        project_file_text(project, ProjectFileForm::Comma),
+        std::string(kCommaHeader) +
+            "\"P \"\"1\"\"\",-1,\"a,b\",SRS,1\t2,\"x\r\ny\",Yes,\"\r\",\"\n\",\"ProjectID\"\r\n");
     EXPECT_EQ(project_file_text(project, ProjectFileForm::Tab),
               std::string(kTabHeader) +
-                  "\"P \"\"1\"\"\"\t-1\ta,b\tSRS\t\"1\t2\"\t\"x\r\ny\"\tYes\t\"\r\"\t\"\n\"\t\"ProjectID\"\r\n");
+                  "\"P "
+                  "\"\"1\"\"\"\t-1\ta,"
+                  "b\tSRS\t\"1\t2\"\t\"x\r\ny\"\tYes\t\"\r\"\t\"\n\"\t\"ProjectID\"\r\n");
 }
 
 namespace {
@@ -86,58 +84,120 @@ struct ReadCase {
 
 } // namespace
 
-TEST(project_file, reads_lines_as_the_window_loads_them)
-{
+TEST(project_file, reads_lines_as_the_window_loads_them) {
     const std::string header = kCommaHeader;
     const ReadCase cases[] = {
-        {"crlf line ends", header + "P1,-1,A,SRS,100,5,Yes,,,\r\nP1,-1,B,3P,200,33,,1000,50,30\r\n",
-         ProjectFileForm::Comma, {kSrsRow, k3pRow}, "P1", "-1"},
-        {"bare lf line ends", "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\n"
-                              "P1,-1,A,SRS,100,5,Yes,,,\nP1,-1,B,3P,200,33,,1000,50,30\n",
-         ProjectFileForm::Comma, {kSrsRow, k3pRow}, "P1", "-1"},
-        {"tab form", std::string(kTabHeader) + "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n",
-         ProjectFileForm::Tab, {kSrsRow}, "P1", "-1"},
+        {"crlf line ends",
+         header + "P1,-1,A,SRS,100,5,Yes,,,\r\nP1,-1,B,3P,200,33,,1000,50,30\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow, k3pRow},
+         "P1",
+         "-1"},
+        {"bare lf line ends",
+         "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\n"
+         "P1,-1,A,SRS,100,5,Yes,,,\nP1,-1,B,3P,200,33,,1000,50,30\n",
+         ProjectFileForm::Comma,
+         {kSrsRow, k3pRow},
+         "P1",
+         "-1"},
+        {"tab form",
+         std::string(kTabHeader) + "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n",
+         ProjectFileForm::Tab,
+         {kSrsRow},
+         "P1",
+         "-1"},
         {"tab file read as comma form has no fields",
-         std::string(kTabHeader) + "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n", ProjectFileForm::Comma,
-         {kEmptyRow, kEmptyRow}, std::nullopt, std::nullopt},
-        {"last line without line end", header + "P1,-1,A,SRS,100,5,Yes,,,", ProjectFileForm::Comma,
-         {kSrsRow}, "P1", "-1"},
+         std::string(kTabHeader) + "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n",
+         ProjectFileForm::Comma,
+         {kEmptyRow, kEmptyRow},
+         std::nullopt,
+         std::nullopt},
+        {"last line without line end",
+         header + "P1,-1,A,SRS,100,5,Yes,,,",
+         ProjectFileForm::Comma,
+         {kSrsRow},
+         "P1",
+         "-1"},
         {"blank line adds an empty row and keeps the fields",
-         header + "P1,-1,A,SRS,100,5,Yes,,,\r\n\r\n", ProjectFileForm::Comma, {kSrsRow, kEmptyRow},
-         "P1", "-1"},
-        {"two fields set both top fields", "Q,12\r\n", ProjectFileForm::Comma, {kEmptyRow}, "Q",
+         header + "P1,-1,A,SRS,100,5,Yes,,,\r\n\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow, kEmptyRow},
+         "P1",
+         "-1"},
+        {"two fields set both top fields",
+         "Q,12\r\n",
+         ProjectFileForm::Comma,
+         {kEmptyRow},
+         "Q",
          "12"},
         {"header only", header, ProjectFileForm::Comma, {}, std::nullopt, std::nullopt},
         {"empty file", "", ProjectFileForm::Comma, {}, std::nullopt, std::nullopt},
         {"ProjectID in any field marks a header line",
-         "P1,-1,A,SRS,100,5,Yes,,,\r\nP2,3,X,SRS,1,1,ProjectID,,,\r\n", ProjectFileForm::Comma,
-         {kSrsRow}, "P1", "-1"},
-        {"fields after the tenth are ignored", "P1,-1,A,SRS,100,5,Yes,,,,extra,more\r\n",
-         ProjectFileForm::Comma, {kSrsRow}, "P1", "-1"},
+         "P1,-1,A,SRS,100,5,Yes,,,\r\nP2,3,X,SRS,1,1,ProjectID,,,\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow},
+         "P1",
+         "-1"},
+        {"fields after the tenth are ignored",
+         "P1,-1,A,SRS,100,5,Yes,,,,extra,more\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow},
+         "P1",
+         "-1"},
         {"a comma in an old unquoted ListID shifts the line",
-         "P1,-1,A,x,SRS,100,5,Yes,,,\r\n", ProjectFileForm::Comma,
-         {{"A", "x", "SRS", "100", "5", "Yes", "", ""}}, "P1", "-1"},
-        {"fewer fields leave cells empty", "P1,-1,A,SRS\r\n", ProjectFileForm::Comma,
-         {{"A", "SRS", "", "", "", "", "", ""}}, "P1", "-1"},
+         "P1,-1,A,x,SRS,100,5,Yes,,,\r\n",
+         ProjectFileForm::Comma,
+         {{"A", "x", "SRS", "100", "5", "Yes", "", ""}},
+         "P1",
+         "-1"},
+        {"fewer fields leave cells empty",
+         "P1,-1,A,SRS\r\n",
+         ProjectFileForm::Comma,
+         {{"A", "SRS", "", "", "", "", "", ""}},
+         "P1",
+         "-1"},
         {"the last data line sets the top fields",
-         "P1,-1,A,SRS,100,5,Yes,,,\r\nP2,9\r\nno separator\r\n", ProjectFileForm::Comma,
-         {kSrsRow, kEmptyRow, kEmptyRow}, "P2", "9"},
+         "P1,-1,A,SRS,100,5,Yes,,,\r\nP2,9\r\nno separator\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow, kEmptyRow, kEmptyRow},
+         "P2",
+         "9"},
         {"quoted separator, quote and line ends stay whole",
-         "\"P,1\",-1,\"a \"\"b\"\"\",SRS,\"1\r\n2\",\"x\ny\",Yes,,,\r\n", ProjectFileForm::Comma,
-         {{"a \"b\"", "SRS", "1\r\n2", "x\ny", "Yes", "", "", ""}}, "P,1", "-1"},
-        {"a quoted ProjectID is data", "P1,-1,\"ProjectID\",SRS,100,5,Yes,,,\r\n",
-         ProjectFileForm::Comma, {{"ProjectID", "SRS", "100", "5", "Yes", "", "", ""}}, "P1", "-1"},
-        {"a quote inside an unquoted field is text", "P1,-1,5\"x\",SRS\r\n", ProjectFileForm::Comma,
-         {{"5\"x\"", "SRS", "", "", "", "", "", ""}}, "P1", "-1"},
+         "\"P,1\",-1,\"a \"\"b\"\"\",SRS,\"1\r\n2\",\"x\ny\",Yes,,,\r\n",
+         ProjectFileForm::Comma,
+         {{"a \"b\"", "SRS", "1\r\n2", "x\ny", "Yes", "", "", ""}},
+         "P,1",
+         "-1"},
+        {"a quoted ProjectID is data",
+         "P1,-1,\"ProjectID\",SRS,100,5,Yes,,,\r\n",
+         ProjectFileForm::Comma,
+         {{"ProjectID", "SRS", "100", "5", "Yes", "", "", ""}},
+         "P1",
+         "-1"},
+        {"a quote inside an unquoted field is text",
+         "P1,-1,5\"x\",SRS\r\n",
+         ProjectFileForm::Comma,
+         {{"5\"x\"", "SRS", "", "", "", "", "", ""}},
+         "P1",
+         "-1"},
         {"an unterminated quote is read literally up to its line end",
-         "P1,-1,\"A,SRS,100\r\nP2,-2,B,3P\r\n", ProjectFileForm::Comma,
-         {{"\"A", "SRS", "100", "", "", "", "", ""}, {"B", "3P", "", "", "", "", "", ""}}, "P2",
+         "P1,-1,\"A,SRS,100\r\nP2,-2,B,3P\r\n",
+         ProjectFileForm::Comma,
+         {{"\"A", "SRS", "100", "", "", "", "", ""}, {"B", "3P", "", "", "", "", "", ""}},
+         "P2",
          "-2"},
         {"a byte order mark before the header is skipped",
-         "\xEF\xBB\xBF" + header + "P1,-1,A,SRS,100,5,Yes,,,\r\n", ProjectFileForm::Comma, {kSrsRow},
-         "P1", "-1"},
-        {"a lone CR is text", "P1,-1,A\rB,SRS\r\n", ProjectFileForm::Comma,
-         {{"A\rB", "SRS", "", "", "", "", "", ""}}, "P1", "-1"},
+         "\xEF\xBB\xBF" + header + "P1,-1,A,SRS,100,5,Yes,,,\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow},
+         "P1",
+         "-1"},
+        {"a lone CR is text",
+         "P1,-1,A\rB,SRS\r\n",
+         ProjectFileForm::Comma,
+         {{"A\rB", "SRS", "", "", "", "", "", ""}},
+         "P1",
+         "-1"},
     };
     for (const ReadCase& c : cases) {
         const LoadedProject loaded = read_project_text(c.bytes, c.form);
@@ -147,11 +207,11 @@ TEST(project_file, reads_lines_as_the_window_loads_them)
     }
 }
 
-TEST(project_file, written_files_read_back_whole_in_both_forms)
-{
-    const Project project{"P\t\"1\",", "-1",
-                          {kSrsRow, k3pRow, kEmptyRow,
-                           {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
+TEST(project_file, written_files_read_back_whole_in_both_forms) {
+    const Project project{
+        "P\t\"1\",",
+        "-1",
+        {kSrsRow, k3pRow, kEmptyRow, {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
     for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
         const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
         EXPECT_EQ(loaded.rows, project.rows);

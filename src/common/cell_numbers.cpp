@@ -1,4 +1,4 @@
-#include "project/cell_numbers.h"
+#include "common/cell_numbers.h"
 
 #include <cstdlib>
 #include <limits>
@@ -11,15 +11,13 @@
 
 namespace {
 
-bool is_c_space(char c)
-{
+bool is_c_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 } // namespace
 
-bool parse_cell_int(const std::string& text, int32_t& out)
-{
+bool parse_cell_int(const std::string& text, int32_t& out) {
     size_t i = 0;
     while (i < text.size() && is_c_space(text[i]))
         ++i;
@@ -45,8 +43,7 @@ bool parse_cell_int(const std::string& text, int32_t& out)
     return true;
 }
 
-double parse_cell_double(const std::string& text)
-{
+double parse_cell_double(const std::string& text) {
     // The window's toolkit sets the process locale from the environment, where
     // the decimal mark may be a comma; cell text always uses a full stop.
 #if defined(_WIN32)

@@ -1,4 +1,4 @@
-#include "project/safe_write.h"
+#include "common/safe_write.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,8 +19,7 @@ char g_temp_path[4096];
 volatile std::sig_atomic_t g_have_temp = 0;
 const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void remove_temp_and_stop(int signal_number)
-{
+extern "C" void remove_temp_and_stop(int signal_number) {
     if (g_have_temp)
         ::unlink(g_temp_path);
     ::signal(signal_number, SIG_DFL);
@@ -30,8 +29,7 @@ extern "C" void remove_temp_and_stop(int signal_number)
 // Removes the temporary file on SIGINT, SIGTERM or SIGHUP while it exists.
 class TempGuard {
 public:
-    explicit TempGuard(const std::string& path)
-    {
+    explicit TempGuard(const std::string& path) {
         if (path.size() >= sizeof g_temp_path)
             return;
         std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
@@ -47,8 +45,7 @@ public:
         }
         m_active = true;
     }
-    ~TempGuard()
-    {
+    ~TempGuard() {
         if (!m_active)
             return;
         for (size_t k = 0; k < 3; ++k)
@@ -67,16 +64,14 @@ private:
 // so a full disk or a closed pipe cannot pass for success.
 class FdOutBuf : public std::streambuf {
 public:
-    explicit FdOutBuf(int fd) : m_fd(fd), m_buffer(1 << 16)
-    {
+    explicit FdOutBuf(int fd) : m_fd(fd), m_buffer(1 << 16) {
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
     int error() const { return m_error; }
     bool flush_all() { return drain(); }
 
 protected:
-    int_type overflow(int_type c) override
-    {
+    int_type overflow(int_type c) override {
         if (!drain())
             return traits_type::eof();
         if (!traits_type::eq_int_type(c, traits_type::eof())) {
@@ -88,8 +83,7 @@ protected:
     int sync() override { return drain() ? 0 : -1; }
 
 private:
-    bool drain()
-    {
+    bool drain() {
         if (m_error)
             return false;
         const char* p = pbase();
@@ -112,22 +106,19 @@ private:
     int m_error = 0;
 };
 
-std::string describe(int err)
-{
+std::string describe(int err) {
     return err ? std::strerror(err) : "write failed";
 }
 
 SafeWriteResult fail(SafeWriteResult result, const std::string& what, const std::string& path,
-                     int err, std::string& error)
-{
+                     int err, std::string& error) {
     error = what + " " + path + ": " + describe(err);
     return result;
 }
 
 } // namespace
 
-bool write_to_descriptor(int fd, const StreamWriter& write, int& err)
-{
+bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
     FdOutBuf buffer(fd);
     std::ostream out(&buffer);
     const bool written = write(out);
@@ -142,8 +133,7 @@ bool write_to_descriptor(int fd, const StreamWriter& write, int& err)
 }
 
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
-                                  std::string& error)
-{
+                                  std::string& error) {
     int err = 0;
     // A device or pipe named as the output (/dev/null, a FIFO) is written
     // straight through: renaming a file over it would replace the device.

@@ -1,5 +1,5 @@
-#include "project/safe_write.h"
-#include "project/whole_file.h"
+#include "common/safe_write.h"
+#include "common/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@ namespace {
 std::string save(const std::string& path, const std::string& bytes) {
     std::string error;
     const SafeWriteResult result = write_file_safely(
-        path, [&](std::ostream& out) { return bool(out.write(bytes.data(), std::streamsize(bytes.size()))); },
+        path,
+        [&](std::ostream& out) {
+            return bool(out.write(bytes.data(), std::streamsize(bytes.size())));
+        },
         error);
     return result == SafeWriteResult::Written ? std::string() : error;
 }
@@ -98,10 +101,10 @@ TEST_F(safe_write, a_writer_that_gives_up_or_a_failing_disk_leaves_the_old_file)
     ASSERT_EQ(save(path, "old document"), "");
 
     std::string error;
-    EXPECT_EQ(write_file_safely(
-                  path, [](std::ostream& out) { return !(out << "half a list").fail() && false; },
-                  error),
-              SafeWriteResult::GaveUp);
+    EXPECT_EQ(
+        write_file_safely(
+            path, [](std::ostream& out) { return !(out << "half a list").fail() && false; }, error),
+        SafeWriteResult::GaveUp);
     EXPECT_EQ(read_whole_file(path), "old document");
     EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
 
@@ -109,7 +112,8 @@ TEST_F(safe_write, a_writer_that_gives_up_or_a_failing_disk_leaves_the_old_file)
     if (fs::exists("/dev/full")) {
         const std::string full = "/dev/full";
         EXPECT_EQ(write_file_safely(
-                      full, [](std::ostream& out) { return bool(out << std::string(1 << 17, 'x')); },
+                      full,
+                      [](std::ostream& out) { return bool(out << std::string(1 << 17, 'x')); },
                       error),
                   SafeWriteResult::Failed);
         EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
@@ -119,7 +123,8 @@ TEST_F(safe_write, a_writer_that_gives_up_or_a_failing_disk_leaves_the_old_file)
 
 TEST_F(safe_write, devices_are_written_through_and_links_keep_their_target) {
     std::string error;
-    EXPECT_EQ(write_file_safely("/dev/null", [](std::ostream& out) { return bool(out << "x"); }, error),
+    EXPECT_EQ(write_file_safely(
+                  "/dev/null", [](std::ostream& out) { return bool(out << "x"); }, error),
               SafeWriteResult::Written);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
@@ -139,7 +144,8 @@ TEST_F(safe_write, a_read_only_file_is_not_replaced) {
     ASSERT_EQ(save(path, "kept"), "");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     std::string error;
-    EXPECT_EQ(write_file_safely(path, [](std::ostream& out) { return bool(out << "x"); }, error),
+    EXPECT_EQ(write_file_safely(
+                  path, [](std::ostream& out) { return bool(out << "x"); }, error),
               SafeWriteResult::NotOpened);
     EXPECT_EQ(read_whole_file(path), "kept");
 }

@@ -1,12 +1,11 @@
-#include "project/whole_file.h"
+#include "common/whole_file.h"
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-std::optional<std::string> read_whole_file(const std::string& path, int* err)
-{
+std::optional<std::string> read_whole_file(const std::string& path, int* err) {
     const auto failed = [err](int error) -> std::optional<std::string> {
         if (err)
             *err = error;

@@ -1,4 +1,4 @@
-#include "project/cell_numbers.h"
+#include "common/cell_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,7 @@
 #include <cmath>
 #include <string>
 
-TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows)
-{
+TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows) {
     struct Case {
         std::string text;
         bool fits;
@@ -31,7 +30,10 @@ TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows)
         {"2147483648", false, 0},
         {"-2147483649", false, 0},
         {"99999999999999999999999999999", false, 0},
-        {std::string("7\0" "9", 3), true, 7},
+        {std::string("7\0"
+                     "9",
+                     3),
+         true, 7},
     };
     for (const Case& c : cases) {
         int32_t value = -99;
@@ -40,8 +42,7 @@ TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows)
     }
 }
 
-TEST(cell_numbers, reads_reals_as_atof_does)
-{
+TEST(cell_numbers, reads_reals_as_atof_does) {
     struct Case {
         const char* text;
         double value;
@@ -55,8 +56,7 @@ TEST(cell_numbers, reads_reals_as_atof_does)
     EXPECT_TRUE(std::isinf(parse_cell_double("inf")));
 }
 
-TEST(cell_numbers, decimal_point_does_not_follow_the_process_locale)
-{
+TEST(cell_numbers, decimal_point_does_not_follow_the_process_locale) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma installed";

@@ -1,4 +1,4 @@
-#include "project/ask_path.h"
+#include "app/ask_path_ui.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

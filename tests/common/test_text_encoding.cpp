@@ -1,12 +1,11 @@
-#include "project/text_encoding.h"
+#include "common/text_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-TEST(text_encoding, tells_valid_utf8_from_other_bytes)
-{
+TEST(text_encoding, tells_valid_utf8_from_other_bytes) {
     struct Case {
         std::string bytes;
         bool valid;
@@ -14,7 +13,9 @@ TEST(text_encoding, tells_valid_utf8_from_other_bytes)
     const Case cases[] = {
         {"", true},
         {"Plot 7-A_b.c", true},
-        {"K\xc3\xa4" "fer", true},
+        {"K\xc3\xa4"
+         "fer",
+         true},
         {"\xe2\x82\xac", true},
         {"\xf0\x9f\x98\x80", true},
         {"K\xe4se", false},          // code page 1252
@@ -31,22 +32,24 @@ TEST(text_encoding, tells_valid_utf8_from_other_bytes)
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
 }
 
-TEST(text_encoding, takes_text_that_is_not_utf8_as_code_page_1252)
-{
-    EXPECT_EQ(to_utf8_lenient("K\xc3\xa4" "fer"), "K\xc3\xa4" "fer");
+TEST(text_encoding, takes_text_that_is_not_utf8_as_code_page_1252) {
+    EXPECT_EQ(to_utf8_lenient("K\xc3\xa4"
+                              "fer"),
+              "K\xc3\xa4"
+              "fer");
     EXPECT_EQ(to_utf8_lenient("K\xe4se"), "K\xc3\xa4se");
     EXPECT_EQ(to_utf8_lenient("\x80 \x9f"), "\xe2\x82\xac \xc5\xb8");
     EXPECT_EQ(to_utf8_lenient("\x81"), "\xc2\x81");
     // One bad byte makes the whole text 1252, including bytes that looked like UTF-8.
     EXPECT_EQ(to_utf8_lenient("\xc3\xa4\xe4"), "\xc3\x83\xc2\xa4\xc3\xa4");
 
-    EXPECT_EQ(decode_lenient("\xe2\x82\xac\xf0\x9f\x98\x80"), (std::vector<char32_t>{0x20AC, 0x1F600}));
+    EXPECT_EQ(decode_lenient("\xe2\x82\xac\xf0\x9f\x98\x80"),
+              (std::vector<char32_t>{0x20AC, 0x1F600}));
     EXPECT_EQ(decode_lenient("a\x80"), (std::vector<char32_t>{'a', 0x20AC}));
     EXPECT_TRUE(decode_lenient("").empty());
 }
 
-TEST(text_encoding, every_1252_byte_maps_back_to_itself)
-{
+TEST(text_encoding, every_1252_byte_maps_back_to_itself) {
     for (int b = 0; b < 256; ++b) {
         const std::vector<char32_t> cps = decode_lenient(std::string(1, static_cast<char>(b)));
         ASSERT_EQ(cps.size(), 1u);

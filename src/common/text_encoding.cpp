@@ -1,26 +1,23 @@
-#include "project/text_encoding.h"
+#include "common/text_encoding.h"
 
 namespace {
 
 // Code points of the bytes 0x80..0x9F in code page 1252. The five bytes the
 // code page leaves undefined map to the C1 control of the same number, as
 // Windows itself converts them.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t cp1252_code_point(unsigned char byte)
-{
+char32_t cp1252_code_point(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F)
         return kCp1252High[byte - 0x80];
     return byte;
 }
 
 // Length of the valid UTF-8 sequence at `i`, or 0 when there is none.
-size_t utf8_sequence(const std::string& s, size_t i, char32_t& code_point)
-{
+size_t utf8_sequence(const std::string& s, size_t i, char32_t& code_point) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
     size_t length;
@@ -51,8 +48,7 @@ size_t utf8_sequence(const std::string& s, size_t i, char32_t& code_point)
 
 } // namespace
 
-bool is_valid_utf8(const std::string& bytes)
-{
+bool is_valid_utf8(const std::string& bytes) {
     char32_t cp;
     for (size_t i = 0; i < bytes.size();) {
         const size_t n = utf8_sequence(bytes, i, cp);
@@ -63,8 +59,7 @@ bool is_valid_utf8(const std::string& bytes)
     return true;
 }
 
-std::vector<char32_t> decode_lenient(const std::string& bytes)
-{
+std::vector<char32_t> decode_lenient(const std::string& bytes) {
     std::vector<char32_t> out;
     out.reserve(bytes.size());
     if (is_valid_utf8(bytes)) {
@@ -80,8 +75,7 @@ std::vector<char32_t> decode_lenient(const std::string& bytes)
     return out;
 }
 
-std::string to_utf8_lenient(const std::string& bytes)
-{
+std::string to_utf8_lenient(const std::string& bytes) {
     if (is_valid_utf8(bytes))
         return bytes;
     std::string out;
@@ -91,8 +85,7 @@ std::string to_utf8_lenient(const std::string& bytes)
     return out;
 }
 
-int cp1252_byte_for(char32_t code_point)
-{
+int cp1252_byte_for(char32_t code_point) {
     if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
         return static_cast<int>(code_point);
     for (int k = 0; k < 32; ++k)
@@ -101,8 +94,7 @@ int cp1252_byte_for(char32_t code_point)
     return -1;
 }
 
-void append_utf8(std::string& out, char32_t cp)
-{
+void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
