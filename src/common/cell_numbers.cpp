@@ -5,9 +5,6 @@
 
 #include <locale.h>
 #include <stdlib.h>
-#if defined(__APPLE__)
-#include <xlocale.h>
-#endif
 
 namespace {
 
