@@ -2,73 +2,143 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <streambuf>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The temporary file being written, removed if the program is interrupted
-// so an aborted document leaves nothing behind.
+// Signals whose default ends the program: the temporary file is removed
+// first, so an interrupted document leaves nothing behind.
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr size_t kCleanupCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
+
 char g_temp_path[4096];
 volatile std::sig_atomic_t g_have_temp = 0;
-const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[kCleanupCount];
 
 extern "C" void remove_temp_and_stop(int signal_number) {
+    const int saved_errno = errno;
     if (g_have_temp)
         ::unlink(g_temp_path);
-    ::signal(signal_number, SIG_DFL);
+    g_have_temp = 0;
+    // The signal, blocked while this runs, reaches the earlier action on return.
+    for (size_t k = 0; k < kCleanupCount; ++k)
+        if (kCleanupSignals[k] == signal_number)
+            ::sigaction(signal_number, &g_previous[k], nullptr);
     ::raise(signal_number);
+    errno = saved_errno;
 }
 
-// Removes the temporary file on SIGINT, SIGTERM or SIGHUP while it exists.
-class TempGuard {
+sigset_t cleanup_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : kCleanupSignals)
+        sigaddset(&set, signal_number);
+    return set;
+}
+
+// With SIGXFSZ ignored, a file beyond `ulimit -f` fails its write with EFBIG,
+// which is reported, instead of ending the program without a word.
+class FileSizeSignalIgnored {
 public:
-    explicit TempGuard(const std::string& path) {
-        if (path.size() >= sizeof g_temp_path)
+    FileSizeSignalIgnored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &m_previous);
+    }
+    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &m_previous, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction m_previous = {};
+};
+
+// The new file beside the target. It is removed on every way out, an
+// exception or one of the signals above included, unless renamed into place.
+class TempFile {
+public:
+    TempFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {
+        if (m_path.size() >= sizeof g_temp_path)
             return;
-        std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
+        std::memcpy(g_temp_path, m_path.c_str(), m_path.size() + 1);
+        for (size_t k = 0; k < kCleanupCount; ++k)
+            ::sigaction(kCleanupSignals[k], nullptr, &g_previous[k]);
         g_have_temp = 1;
         struct sigaction action = {};
         action.sa_handler = remove_temp_and_stop;
         sigemptyset(&action.sa_mask);
-        for (size_t k = 0; k < 3; ++k) {
-            ::sigaction(kCleanupSignals[k], nullptr, &m_previous[k]);
+        for (size_t k = 0; k < kCleanupCount; ++k) {
             // A signal ignored on purpose (nohup) stays ignored.
-            if (m_previous[k].sa_handler != SIG_IGN)
+            m_installed[k] = g_previous[k].sa_handler != SIG_IGN;
+            if (m_installed[k])
                 ::sigaction(kCleanupSignals[k], &action, nullptr);
         }
-        m_active = true;
     }
-    ~TempGuard() {
-        if (!m_active)
-            return;
-        for (size_t k = 0; k < 3; ++k)
-            ::sigaction(kCleanupSignals[k], &m_previous[k], nullptr);
+    ~TempFile() {
+        // Blocked, so that no signal comes between the removal and the
+        // handlers' return, which would leave the file or end us first.
+        const sigset_t blocked = cleanup_signal_set();
+        sigset_t before;
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &before);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_renamed)
+            ::unlink(m_path.c_str());
+        for (size_t k = 0; k < kCleanupCount; ++k)
+            if (m_installed[k])
+                ::sigaction(kCleanupSignals[k], &g_previous[k], nullptr);
         g_have_temp = 0;
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
-    TempGuard(const TempGuard&) = delete;
-    TempGuard& operator=(const TempGuard&) = delete;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return m_fd; }
+    const std::string& path() const { return m_path; }
+    // The errno of a failed close, or 0.
+    int close() {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+    int rename_to(const std::string& target) {
+        if (::rename(m_path.c_str(), target.c_str()) != 0)
+            return errno;
+        m_renamed = true;
+        g_have_temp = 0;
+        return 0;
+    }
 
 private:
-    struct sigaction m_previous[3] = {};
-    bool m_active = false;
+    std::string m_path;
+    int m_fd;
+    bool m_renamed = false;
+    bool m_installed[kCleanupCount] = {};
 };
 
 // A stream buffer over a descriptor that remembers the first write error,
-// so a full disk or a closed pipe cannot pass for success.
+// so a full disk or a closed pipe cannot pass for success. Written in place,
+// a file is emptied only when its first bytes go out: a writer that gives up
+// before then leaves it as it was.
 class FdOutBuf : public std::streambuf {
 public:
-    explicit FdOutBuf(int fd) : m_fd(fd), m_buffer(1 << 16) {
+    FdOutBuf(int fd, bool in_place) : m_fd(fd), m_buffer(1 << 16), m_in_place(in_place) {
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
     int error() const { return m_error; }
     bool flush_all() { return drain(); }
+    bool in_place() const { return m_in_place; }
+    bool touched() const { return m_touched; }
+    off_t written() const { return m_written; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -87,6 +157,13 @@ private:
         if (m_error)
             return false;
         const char* p = pbase();
+        if (p < pptr() && m_in_place && !m_touched) {
+            if (::ftruncate(m_fd, 0) != 0) {
+                m_error = errno;
+                return false;
+            }
+            m_touched = true;
+        }
         while (p < pptr()) {
             const ssize_t n = ::write(m_fd, p, static_cast<size_t>(pptr() - p));
             if (n < 0) {
@@ -96,6 +173,7 @@ private:
                 return false;
             }
             p += n;
+            m_written += n;
         }
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
         return true;
@@ -103,8 +181,32 @@ private:
 
     int m_fd;
     std::vector<char> m_buffer;
+    bool m_in_place;
+    bool m_touched = false;
+    off_t m_written = 0;
     int m_error = 0;
 };
+
+// Runs `write` into `buffer`; false when it gave up (err 0) or a write failed.
+bool write_through(FdOutBuf& buffer, const StreamWriter& write, int& err) {
+    FileSizeSignalIgnored file_size_signal;
+    std::ostream out(&buffer);
+    const bool written = write(out);
+    // What is still buffered of a file written in place is dropped, so a
+    // writer that gives up early leaves the file as it was.
+    if (!written && buffer.in_place()) {
+        err = buffer.error();
+        return false;
+    }
+    out.flush();
+    const bool flushed = buffer.flush_all() && out.good();
+    err = buffer.error();
+    if (!written)
+        return false;
+    if (!flushed && err == 0)
+        err = EIO;
+    return flushed;
+}
 
 std::string describe(int err) {
     return err ? std::strerror(err) : "write failed";
@@ -116,59 +218,255 @@ SafeWriteResult fail(SafeWriteResult result, const std::string& what, const std:
     return result;
 }
 
+// The folder part of `name` with its slash, or "" for the current folder.
+std::string folder_of(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+const char* kind_of(mode_t mode) {
+    if (S_ISLNK(mode))
+        return "symbolic link";
+    if (S_ISFIFO(mode))
+        return "FIFO";
+    if (S_ISSOCK(mode))
+        return "socket";
+    return "device";
+}
+
+// The kernel's rule for sticky folders that everyone may write (/tmp): a
+// link, FIFO or device there may have been planted by another user to take
+// what we write, unless it is ours or the folder owner's.
+bool planted(const std::string& name, uid_t owner) {
+    const std::string folder = folder_of(name);
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH) && owner != ::geteuid() &&
+           owner != st.st_uid;
+}
+
+// Why `name` is not used, or "" when it may be.
+std::string shared_folder_refusal(const std::string& name, uid_t owner, mode_t mode) {
+    if (!planted(name, owner))
+        return std::string();
+    return std::string("the ") + kind_of(mode) + " " + name +
+           " belongs to another user in a folder that everyone may write to, so it is not " +
+           (S_ISLNK(mode) ? "followed" : "opened");
+}
+
+// Where `path` leads through its symbolic links: the last name reached,
+// refusing a link planted in a shared folder on the way.
+struct LinkEnd {
+    std::string name;
+    bool exists = false;   // `name` is there and is not a link; `st` is its lstat
+    bool via_link = false; // `path` itself is a link
+    bool loop = false;
+    std::string refusal;
+    struct stat st = {};
+};
+
+LinkEnd follow_links(const std::string& path) {
+    LinkEnd end;
+    end.name = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(end.name.c_str(), &st) != 0)
+            return end;
+        if (!S_ISLNK(st.st_mode)) {
+            end.exists = true;
+            end.st = st;
+            return end;
+        }
+        end.refusal = shared_folder_refusal(end.name, st.st_uid, st.st_mode);
+        if (!end.refusal.empty())
+            return end;
+        std::vector<char> text(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = ::readlink(end.name.c_str(), text.data(), text.size());
+        if (n < 0 || static_cast<size_t>(n) >= text.size())
+            return end;
+        const std::string link(text.data(), static_cast<size_t>(n));
+        end.name = link[0] == '/' ? link : folder_of(end.name) + link;
+        end.via_link = true;
+    }
+    end.loop = true;
+    return end;
+}
+
+// Devices and pipes are written straight through: renaming a file over one
+// would replace it.
+SafeWriteResult write_to_device(const std::string& path, const struct stat& st, const LinkEnd& end,
+                                const StreamWriter& write, std::string& error) {
+    // A link through /proc (/dev/stdout) ends in no real name; there is no
+    // shared folder to check.
+    const bool named = end.exists && end.st.st_dev == st.st_dev && end.st.st_ino == st.st_ino;
+    if (named) {
+        const std::string refusal = shared_folder_refusal(end.name, st.st_uid, st.st_mode);
+        if (!refusal.empty()) {
+            error = "cannot write " + path + ": " + refusal;
+            return SafeWriteResult::NotOpened;
+        }
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(SafeWriteResult::NotOpened, "cannot open", path, errno, error);
+    struct stat opened;
+    if (named &&
+        (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
+        ::close(fd);
+        error = "cannot write " + path + ": it was replaced while being opened";
+        return SafeWriteResult::NotOpened;
+    }
+    int err = 0;
+    FdOutBuf buffer(fd, false);
+    bool ok = write_through(buffer, write, err);
+    const bool gave_up = !ok && err == 0;
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (ok)
+        return SafeWriteResult::Written;
+    if (gave_up)
+        return SafeWriteResult::GaveUp;
+    return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+}
+
+// A file whose folder cannot take a new one is rewritten where it is. Once
+// changed, a write that does not finish empties it, so that half a document
+// is never taken for the whole.
+class InPlaceFile {
+public:
+    explicit InPlaceFile(int fd) : m_fd(fd), m_buffer(fd, true) {}
+    ~InPlaceFile() {
+        if (!m_finished && m_buffer.touched())
+            (void)::ftruncate(m_fd, 0);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+    int fd() const { return m_fd; }
+    FdOutBuf& buffer() { return m_buffer; }
+    // Empties a changed file after a failure; true when it is now empty.
+    bool empty_if_changed() {
+        m_finished = true;
+        return m_buffer.touched() && ::ftruncate(m_fd, 0) == 0;
+    }
+    int close() {
+        m_finished = true;
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+    FdOutBuf m_buffer;
+    bool m_finished = false;
+};
+
+SafeWriteResult write_in_place(const std::string& path, const std::string& target,
+                               const struct stat& old_file, const StreamWriter& write,
+                               std::string& error, SafeWriteDetails& details) {
+    // Non-blocking and not through a link: what is opened must be the
+    // regular file looked at, not something put in its place since.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(SafeWriteResult::NotOpened, "cannot write", path, errno, error);
+    InPlaceFile file(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old_file.st_dev ||
+        st.st_ino != old_file.st_ino) {
+        error = "cannot write " + path + ": it was replaced while being opened";
+        return SafeWriteResult::NotOpened;
+    }
+    details.in_place = true;
+
+    int err = 0;
+    bool ok = write_through(file.buffer(), write, err);
+    const bool gave_up = !ok && err == 0;
+    if (ok && ::ftruncate(fd, file.buffer().written()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok)
+        details.left_empty = file.empty_if_changed();
+    const bool changed = file.buffer().touched();
+    const int close_err = file.close();
+    if (ok && close_err) {
+        err = close_err;
+        ok = false;
+    }
+    if (ok)
+        return SafeWriteResult::Written;
+    if (gave_up)
+        return SafeWriteResult::GaveUp;
+    fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+    if (details.left_empty)
+        error += "; its folder cannot take a new file, so it was written in place and has been "
+                 "left empty";
+    else if (changed)
+        error += "; its folder cannot take a new file, so it was written in place and may be "
+                 "incomplete";
+    return SafeWriteResult::Failed;
+}
+
+// mkstemp's pattern: hidden, named after the target, and within the
+// folder's limit on names however long the target's name is.
+std::string temp_pattern(const std::string& dir, const std::string& base) {
+    const size_t extra = 8; // the leading dot and ".XXXXXX"
+    std::string stem = base;
+    const long limit = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    if (limit > 0 && stem.size() + extra > static_cast<size_t>(limit)) {
+        size_t keep = static_cast<size_t>(limit) > extra ? static_cast<size_t>(limit) - extra : 0;
+        // Cut between characters, so a UTF-8 name stays UTF-8.
+        for (int k = 0;
+             k < 3 && keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80; ++k)
+            --keep;
+        stem.resize(keep);
+    }
+    return dir + "." + stem + ".XXXXXX";
+}
+
 } // namespace
 
 bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
-    FdOutBuf buffer(fd);
-    std::ostream out(&buffer);
-    const bool written = write(out);
-    out.flush();
-    const bool flushed = buffer.flush_all() && out.good();
-    err = buffer.error();
-    if (!written)
-        return false;
-    if (!flushed && err == 0)
-        err = EIO;
-    return flushed;
+    FdOutBuf buffer(fd, false);
+    return write_through(buffer, write, err);
 }
 
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
                                   std::string& error) {
-    int err = 0;
-    // A device or pipe named as the output (/dev/null, a FIFO) is written
-    // straight through: renaming a file over it would replace the device.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0)
-            return fail(SafeWriteResult::NotOpened, "cannot open", path, errno, error);
-        bool ok = write_to_descriptor(fd, write, err);
-        const bool gave_up = !ok && err == 0;
-        if (::close(fd) != 0 && ok) {
-            err = errno;
-            ok = false;
-        }
-        if (ok)
-            return SafeWriteResult::Written;
-        if (gave_up)
-            return SafeWriteResult::GaveUp;
-        return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+    SafeWriteDetails details;
+    return write_file_safely(path, write, error, details);
+}
+
+SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
+                                  std::string& error, SafeWriteDetails& details) {
+    details = SafeWriteDetails();
+    const LinkEnd end = follow_links(path);
+    if (!end.refusal.empty()) {
+        error = "cannot write " + path + ": " + end.refusal;
+        return SafeWriteResult::NotOpened;
     }
+    if (end.loop)
+        return fail(SafeWriteResult::NotOpened, "cannot write", path, ELOOP, error);
+
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return write_to_device(path, st, end, write, error);
 
     // Through a symbolic link the document replaces the file it points to,
-    // and the link stays.
-    std::string target = path;
-    struct stat lst;
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // and the link stays; a link to nothing is replaced itself.
+    const std::string target = end.exists || !end.via_link ? end.name : path;
+    const std::string dir = folder_of(target);
+    const std::string base = target.substr(dir.size());
     if (base.empty())
         return fail(SafeWriteResult::NotOpened, "cannot write", path, EISDIR, error);
 
@@ -180,18 +478,24 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     if (replacing && ::access(target.c_str(), W_OK) != 0)
         return fail(SafeWriteResult::NotOpened, "cannot write", path, errno, error);
 
-    std::string temp = dir + "." + base + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return fail(SafeWriteResult::NotOpened, "cannot create", path, errno, error);
-    temp = name.data();
-    TempGuard guard(temp);
+    std::string pattern = temp_pattern(dir, base);
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        const int err = errno;
+        if (replacing && S_ISREG(old_file.st_mode) && (err == EACCES || err == EPERM))
+            return write_in_place(path, target, old_file, write, error, details);
+        return fail(SafeWriteResult::NotOpened, "cannot create", path, err, error);
+    }
+    TempFile temp(pattern, fd);
 
-    // mkstemp makes the file private; a replaced file keeps its permissions,
-    // a new one gets those a plain create would give.
-    if (replacing) {
+    // mkstemp makes the file private; a replaced file keeps its owner, group
+    // and permissions as far as we may give them, a new one gets what a
+    // plain create would give. The owner first: a change of owner clears
+    // the set-id bits. A stranger's file in a shared folder (root may
+    // replace it) hands neither its owner nor its permissions to ours.
+    if (replacing && !planted(target, old_file.st_uid)) {
+        if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
         (void)::fchmod(fd, old_file.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -199,23 +503,25 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         (void)::fchmod(fd, 0666 & ~mask);
     }
 
-    bool ok = write_to_descriptor(fd, write, err);
+    int err = 0;
+    FdOutBuf buffer(fd, false);
+    bool ok = write_through(buffer, write, err);
     const bool gave_up = !ok && err == 0;
     if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         err = errno;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        err = errno;
+    const int close_err = temp.close();
+    if (ok && close_err) {
+        err = close_err;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        ok = false;
+    if (ok) {
+        err = temp.rename_to(target);
+        ok = err == 0;
     }
     if (ok)
         return SafeWriteResult::Written;
-    ::unlink(temp.c_str());
     if (gave_up)
         return SafeWriteResult::GaveUp;
     return fail(SafeWriteResult::Failed, "cannot write", path, err, error);

@@ -1,14 +1,25 @@
 #include "common/safe_write.h"
 #include "common/whole_file.h"
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,16 +27,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Bigger than the writer's buffer, so some of it has reached the file.
+const std::string kLong(100000, 'n');
+
+// Writes `bytes`, then finishes, gives up or throws as a document writer might.
+enum class Then { Finish, GiveUp, Throw };
+StreamWriter writes(std::string bytes, Then then = Then::Finish) {
+    return [bytes, then](std::ostream& out) {
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (then == Then::Throw)
+            throw std::bad_alloc();
+        return then == Then::Finish && bool(out);
+    };
+}
+
 // The message of a whole-bytes save; empty when it succeeded.
 std::string save(const std::string& path, const std::string& bytes) {
     std::string error;
-    const SafeWriteResult result = write_file_safely(
-        path,
-        [&](std::ostream& out) {
-            return bool(out.write(bytes.data(), std::streamsize(bytes.size())));
-        },
-        error);
+    const SafeWriteResult result = write_file_safely(path, writes(bytes), error);
     return result == SafeWriteResult::Written ? std::string() : error;
+}
+
+// One line for a whole outcome, so a test compares all of it at once.
+std::string outcome(SafeWriteResult result, const std::string& error,
+                    const SafeWriteDetails& details = {}) {
+    static const char* const names[] = {"Written", "NotOpened", "GaveUp", "Failed"};
+    std::string line = names[static_cast<int>(result)];
+    if (details.in_place)
+        line += " in place";
+    if (details.left_empty)
+        line += " left empty";
+    return error.empty() ? line : line + ": " + error;
+}
+
+std::string save_outcome(const std::string& path, const StreamWriter& write) {
+    std::string error;
+    SafeWriteDetails details;
+    const SafeWriteResult result = write_file_safely(path, write, error, details);
+    return outcome(result, error, details);
+}
+
+void limit_file_size(rlim_t bytes) {
+    const rlimit limit = {bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 class safe_write : public ::testing::Test {
@@ -36,15 +80,37 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // Other users must reach it in the tests that act as them.
+        fs::permissions(dir, fs::perms(0755));
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir, ignored))
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
 
-    std::vector<std::string> entries() const {
+    std::vector<std::string> entries(const fs::path& folder) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
+        for (const auto& entry : fs::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+    std::vector<std::string> entries() const { return entries(dir); }
+
+    // Whether `who` can reach the test folder (TMPDIR might be private).
+    bool reachable_by(const Identity& who) const {
+        const std::string folder = dir.string();
+        return run_in_child([&] { return ::access(folder.c_str(), X_OK) == 0 ? "yes" : "no"; }, who)
+                   .said == "yes";
+    }
+
+    void give(const fs::path& path, const Identity& who) {
+        if (can_switch_users()) {
+            ASSERT_EQ(::lchown(path.c_str(), who.uid, who.gid), 0) << path;
+        }
     }
 
     fs::path dir;
@@ -71,8 +137,7 @@ TEST_F(safe_write, writes_a_new_file_and_replaces_an_old_one_keeping_its_permiss
 TEST_F(safe_write, a_failed_write_leaves_the_old_file_and_no_new_one) {
     // A folder that does not exist: nothing can be created.
     const std::string missing = (dir / "gone" / "p.csv").string();
-    const std::string message = save(missing, "x");
-    EXPECT_NE(message.find(missing), std::string::npos) << message;
+    EXPECT_EQ(save(missing, "x"), "cannot create " + missing + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir / "gone"));
 
     // The last step fails: a folder stands where the file should go.
@@ -83,17 +148,59 @@ TEST_F(safe_write, a_failed_write_leaves_the_old_file_and_no_new_one) {
     EXPECT_EQ(entries(), std::vector<std::string>{"taken.csv"});
 }
 
-TEST_F(safe_write, never_overwrites_a_stranger_file_with_the_temporary_name) {
-    const std::string path = (dir / "p.txt").string();
-    std::ofstream(path + ".saving") << "someone else's";
-    EXPECT_EQ(save(path, "mine"), "");
-    EXPECT_EQ(read_whole_file(path), "mine");
-    EXPECT_EQ(read_whole_file(path + ".saving"), "someone else's");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"p.txt", "p.txt.saving"}));
-}
+TEST_F(safe_write, the_temporary_is_hidden_beside_the_target_and_named_within_the_folder_limit) {
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 16);
+    const size_t most = static_cast<size_t>(limit);
+    std::string accented; // two bytes a letter, so the cut falls inside one
+    while (accented.size() + 2 < most)
+        accented += "\xc3\xa9";
+    accented.resize(most, 'x');
+    const std::vector<std::string> names = {"p.txt", std::string(most - 7, 'a'),
+                                            std::string(most, 'b'), accented};
+    // Someone else's file of the same pattern is not the writer's to touch.
+    std::ofstream(dir / ".p.txt.Ab12Cd") << "someone else's";
 
-TEST_F(safe_write, reading_a_missing_file_gives_nothing) {
-    EXPECT_FALSE(read_whole_file((dir / "none").string()));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::set<std::string> before = [&] {
+            const std::vector<std::string> now = entries();
+            return std::set<std::string>(now.begin(), now.end());
+        }();
+        std::string temp;
+        std::string error;
+        const auto result = write_file_safely((dir / name).string(),
+                                              [&](std::ostream& out) {
+                                                  for (const std::string& entry : entries())
+                                                      if (!before.count(entry))
+                                                          temp += entry + "/";
+                                                  return bool(out << "list " << name.size());
+                                              },
+                                              error);
+        ASSERT_EQ(result, SafeWriteResult::Written) << error;
+        EXPECT_EQ(read_whole_file((dir / name).string()), "list " + std::to_string(name.size()));
+
+        ASSERT_EQ(temp.back(), '/') << "exactly one new file while writing: " << temp;
+        temp.pop_back();
+        ASSERT_EQ(temp.find('/'), std::string::npos) << temp;
+        EXPECT_LE(temp.size(), most);
+        ASSERT_GE(temp.size(), 8u);
+        EXPECT_EQ(temp[0], '.');
+        EXPECT_EQ(temp[temp.size() - 7], '.');
+        const std::string stem = temp.substr(1, temp.size() - 8);
+        EXPECT_EQ(name.compare(0, stem.size(), stem), 0) << stem;
+        EXPECT_GE(stem.size() + 3, std::min(name.size(), most - 8));
+        if (stem.size() < name.size()) {
+            EXPECT_NE(static_cast<unsigned char>(name[stem.size()]) & 0xC0, 0x80) << "cut a letter";
+        }
+        EXPECT_EQ(fs::exists(dir / temp), false);
+    }
+    EXPECT_EQ(read_whole_file((dir / ".p.txt.Ab12Cd").string()), "someone else's");
+    EXPECT_EQ(entries().size(), names.size() + 1);
+
+    const std::string too_long = (dir / std::string(most + 1, 'c')).string();
+    EXPECT_EQ(save(too_long, "x"), "cannot write " + too_long + ": File name too long");
+    EXPECT_EQ(entries().size(), names.size() + 1);
 }
 
 TEST_F(safe_write, a_writer_that_gives_up_or_a_failing_disk_leaves_the_old_file) {
@@ -101,31 +208,41 @@ TEST_F(safe_write, a_writer_that_gives_up_or_a_failing_disk_leaves_the_old_file)
     ASSERT_EQ(save(path, "old document"), "");
 
     std::string error;
-    EXPECT_EQ(
-        write_file_safely(
-            path, [](std::ostream& out) { return !(out << "half a list").fail() && false; }, error),
-        SafeWriteResult::GaveUp);
-    EXPECT_EQ(read_whole_file(path), "old document");
-    EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
+    for (const std::string& bytes : {std::string("half a list"), kLong}) {
+        EXPECT_EQ(write_file_safely(path, writes(bytes, Then::GiveUp), error),
+                  SafeWriteResult::GaveUp);
+        EXPECT_EQ(read_whole_file(path), "old document");
+        EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
+    }
 
     // /dev/full stands in for a disk that fills up: every write fails.
     if (fs::exists("/dev/full")) {
         const std::string full = "/dev/full";
-        EXPECT_EQ(write_file_safely(
-                      full,
-                      [](std::ostream& out) { return bool(out << std::string(1 << 17, 'x')); },
-                      error),
+        EXPECT_EQ(write_file_safely(full, writes(std::string(1 << 17, 'x')), error),
                   SafeWriteResult::Failed);
-        EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+        EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
         EXPECT_TRUE(fs::is_character_file(full));
+    }
+}
+
+TEST_F(safe_write, a_writer_that_throws_leaves_no_temporary_and_the_exception_goes_on) {
+    const std::string old_path = (dir / "old.rtf").string();
+    ASSERT_EQ(save(old_path, "old document"), "");
+    const std::string new_path = (dir / "new.rtf").string();
+    for (const std::string& bytes : {std::string("a little"), kLong}) {
+        std::string error;
+        EXPECT_THROW(write_file_safely(old_path, writes(bytes, Then::Throw), error),
+                     std::bad_alloc);
+        EXPECT_THROW(write_file_safely(new_path, writes(bytes, Then::Throw), error),
+                     std::bad_alloc);
+        EXPECT_EQ(read_whole_file(old_path), "old document");
+        EXPECT_EQ(entries(), std::vector<std::string>{"old.rtf"});
     }
 }
 
 TEST_F(safe_write, devices_are_written_through_and_links_keep_their_target) {
     std::string error;
-    EXPECT_EQ(write_file_safely(
-                  "/dev/null", [](std::ostream& out) { return bool(out << "x"); }, error),
-              SafeWriteResult::Written);
+    EXPECT_EQ(write_file_safely("/dev/null", writes("x"), error), SafeWriteResult::Written);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
     const fs::path target = dir / "real.csv";
@@ -138,20 +255,283 @@ TEST_F(safe_write, devices_are_written_through_and_links_keep_their_target) {
 }
 
 TEST_F(safe_write, a_read_only_file_is_not_replaced) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write to any file";
+    const Identity user = unprivileged_user();
+    if (!reachable_by(user))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir;
     const std::string path = (dir / "locked.csv").string();
     ASSERT_EQ(save(path, "kept"), "");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    std::string error;
-    EXPECT_EQ(write_file_safely(
-                  path, [](std::ostream& out) { return bool(out << "x"); }, error),
-              SafeWriteResult::NotOpened);
+    give(path, user);
+    const ChildEnd end = run_in_child([&] { return save_outcome(path, writes("x")); }, user);
+    EXPECT_EQ(end.said, "NotOpened: cannot write " + path + ": Permission denied");
     EXPECT_EQ(read_whole_file(path), "kept");
+    EXPECT_EQ(entries(), std::vector<std::string>{"locked.csv"});
 }
 
-TEST_F(safe_write, reading_a_folder_gives_nothing_and_says_why) {
+TEST_F(safe_write, a_writable_file_in_a_read_only_folder_is_written_in_place) {
+    const Identity user = unprivileged_user();
+    if (!reachable_by(user))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir;
+    const fs::path folder = dir / "read-only";
+    const std::string path = (folder / "doc.csv").string();
+    const std::string said_empty =
+        "; its folder cannot take a new file, so it was written in place and has been left empty";
+    struct Case {
+        const char* what;
+        StreamWriter write;
+        rlim_t file_size_limit; // 0: none
+        std::string said;
+        std::string left;
+    };
+    const std::vector<Case> cases = {
+        {"whole", writes("new"), 0, "Written in place", "new"},
+        {"long", writes(kLong), 0, "Written in place", kLong},
+        {"empty", writes(""), 0, "Written in place", ""},
+        {"gives up at once", writes("half", Then::GiveUp), 0, "GaveUp in place", "old contents"},
+        {"gives up later", writes(kLong, Then::GiveUp), 0, "GaveUp in place left empty", ""},
+        {"file too large", writes(kLong), 4096,
+         "Failed in place left empty: cannot write " + path + ": File too large" + said_empty, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms(0755));
+        ASSERT_EQ(save(path, "old contents"), "");
+        give(path, user);
+        struct stat before;
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        fs::permissions(folder, fs::perms(0555));
+
+        const ChildEnd end = run_in_child(
+            [&] {
+                if (c.file_size_limit)
+                    limit_file_size(c.file_size_limit);
+                return save_outcome(path, c.write);
+            },
+            user);
+        EXPECT_EQ(end.said, c.said);
+        EXPECT_EQ(end.exit_code, 0);
+        EXPECT_EQ(read_whole_file(path), c.left);
+        struct stat after;
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"doc.csv"});
+        fs::permissions(folder, fs::perms(0755));
+        fs::remove_all(folder);
+    }
+
+    // A writer that throws after its first bytes went out leaves the file
+    // empty too; a new file cannot be made in such a folder at all.
+    fs::create_directories(folder);
+    ASSERT_EQ(save(path, "old contents"), "");
+    give(path, user);
+    fs::permissions(folder, fs::perms(0555));
+    const std::string fresh = (folder / "new.csv").string();
+    const ChildEnd end = run_in_child(
+        [&] {
+            std::string said;
+            try {
+                save_outcome(path, writes(kLong, Then::Throw));
+            } catch (const std::bad_alloc&) {
+                said = "threw; ";
+            }
+            return said + save_outcome(fresh, writes("x"));
+        },
+        user);
+    EXPECT_EQ(end.said, "threw; NotOpened: cannot create " + fresh + ": Permission denied");
+    EXPECT_EQ(read_whole_file(path), "");
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"doc.csv"});
+}
+
+TEST_F(safe_write, a_replaced_file_keeps_its_owner_and_group_unless_a_stranger_planted_it) {
+    if (!can_switch_users())
+        GTEST_SKIP() << "only root can give a file to another user; run the tests as root";
+    const Identity owner = unprivileged_user();
+    const std::string path = (dir / "theirs.csv").string();
+    ASSERT_EQ(save(path, "old"), "");
+    give(path, owner);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_EQ(save(path, "new"), "");
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner.uid);
+    EXPECT_EQ(info.st_gid, owner.gid);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(read_whole_file(path), "new");
+
+    // In a shared folder, a file that anyone could have planted for root to
+    // fill gives it neither its owner nor its permissions.
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const std::string planted = (shared / "doc.rtf").string();
+    ASSERT_EQ(save(planted, "bait"), "");
+    give(planted, other_unprivileged_user());
+    ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+    EXPECT_EQ(save(planted, "document"), "");
+    ASSERT_EQ(::stat(planted.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+// The kernel's protected_symlinks and protected_fifos rules, whatever the
+// system's own settings: in a sticky folder that everyone may write, a
+// link or FIFO that another user planted there is not used.
+TEST_F(safe_write, another_users_link_or_fifo_in_a_shared_folder_is_refused) {
+    if (!can_switch_users())
+        GTEST_SKIP() << "needs root to act as two other users; run the tests as root";
+    const Identity victim = unprivileged_user();
+    const Identity stranger = other_unprivileged_user();
+    if (!reachable_by(victim) || !reachable_by(stranger))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir;
+
+    const fs::path shared = dir / "shared";
+    const fs::path home = dir / "home";
+    const std::string secret = (home / "private.txt").string();
+    const std::string doc = (shared / "doc.rtf").string();
+    const std::string mine = (shared / "mine.rtf").string();
+    const auto link = [](const std::string& to, const std::string& at) {
+        return [to, at] { return ::symlink(to.c_str(), at.c_str()) == 0 ? "" : "no link"; };
+    };
+    const auto fifo = [](const std::string& at) {
+        return [at] { return ::mkfifo(at.c_str(), 0666) == 0 ? "" : "no fifo"; };
+    };
+    const std::string link_refused =
+        "NotOpened: cannot write " + doc + ": the symbolic link " + doc +
+        " belongs to another user in a folder that everyone may write to, so it is not followed";
+    struct Plant {
+        std::function<std::string()> make;
+        std::optional<Identity> by; // none: the folder's owner, root
+    };
+    struct Case {
+        const char* what;
+        std::vector<Plant> plants;
+        std::string written; // the name the victim writes
+        std::string said;
+        std::string secret_after;
+    };
+    const std::vector<Case> cases = {
+        {"a stranger's link to the victim's file",
+         {{link(secret, doc), stranger}},
+         doc,
+         link_refused,
+         "private"},
+        {"a stranger's link to /dev/null",
+         {{link("/dev/null", doc), stranger}},
+         doc,
+         link_refused,
+         "private"},
+        {"a stranger's FIFO",
+         {{fifo(doc), stranger}},
+         doc,
+         "NotOpened: cannot write " + doc + ": the FIFO " + doc +
+             " belongs to another user in a folder that everyone may write to, so it is not "
+             "opened",
+         "private"},
+        {"the victim's own link through a stranger's",
+         {{link(secret, doc), stranger}, {link("doc.rtf", mine), victim}},
+         mine,
+         "NotOpened: cannot write " + mine + ": the symbolic link " + doc +
+             " belongs to another user in a folder that everyone may write to, so it is not "
+             "followed",
+         "private"},
+        {"the victim's own link", {{link(secret, doc), victim}}, doc, "Written", "document"},
+        {"the folder owner's link",
+         {{link(secret, doc), std::nullopt}},
+         doc,
+         "Written",
+         "document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(shared);
+        fs::remove_all(home);
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        fs::create_directory(home);
+        ASSERT_EQ(save(secret, "private"), "");
+        give(secret, victim);
+        give(home, victim);
+        fs::permissions(home, fs::perms(0700));
+        for (const Plant& plant : c.plants)
+            ASSERT_EQ(run_in_child(plant.make, plant.by).said, "");
+        const std::vector<std::string> planted = entries(shared);
+
+        const ChildEnd end = run_in_child(
+            [&] {
+                ::alarm(20); // a FIFO opened after all would wait for a reader
+                return save_outcome(c.written, writes("document"));
+            },
+            victim);
+        EXPECT_EQ(end.said, c.said);
+        EXPECT_EQ(end.exit_code, 0);
+        EXPECT_EQ(read_whole_file(secret), c.secret_after);
+        EXPECT_EQ(entries(shared), planted);
+        EXPECT_TRUE(fs::is_symlink(doc) || fs::is_fifo(doc));
+    }
+}
+
+TEST_F(safe_write, a_signal_that_ends_the_program_removes_the_temporary) {
+    const std::string path = (dir / "doc.rtf").string();
+    struct Case {
+        int signal;
+        bool ignored; // by whoever started the program (nohup)
+    };
+    const Case cases[] = {{SIGINT, false},  {SIGTERM, false}, {SIGHUP, false},  {SIGQUIT, false},
+                          {SIGUSR1, false}, {SIGUSR2, false}, {SIGALRM, false}, {SIGHUP, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::strsignal(c.signal));
+        ASSERT_EQ(save(path, "old document"), "");
+        const ChildEnd end = run_in_child([&] {
+            ::prctl(PR_SET_DUMPABLE, 0); // SIGQUIT: no core file
+            if (c.ignored)
+                ::signal(c.signal, SIG_IGN);
+            return save_outcome(path, [&](std::ostream& out) {
+                out << kLong << std::flush;
+                ::raise(c.signal);
+                return bool(out);
+            });
+        });
+        if (c.ignored) {
+            EXPECT_EQ(end.said, "Written");
+            EXPECT_EQ(read_whole_file(path), kLong);
+        } else {
+            EXPECT_EQ(end.signal, c.signal) << end.said;
+            EXPECT_EQ(read_whole_file(path), "old document");
+        }
+        EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
+    }
+}
+
+TEST_F(safe_write, a_file_beyond_the_size_limit_fails_with_its_error) {
+    const std::string old_path = (dir / "old.rtf").string();
+    const std::string new_path = (dir / "new.rtf").string();
+    const std::string out_path = (dir / "out.rtf").string();
+    ASSERT_EQ(save(old_path, "old document"), "");
+    const ChildEnd end = run_in_child([&] {
+        limit_file_size(4096);
+        std::string said = save_outcome(old_path, writes(kLong)) + "\n" +
+                           save_outcome(new_path, writes(kLong)) + "\n";
+        const int fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = 0;
+        const bool written = write_to_descriptor(fd, writes(kLong), err);
+        ::close(fd);
+        return said + (written ? "written" : std::strerror(err));
+    });
+    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_EQ(end.said, "Failed: cannot write " + old_path + ": File too large\n" +
+                            "Failed: cannot write " + new_path + ": File too large\n" +
+                            "File too large");
+    EXPECT_EQ(read_whole_file(old_path), "old document");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"old.rtf", "out.rtf"}));
+}
+
+TEST_F(safe_write, reading_a_missing_file_or_a_folder_gives_nothing_and_says_why) {
     int err = 0;
+    EXPECT_FALSE(read_whole_file((dir / "none").string(), &err));
+    EXPECT_EQ(err, ENOENT);
     EXPECT_FALSE(read_whole_file(dir.string(), &err));
     EXPECT_EQ(err, EISDIR);
 }
