@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -15,9 +17,11 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../common/child_process.h"
 #include "lists/document.h"
 
 namespace fs = std::filesystem;
@@ -85,8 +89,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // Runs the tool with `stdout_fd` as its standard output when given.
-    RunResult run(const std::vector<std::string>& args, int stdout_fd = -1) {
+    // Runs the tool with `stdout_fd` as its standard output when given, and
+    // `in_child` (another user, a limit) just before it starts.
+    RunResult run(const std::vector<std::string>& args, int stdout_fd = -1,
+                  const std::function<void()>& in_child = nullptr) {
         const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -95,11 +101,15 @@ protected:
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(o, 1);
             ::dup2(e, 2);
+            // Opened first: another user may not reach the build folder.
+            const int tool = ::open(MARLOWEN_CLI, O_RDONLY | O_CLOEXEC);
+            if (in_child)
+                in_child();
             std::vector<char*> argv{const_cast<char*>(MARLOWEN_CLI)};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::execv(MARLOWEN_CLI, argv.data());
+            ::fexecve(tool, argv.data(), environ);
             ::_exit(127);
         }
         int status = 0;
@@ -347,26 +357,75 @@ TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file) {
     // Big enough that the tool is still writing when the signal comes.
     spit(m_project, std::string(kHeader) + "P1,5000,Huge,SRS,2000000000,2,No,,,\r\n");
     const fs::path doc = m_dir / "out.rtf";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        SCOPED_TRACE(::strsignal(signal_number));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const rlimit no_core = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        bool temp_seen = false;
+        for (int k = 0; k < 2000 && !temp_seen; ++k) {
+            for (const std::string& name : other_files())
+                temp_seen = temp_seen || name.rfind(".out.rtf.", 0) == 0;
+            if (!temp_seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, signal_number);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(temp_seen);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_TRUE(other_files().empty());
     }
-    bool temp_seen = false;
-    for (int k = 0; k < 2000 && !temp_seen; ++k) {
-        for (const std::string& name : other_files())
-            temp_seen = temp_seen || name.rfind(".out.rtf.", 0) == 0;
-        if (!temp_seen)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST_F(CliRun, a_document_beyond_the_file_size_limit_is_reported_and_the_old_one_kept) {
+    const fs::path doc = m_dir / "out.rtf";
+    spit(doc, "old document");
+    const RunResult r = run({m_project.string(), "-o", doc.string()}, -1, [] {
+        const rlimit limit = {1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "marlowen-cli: cannot write " + doc.string() + ": File too large\n");
+    EXPECT_EQ(slurp(doc), "old document");
+    EXPECT_EQ(other_files(), std::vector<std::string>{"out.rtf"});
+}
+
+TEST_F(CliRun, a_writable_document_in_a_folder_its_user_cannot_write_is_written_in_place) {
+    const Identity user = unprivileged_user();
+    const fs::path folder = m_dir / "read-only";
+    const fs::path doc = folder / "out.rtf";
+    fs::create_directory(folder);
+    spit(doc, "old document");
+    fs::permissions(m_dir, fs::perms(0755));
+    fs::permissions(m_project, fs::perms(0644));
+    if (can_switch_users()) {
+        ASSERT_EQ(::chown(doc.c_str(), user.uid, user.gid), 0);
     }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(temp_seen);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    EXPECT_TRUE(other_files().empty());
+    fs::permissions(folder, fs::perms(0555));
+    const std::string dir = m_dir.string();
+    if (run_in_child([&] { return ::access(dir.c_str(), X_OK) == 0 ? "" : "no"; }, user).said != "")
+        GTEST_SKIP() << "an unprivileged user cannot reach " << m_dir;
+
+    const RunResult r = run({m_project.string(), "-o", doc.string()}, -1, [&] {
+        if (!become(user).empty())
+            ::_exit(126);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(slurp(doc),
+              document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"out.rtf"});
+    fs::permissions(folder, fs::perms(0755));
 }

@@ -311,7 +311,8 @@ TEST_F(safe_write, a_writable_file_in_a_read_only_folder_is_written_in_place) {
             user);
         EXPECT_EQ(end.said, c.said);
         EXPECT_EQ(end.exit_code, 0);
-        EXPECT_EQ(read_whole_file(path), c.left);
+        const std::string left = read_whole_file(path).value_or("(none)");
+        EXPECT_TRUE(left == c.left) << left.size() << " bytes: " << left.substr(0, 40);
         struct stat after;
         ASSERT_EQ(::stat(path.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -396,7 +397,10 @@ TEST_F(safe_write, another_users_link_or_fifo_in_a_shared_folder_is_refused) {
         return [to, at] { return ::symlink(to.c_str(), at.c_str()) == 0 ? "" : "no link"; };
     };
     const auto fifo = [](const std::string& at) {
-        return [at] { return ::mkfifo(at.c_str(), 0666) == 0 ? "" : "no fifo"; };
+        return [at] {
+            return ::mkfifo(at.c_str(), 0666) == 0 && ::chmod(at.c_str(), 0666) == 0 ? ""
+                                                                                     : "no fifo";
+        };
     };
     const std::string link_refused =
         "NotOpened: cannot write " + doc + ": the symbolic link " + doc +
@@ -461,7 +465,7 @@ TEST_F(safe_write, another_users_link_or_fifo_in_a_shared_folder_is_refused) {
 
         const ChildEnd end = run_in_child(
             [&] {
-                ::alarm(20); // a FIFO opened after all would wait for a reader
+                ::alarm(5); // a FIFO opened after all would wait for a reader
                 return save_outcome(c.written, writes("document"));
             },
             victim);
@@ -496,7 +500,7 @@ TEST_F(safe_write, a_signal_that_ends_the_program_removes_the_temporary) {
         });
         if (c.ignored) {
             EXPECT_EQ(end.said, "Written");
-            EXPECT_EQ(read_whole_file(path), kLong);
+            EXPECT_TRUE(read_whole_file(path) == kLong);
         } else {
             EXPECT_EQ(end.signal, c.signal) << end.said;
             EXPECT_EQ(read_whole_file(path), "old document");
