@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <streambuf>
 #include <utility>
 #include <vector>
@@ -478,15 +479,22 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     if (replacing && ::access(target.c_str(), W_OK) != 0)
         return fail(SafeWriteResult::NotOpened, "cannot write", path, errno, error);
 
+    // Signals wait until the new file is known to the handler that removes it.
     std::string pattern = temp_pattern(dir, base);
+    const sigset_t cleanup = cleanup_signal_set();
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &cleanup, &before);
     const int fd = ::mkstemp(pattern.data());
+    const int create_err = errno;
+    std::optional<TempFile> temp;
+    if (fd >= 0)
+        temp.emplace(pattern, fd);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
-        const int err = errno;
-        if (replacing && S_ISREG(old_file.st_mode) && (err == EACCES || err == EPERM))
+        if (replacing && S_ISREG(old_file.st_mode) && (create_err == EACCES || create_err == EPERM))
             return write_in_place(path, target, old_file, write, error, details);
-        return fail(SafeWriteResult::NotOpened, "cannot create", path, err, error);
+        return fail(SafeWriteResult::NotOpened, "cannot create", path, create_err, error);
     }
-    TempFile temp(pattern, fd);
 
     // mkstemp makes the file private; a replaced file keeps its owner, group
     // and permissions as far as we may give them, a new one gets what a
@@ -511,13 +519,13 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         err = errno;
         ok = false;
     }
-    const int close_err = temp.close();
+    const int close_err = temp->close();
     if (ok && close_err) {
         err = close_err;
         ok = false;
     }
     if (ok) {
-        err = temp.rename_to(target);
+        err = temp->rename_to(target);
         ok = err == 0;
     }
     if (ok)
