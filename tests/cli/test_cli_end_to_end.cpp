@@ -340,6 +340,8 @@ TEST_F(CliRun, usage_errors_exit_2_and_write_nothing) {
         EXPECT_EQ(lines[1], "usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]");
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(other_files().empty());
+        for (const std::string& name : other_files())
+            fs::remove(m_dir / name);
     }
 }
 
