@@ -103,8 +103,6 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int fd() const { return m_fd; }
-    const std::string& path() const { return m_path; }
     // The errno of a failed close, or 0.
     int close() {
         const int result = ::close(m_fd);
@@ -348,7 +346,6 @@ public:
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
-    int fd() const { return m_fd; }
     FdOutBuf& buffer() { return m_buffer; }
     // Empties a changed file after a failure; true when it is now empty.
     bool empty_if_changed() {
