@@ -24,7 +24,7 @@
 namespace {
 
 int fail(const std::string& message) {
-    std::cerr << "marlowen-cli: " << message << '\n';
+    std::cerr << "marlowen-cli: " << message_text(message) << '\n';
     return 1;
 }
 
@@ -41,7 +41,7 @@ int run(const CliOptions& options) {
     if (!loaded.refusal.empty())
         return fail(loaded.refusal);
     if (loaded.rows.empty())
-        return fail(message_text(file) + ": no lists");
+        return fail(file + ": no lists");
 
     // What a fresh window shows after loading the file.
     DocumentRequest request;
@@ -54,18 +54,18 @@ int run(const CliOptions& options) {
     } else {
         std::vector<size_t> indices;
         if (!select_rows(options.rows, loaded.rows.size(), indices, error))
-            return fail(message_text(file) + ": " + error);
+            return fail(file + ": " + error);
         for (size_t index : indices)
             request.lists.push_back(loaded.rows[index]);
     }
     if (!resolve_run_seed(seed_text, std::time(nullptr), request.seed, error))
-        return fail((options.seed ? std::string("--seed") : message_text(file)) + ": " + error);
+        return fail((options.seed ? std::string("--seed") : file) + ": " + error);
 
     error = check_document(request);
     if (!error.empty())
-        return fail(message_text(file) + ": " + error);
+        return fail(file + ": " + error);
     if (options.output != "-" && same_file(options.output, file))
-        return fail("refusing to write the document over the project file " + message_text(file));
+        return fail("refusing to write the document over the project file " + file);
 
     int32_t asked = 0;
     if (parse_cell_int(seed_text, asked) && asked < 0)
@@ -76,9 +76,9 @@ int run(const CliOptions& options) {
     case OutputRunResult::Written:
         return 0;
     case OutputRunResult::Refused:
-        return fail(message_text(file) + ": " + report.message);
+        return fail(file + ": " + report.message);
     case OutputRunResult::DocumentFailed:
-        return fail("cannot write " + message_text(options.output) + ": " + report.message);
+        return fail("cannot write " + options.output + ": " + report.message);
     case OutputRunResult::NotOpened:
     case OutputRunResult::Cancelled:
     case OutputRunResult::FileFailed:
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         std::cout << "marlowen-cli " MARLOWEN_VERSION "\n" << std::flush;
         return std::cout ? 0 : 1;
     case CliAction::UsageError:
-        std::cerr << "marlowen-cli: " << parse.error << '\n'
+        std::cerr << "marlowen-cli: " << message_text(parse.error) << '\n'
                   << kCliUsageLine << "\n"
                   << "Try 'marlowen-cli --help' for more information.\n";
         return 2;

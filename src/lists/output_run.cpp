@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/safe_write.h"
+#include "common/text_encoding.h"
 
 namespace {
 
@@ -65,13 +66,13 @@ OutputRunReport run_output_to_path(const std::string& path, const DocumentReques
         case SafeWriteResult::Written:
             return report(OutputRunResult::Written, {});
         case SafeWriteResult::NotOpened:
-            return report(OutputRunResult::NotOpened, file_error);
+            return report(OutputRunResult::NotOpened, message_text(file_error));
         case SafeWriteResult::GaveUp:
             break;
         case SafeWriteResult::Failed:
             if (write.result == DocumentResult::Cancelled || file_error.empty())
                 break;
-            return report(OutputRunResult::FileFailed, file_error);
+            return report(OutputRunResult::FileFailed, message_text(file_error));
         }
         return write.gave_up();
     } catch (const std::bad_alloc&) {
