@@ -1,11 +1,9 @@
 // marlowen-cli: writes the lists of a project file into one RTF document,
 // the same bytes the window's "Generate Output!" writes for the same request.
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <iostream>
-#include <optional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "cli/output_target.h"
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
-#include "common/whole_file.h"
 #include "lists/document.h"
 #include "project/project_file.h"
 
@@ -27,7 +24,7 @@
 namespace {
 
 int fail(const std::string& message) {
-    std::cerr << "marlowen-cli: " << message << '\n';
+    std::cerr << "marlowen-cli: " << message_text(message) << '\n';
     return 1;
 }
 
@@ -39,31 +36,30 @@ bool same_file(const std::string& a, const std::string& b) {
 
 int run(const CliOptions& options) {
     const std::string& file = options.project_file;
-    int err = 0;
-    const std::optional<std::string> bytes = read_whole_file(file, &err);
-    if (!bytes)
-        return fail("cannot read project file " + file + ": " + std::strerror(err));
-
-    // As the window loads it: a file that is not UTF-8 throughout is code page 1252.
-    const LoadedProject loaded =
-        read_project_text(to_utf8_lenient(*bytes), project_read_form_for_path(file));
+    // Read as the window's "Load Project" reads it.
+    LoadedProject loaded = load_project_file(file);
+    if (!loaded.refusal.empty())
+        return fail(loaded.refusal);
     if (loaded.rows.empty())
         return fail(file + ": no lists");
-
-    std::vector<size_t> indices;
-    std::string error;
-    if (!select_rows(options.rows, loaded.rows.size(), indices, error))
-        return fail(file + ": " + error);
 
     // What a fresh window shows after loading the file.
     DocumentRequest request;
     request.project_id = options.project_id.value_or(loaded.project_id.value_or(""));
     request.options = options.output_options;
     const std::string seed_text = options.seed.value_or(loaded.seed.value_or("-1"));
+    std::string error;
+    if (options.rows.empty()) {
+        request.lists = std::move(loaded.rows); // every row, in file order
+    } else {
+        std::vector<size_t> indices;
+        if (!select_rows(options.rows, loaded.rows.size(), indices, error))
+            return fail(file + ": " + error);
+        for (size_t index : indices)
+            request.lists.push_back(loaded.rows[index]);
+    }
     if (!resolve_run_seed(seed_text, std::time(nullptr), request.seed, error))
         return fail((options.seed ? std::string("--seed") : file) + ": " + error);
-    for (size_t index : indices)
-        request.lists.push_back({static_cast<int>(index + 1), loaded.rows[index]});
 
     error = check_document(request);
     if (!error.empty())
@@ -75,17 +71,20 @@ int run(const CliOptions& options) {
     if (parse_cell_int(seed_text, asked) && asked < 0)
         std::cerr << "marlowen-cli: seed from the clock: " << request.seed << '\n';
 
-    std::string document_error;
-    const bool ok = write_output(
-        options.output,
-        [&](std::ostream& out) {
-            return write_document(out, request, document_error) == DocumentResult::Written;
-        },
-        error);
-    if (!ok)
-        return fail(!error.empty() ? error
-                                   : "cannot write " + options.output + ": " + document_error);
-    return 0;
+    const OutputRunReport report = write_output(options.output, request);
+    switch (report.result) {
+    case OutputRunResult::Written:
+        return 0;
+    case OutputRunResult::Refused:
+        return fail(file + ": " + report.message);
+    case OutputRunResult::DocumentFailed:
+        return fail("cannot write " + options.output + ": " + report.message);
+    case OutputRunResult::NotOpened:
+    case OutputRunResult::Cancelled:
+    case OutputRunResult::FileFailed:
+        break;
+    }
+    return fail(report.message);
 }
 
 } // namespace
@@ -103,12 +102,18 @@ int main(int argc, char** argv) {
         std::cout << "marlowen-cli " MARLOWEN_VERSION "\n" << std::flush;
         return std::cout ? 0 : 1;
     case CliAction::UsageError:
-        std::cerr << "marlowen-cli: " << parse.error << '\n'
+        std::cerr << "marlowen-cli: " << message_text(parse.error) << '\n'
                   << kCliUsageLine << "\n"
                   << "Try 'marlowen-cli --help' for more information.\n";
         return 2;
     case CliAction::Run:
         break;
     }
-    return run(parse.options);
+    try {
+        return run(parse.options);
+    } catch (const std::bad_alloc&) {
+        // The output run removes its own file; this is what is left to say.
+        std::cerr << "marlowen-cli: out of memory\n";
+        return 1;
+    }
 }

@@ -40,6 +40,24 @@ bool parse_cell_int(const std::string& text, int32_t& out) {
     return true;
 }
 
+WholeNumber parse_whole_number(const std::string& text, int32_t& out) {
+    size_t first = 0, last = text.size();
+    while (first < last && is_c_space(text[first]))
+        ++first;
+    while (last > first && is_c_space(text[last - 1]))
+        --last;
+    size_t digits = first;
+    if (digits < last && (text[digits] == '+' || text[digits] == '-'))
+        ++digits;
+    if (digits == last)
+        return WholeNumber::NotWhole;
+    for (size_t i = digits; i < last; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return WholeNumber::NotWhole;
+    return parse_cell_int(text.substr(first, last - first), out) ? WholeNumber::Read
+                                                                 : WholeNumber::TooLarge;
+}
+
 double parse_cell_double(const std::string& text) {
     // The window's toolkit sets the process locale from the environment, where
     // the decimal mark may be a comma; cell text always uses a full stop.

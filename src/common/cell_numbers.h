@@ -9,6 +9,12 @@
 // itself would be undefined.
 bool parse_cell_int(const std::string& text, int32_t& out);
 
+enum class WholeNumber { Read, NotWhole, TooLarge };
+
+// Reads text that must be a whole number and nothing else: blanks around it,
+// an optional sign, then digits. `out` is set only when the result is Read.
+WholeNumber parse_whole_number(const std::string& text, int32_t& out);
+
 // Reads text as atof does in the "C" locale (leading blanks, the longest
 // leading decimal number with sign, fraction and exponent; 0 when none),
 // independent of the process locale.

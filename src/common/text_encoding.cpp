@@ -17,7 +17,7 @@ char32_t cp1252_code_point(unsigned char byte) {
 }
 
 // Length of the valid UTF-8 sequence at `i`, or 0 when there is none.
-size_t utf8_sequence(const std::string& s, size_t i, char32_t& code_point) {
+size_t utf8_sequence(std::string_view s, size_t i, char32_t& code_point) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
     size_t length;
@@ -78,10 +78,37 @@ std::vector<char32_t> decode_lenient(const std::string& bytes) {
 std::string to_utf8_lenient(const std::string& bytes) {
     if (is_valid_utf8(bytes))
         return bytes;
+    return cp1252_to_utf8(bytes);
+}
+
+std::string cp1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (unsigned char b : bytes)
         append_utf8(out, cp1252_code_point(b));
+    return out;
+}
+
+std::string message_text(std::string_view bytes) {
+    const std::string text = to_utf8_lenient(std::string(bytes));
+    std::string out;
+    out.reserve(text.size());
+    char32_t cp;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8_sequence(text, i, cp);
+        // C1 controls too: code page 1252 maps its five unused bytes to them.
+        if (cp == 0) {
+            out += "\\0";
+        } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[cp >> 4];
+            out += kHex[cp & 0xF];
+        } else {
+            out.append(text, i, n);
+        }
+        i += n;
+    }
     return out;
 }
 

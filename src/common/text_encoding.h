@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Cell text is held as UTF-8. Files from elsewhere may hold code page 1252
@@ -10,6 +11,14 @@ bool is_valid_utf8(const std::string& bytes);
 // Valid UTF-8 comes back unchanged; anything else is read as code page 1252
 // and re-encoded as UTF-8.
 std::string to_utf8_lenient(const std::string& bytes);
+
+// Reads every byte as code page 1252, whatever the text holds, for a file
+// already found not to be UTF-8 throughout.
+std::string cp1252_to_utf8(std::string_view bytes);
+
+// Text fit to show in a message: read as to_utf8_lenient reads it, with
+// control characters and DEL written as escapes (\0, \x1b), never raw.
+std::string message_text(std::string_view bytes);
 
 // The code points of a text under the same rule.
 std::vector<char32_t> decode_lenient(const std::string& bytes);

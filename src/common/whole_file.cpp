@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::optional<std::string> read_whole_file(const std::string& path, int* err) {
@@ -15,6 +16,10 @@ std::optional<std::string> read_whole_file(const std::string& path, int* err) {
     if (fd < 0)
         return failed(errno);
     std::string bytes;
+    // Sized once, so a large file is not held twice while the string grows.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char chunk[1 << 16];
     while (true) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

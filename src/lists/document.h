@@ -9,21 +9,13 @@
 
 #include "lists/list_record.h"
 #include "lists/output_options.h"
-#include "project/list_definition.h"
-
-// One list of a document: its cells and the 1-based row number the user
-// knows it by (the table row in the window, the data line in the CLI), used
-// only to name it in messages.
-struct DocumentList {
-    int row_number = 0;
-    ListDefinition cells;
-};
+#include "project/list_rows.h"
 
 struct DocumentRequest {
     std::string project_id;
     int32_t seed = 0; // the run seed S, already resolved (0..31328)
     OutputOptions options;
-    std::vector<DocumentList> lists;
+    ListRows lists; // each list's cells and row number (see parse_list)
 };
 
 // Turns the seed field's text into the run seed S: atoi reading; negative
@@ -36,20 +28,21 @@ bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& se
 // colour table (ended by CR LF), author and the font size control word.
 std::string document_head(const OutputOptions& options);
 
-// Fills the list record's parameters from a row's cells as the run reads
-// them (numbers as atoi reads them) and sets the seed. Returns false, leaving
-// the record partly filled, when the row's ListType is neither "SRS" nor "3P"
-// or a number it reads does not fit in 32 bits; check_document reports those.
+// "" when the generator can start from the run seed S; otherwise why not.
+std::string seed_problem(int32_t seed);
+
+// Fills the list record's parameters from a row's cells (see parse_list) and
+// sets the seed. Returns false, leaving the record partly filled, when
+// parse_list refuses the row; check_document reports why.
 bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record);
 
-// Everything the run refuses before a byte is written: a bad seed, a row
-// whose ListType is neither "SRS" nor "3P", an SRS frequency or 3P KZ
-// below 1, a number beyond 32 bits. Empty when the request can be written;
+// Everything the run refuses before a byte is written: a bad seed, bad
+// output options, a row that parse_list refuses. Empty when the request can be written;
 // otherwise one message naming the row and its list ID.
 std::string check_document(const DocumentRequest& request);
 
 // Number of entries the document holds in all (for progress and preview
-// decisions), without writing anything.
+// decisions), without writing anything; rows that would be refused count 0.
 int64_t document_entry_count(const DocumentRequest& request);
 
 // Called after each page with entries written so far and the total; return

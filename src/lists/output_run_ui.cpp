@@ -9,9 +9,9 @@
 
 #include "app/ask_path_ui.h"
 #include "app/my_frame.h"
-#include "common/safe_write.h"
 #include "lists/document.h"
 #include "lists/output_preview_ui.h"
+#include "lists/output_run.h"
 
 namespace {
 
@@ -92,44 +92,42 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     // The document goes into a new file that replaces any earlier one only
     // when complete: a half-written list is worse than none, since the crew
     // might take it for the whole list.
-    DocumentResult result = DocumentResult::WriteFailed;
     std::unique_ptr<wxProgressDialog> progress_dialog;
     const int64_t entries = document_entry_count(request);
-    const auto write = [&](std::ostream& out) {
-        DocumentProgress progress;
-        if (entries > kProgressEntries) {
-            progress_dialog = std::make_unique<wxProgressDialog>(
-                "Generate Output!",
-                wxString::Format("Writing %lld entries to\n%s", static_cast<long long>(entries),
-                                 path),
-                1000, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-            progress = [&progress_dialog](int64_t done, int64_t total) {
-                const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 1000;
-                return progress_dialog->Update(std::min(permille, 999));
-            };
-        }
-        result = write_document(out, request, error, progress);
-        return result == DocumentResult::Written;
-    };
-    std::string file_error;
-    const SafeWriteResult written =
-        write_file_safely(std::string(path.fn_str()), write, file_error);
+    DocumentProgress progress;
+    if (entries > kProgressEntries)
+        progress = [&](int64_t done, int64_t total) {
+            if (!progress_dialog)
+                progress_dialog = std::make_unique<wxProgressDialog>(
+                    "Generate Output!",
+                    wxString::Format("Writing %lld entries to\n%s", static_cast<long long>(entries),
+                                     path),
+                    1000, this,
+                    wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+            const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 1000;
+            return progress_dialog->Update(std::min(permille, 999));
+        };
+    const OutputRunReport report =
+        run_output_to_path(std::string(path.fn_str()), request, progress);
     progress_dialog.reset();
 
-    switch (written) {
-    case SafeWriteResult::Written:
+    switch (report.result) {
+    case OutputRunResult::Written:
         break;
-    case SafeWriteResult::NotOpened:
+    case OutputRunResult::Refused:
+        tell(wxString::FromUTF8(report.message));
+        return;
+    case OutputRunResult::NotOpened:
         tell("Output file could not be opened!");
         return;
-    case SafeWriteResult::GaveUp:
-    case SafeWriteResult::Failed:
-        if (result == DocumentResult::Cancelled)
-            tell("The output was cancelled; no document was written to\n" + path);
-        else
-            tell("The document could not be written to\n" + path + "\n" +
-                 wxString::FromUTF8(file_error.empty() ? error : file_error) +
-                 "\nNo partial document was left, and any earlier file of that name is unchanged.");
+    case OutputRunResult::Cancelled:
+        tell("The output was cancelled; no document was written to\n" + path);
+        return;
+    case OutputRunResult::FileFailed:
+    case OutputRunResult::DocumentFailed:
+        tell("The document could not be written to\n" + path + "\n" +
+             wxString::FromUTF8(report.message) +
+             "\nNo partial document was left, and any earlier file of that name is unchanged.");
         return;
     }
 

@@ -1,5 +1,12 @@
 #include "project/project_file.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "common/text_encoding.h"
+#include "common/whole_file.h"
+
 namespace {
 
 const char* const kProjectIdHeader = "ProjectID";
@@ -30,69 +37,92 @@ void append_field(std::string& out, const std::string& field, char separator) {
     out += '"';
 }
 
-struct Field {
-    std::string text;
-    bool quoted = false;
+std::string header_line(ProjectFileForm form) {
+    std::string line = kProjectIdHeader;
+    line += separator_of(form);
+    line += kSeedHeader;
+    for (const char* label : kListColumnLabels) {
+        line += separator_of(form);
+        line += label;
+    }
+    return line;
+}
+
+// The fields of one line that matter: the first ten, and whether any field
+// marks the line as a header.
+struct Line {
+    static constexpr size_t kKept = 2 + LIST_COLUMN_COUNT;
+    std::string_view fields[kKept];
+    std::string unescaped[kKept]; // text of quoted fields
+    std::string ignored;          // text of a quoted field after the tenth
+    size_t count = 0;
+    bool header = false;
 };
 
-// Splits the record that starts at `pos` and moves `pos` past its line end.
-// A field that opens with a double quote runs to the matching quote, across
-// line ends; one whose closing quote never comes is taken literally, its line
-// ending at the next LF, so a stray quote from an older file cannot swallow
-// the rest of the file.
-std::vector<Field> read_record(const std::string& bytes, size_t& pos, char separator) {
-    const size_t start = pos;
-    for (bool honour_quotes : {true, false}) {
-        std::vector<Field> fields(1);
-        size_t i = start;
-        bool unterminated = false;
-        bool line_ended = false;
-        while (i < bytes.size() && !line_ended) {
-            Field& field = fields.back();
-            char c = bytes[i];
-            if (honour_quotes && c == '"' && field.text.empty() && !field.quoted) {
-                field.quoted = true;
-                ++i;
-                bool closed = false;
-                while (i < bytes.size()) {
-                    if (bytes[i] == '"') {
-                        if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                            field.text += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    field.text += bytes[i++];
-                }
-                if (!closed) {
-                    unterminated = true;
-                    break;
-                }
-                continue;
-            }
-            if (c == '\n') {
-                line_ended = true;
-                ++i;
-            } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                line_ended = true;
-                i += 2;
-            } else if (c == separator) {
-                fields.emplace_back();
-                ++i;
-            } else {
-                field.text += c;
-                ++i;
+bool ends_field(const std::string& bytes, size_t i, char separator) {
+    return i == bytes.size() || bytes[i] == separator || bytes[i] == '\r' || bytes[i] == '\n';
+}
+
+// A field that opens with a double quote is quoted only when its first quote
+// that is not doubled is followed by the separator, a line end or the end of
+// the file; it may then hold separators and line ends. Otherwise the opening
+// quote is an ordinary character, so a stray quote cannot swallow lines.
+// Returns the position after the closing quote, or npos.
+size_t read_quoted(const std::string& bytes, size_t open, char separator, std::string& text) {
+    text.clear();
+    size_t from = open + 1;
+    while (true) {
+        const size_t quote = bytes.find('"', from);
+        if (quote == std::string::npos)
+            return std::string::npos;
+        text.append(bytes, from, quote - from);
+        if (quote + 1 < bytes.size() && bytes[quote + 1] == '"') {
+            text += '"';
+            from = quote + 2;
+            continue;
+        }
+        return ends_field(bytes, quote + 1, separator) ? quote + 1 : std::string::npos;
+    }
+}
+
+// Reads the line that starts at `pos` and returns the position after its
+// line end: CR LF, LF, or a CR alone as older spreadsheets write it.
+size_t read_line(const std::string& bytes, size_t pos, char separator, Line& line) {
+    line.count = 0;
+    line.header = false;
+    while (true) {
+        std::string_view field;
+        bool quoted = false;
+        std::string& text = line.count < Line::kKept ? line.unescaped[line.count] : line.ignored;
+        if (pos < bytes.size() && bytes[pos] == '"') {
+            const size_t after = read_quoted(bytes, pos, separator, text);
+            if (after != std::string::npos) {
+                field = text;
+                quoted = true;
+                pos = after;
             }
         }
-        if (unterminated)
+        if (!quoted) {
+            const size_t start = pos;
+            while (!ends_field(bytes, pos, separator))
+                ++pos;
+            field = std::string_view(bytes).substr(start, pos - start);
+        }
+        if (!quoted && field == kProjectIdHeader)
+            line.header = true;
+        if (line.count < Line::kKept)
+            line.fields[line.count] = field;
+        ++line.count;
+        if (pos == bytes.size())
+            return pos;
+        if (bytes[pos] == separator) {
+            ++pos;
             continue;
-        pos = i;
-        return fields;
+        }
+        if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n')
+            ++pos;
+        return pos + 1;
     }
-    return {}; // not reached: the literal pass always completes
 }
 
 } // namespace
@@ -133,30 +163,72 @@ std::string project_file_text(const Project& project, ProjectFileForm form) {
     return out;
 }
 
-LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form) {
-    const char separator = separator_of(form);
+LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
+                                const std::string& name) {
     LoadedProject loaded;
+    const auto refuse = [&](const char* reason) {
+        loaded.refusal = message_text(name) + " is not a project file: " + reason;
+        return loaded;
+    };
+    if (bytes.find('\0') != std::string::npos)
+        return refuse("it holds a NUL byte.");
     // Spreadsheets save "CSV UTF-8" with a byte order mark, which would hide
     // the header's "ProjectID" and turn the header into a list.
     size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (bytes.compare(pos, 5, "{\\rtf") == 0)
+        return refuse("it is an RTF document.");
+    // A spreadsheet export renamed, say: its header tells its form.
+    const ProjectFileForm other =
+        form == ProjectFileForm::Comma ? ProjectFileForm::Tab : ProjectFileForm::Comma;
+    const size_t first_end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    if (bytes.compare(pos, first_end - pos, header_line(other)) == 0)
+        form = other;
+    const char separator = separator_of(form);
+    if (bytes.find(separator, pos) == std::string::npos)
+        return refuse(form == ProjectFileForm::Comma ? "no line holds a comma."
+                                                     : "no line holds a tab.");
+
+    // A file that is not UTF-8 throughout comes from an older program and is
+    // read as code page 1252, cell by cell so the file is never copied whole.
+    const bool utf8 = is_valid_utf8(bytes);
+    std::string converted[Line::kKept];
+    const auto text = [&](const Line& line, size_t k) -> std::string_view {
+        if (utf8)
+            return line.fields[k];
+        converted[k] = cp1252_to_utf8(line.fields[k]);
+        return converted[k];
+    };
+    Line line;
+    int row_number = 0;
     while (pos < bytes.size()) {
-        std::vector<Field> fields = read_record(bytes, pos, separator);
-        if (fields.size() < 2) {
+        pos = read_line(bytes, pos, separator, line);
+        if (line.count < 2) {
             // A line without a separator gives no fields, yet still a row.
-            loaded.rows.emplace_back();
+            loaded.rows.append(++row_number, nullptr, 0);
             continue;
         }
-        bool header = false;
-        for (const Field& field : fields)
-            header = header || (!field.quoted && field.text == kProjectIdHeader);
-        if (header)
+        if (line.header)
             continue;
-        loaded.project_id = fields[0].text;
-        loaded.seed = fields[1].text;
-        ListDefinition row;
-        for (size_t k = 0; k < row.size() && k + 2 < fields.size(); ++k)
-            row[k] = std::move(fields[k + 2].text);
-        loaded.rows.push_back(std::move(row));
+        loaded.project_id = std::string(text(line, 0));
+        loaded.seed = std::string(text(line, 1));
+        std::string_view cells[LIST_COLUMN_COUNT];
+        const size_t count = std::min(line.count, Line::kKept) - 2;
+        for (size_t k = 0; k < count; ++k)
+            cells[k] = text(line, k + 2);
+        loaded.rows.append(++row_number, cells, count);
     }
     return loaded;
+}
+
+LoadedProject load_project_file(const std::string& path) {
+    int err = 0;
+    const std::optional<std::string> bytes = read_whole_file(path, &err);
+    if (!bytes) {
+        LoadedProject failed;
+        failed.open_error = err;
+        failed.refusal =
+            "cannot read project file " + message_text(path) + ": " + std::strerror(err);
+        return failed;
+    }
+    return read_project_text(*bytes, project_read_form_for_path(path), path);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project/list_definition.h"
+#include "project/list_rows.h"
 
 enum class ProjectFileForm { Comma, Tab };
 
@@ -29,16 +29,28 @@ struct Project {
 // so is a field exactly "ProjectID", which would otherwise mark a header.
 std::string project_file_text(const Project& project, ProjectFileForm form);
 
-// What a project file adds to the window: the rows to append and the last
-// Project ID and seed that a data line reached (absent when none did).
+// What a project file adds to the window: the rows to append (numbered from
+// 1 in file order) and the last Project ID and seed that a data line reached
+// (absent when none did). When `refusal` is not empty nothing else is set.
 struct LoadedProject {
-    std::vector<ListDefinition> rows;
+    ListRows rows;
     std::optional<std::string> project_id;
     std::optional<std::string> seed;
+    std::string refusal; // one line naming the file and what is wrong
+    int open_error = 0;  // errno when the file could not be read at all
 };
 
-// Reads any bytes without failing. Header lines (an unquoted field exactly
-// "ProjectID") are skipped; a line without a separator adds an empty row; a
-// UTF-8 byte order mark at the start is skipped.
-// Cell text is returned as the file holds it (no re-encoding).
-LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form);
+// Reads a project file's bytes in `form`, or in the other form when the
+// first line is the other form's header. Refuses, naming the file as `name`,
+// bytes that cannot be a project: a NUL byte, an RTF document, or no line
+// holding the separator. Otherwise never fails: header lines (an unquoted
+// field exactly "ProjectID") are skipped, a line without a separator adds an
+// empty row, a UTF-8 byte order mark at the start is skipped. Lines end at
+// CR LF, LF or a lone CR outside quotes. Cell text comes back as UTF-8; a
+// file that is not UTF-8 throughout is read as code page 1252.
+LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
+                                const std::string& name = "the file");
+
+// Reads the file at `path` in the form its name asks for, as the window's
+// "Load Project" and marlowen-cli both take it.
+LoadedProject load_project_file(const std::string& path);

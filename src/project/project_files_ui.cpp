@@ -4,8 +4,6 @@
 #include "app/ask_path_ui.h"
 #include "app/my_frame.h"
 #include "common/safe_write.h"
-#include "common/text_encoding.h"
-#include "common/whole_file.h"
 #include "project/project_file.h"
 
 namespace {
@@ -56,25 +54,26 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     const wxString path = ask_path(*this, question);
     if (path.empty())
         return;
-    const std::optional<std::string> bytes = read_whole_file(std::string(path.fn_str()));
-    if (!bytes) {
+    const LoadedProject loaded = load_project_file(std::string(path.fn_str()));
+    if (loaded.open_error) {
         wxMessageBox("Failed to open file", "Error!", wxOK | wxICON_INFORMATION, this);
         return;
     }
-
-    // A file that is not UTF-8 throughout comes from an older program and
-    // is read as code page 1252, so no file fails for its encoding.
-    const LoadedProject loaded =
-        read_project_text(to_utf8_lenient(*bytes), project_read_form_for_path(path.utf8_string()));
+    if (!loaded.refusal.empty()) {
+        wxMessageBox(wxString::FromUTF8(loaded.refusal), "Error!", wxOK | wxICON_ERROR, this);
+        return;
+    }
 
     if (!loaded.rows.empty()) {
         wxGridUpdateLocker batch(m_table);
         const int first = m_table->GetNumberRows();
         m_table->AppendRows(static_cast<int>(loaded.rows.size()));
-        for (size_t i = 0; i < loaded.rows.size(); ++i)
+        for (size_t i = 0; i < loaded.rows.size(); ++i) {
+            const ListDefinition cells = loaded.rows.cells(i);
             for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
                 m_table->SetCellValue(first + static_cast<int>(i), col,
-                                      wxString::FromUTF8(loaded.rows[i][col]));
+                                      wxString::FromUTF8(cells[col]));
+        }
         m_list_count = m_table->GetNumberRows();
     }
     if (loaded.project_id)

@@ -2,6 +2,7 @@
 // that write_document produces for the same request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -177,16 +178,17 @@ TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_na
 
 TEST_F(CliRun, cells_are_read_as_the_window_reads_them) {
     // A file that is not UTF-8 throughout is code page 1252 as a whole, even
-    // where some bytes would pass for UTF-8; numbers end at the first non-digit.
+    // where some bytes would pass for UTF-8; the seed is read up to its first
+    // non-digit, and number cells may have blanks around them.
     spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xc3\xa4"
-                                           "fer,SRS,20abc,4,Yes,,,\r\n");
+                                           "fer,SRS, 20 ,4,Yes,,,\r\n");
     RunResult r = run({m_project.string(), "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, document_bytes(request_for("Gr\xc3\xbcn", 12,
                                                 {{1,
                                                   {"K\xc3\x83\xc2\xa4"
                                                    "fer",
-                                                   "SRS", "20abc", "4", "Yes", "", "", ""}}})));
+                                                   "SRS", " 20 ", "4", "Yes", "", "", ""}}})));
 
     spit(m_project, std::string(kHeader) + "Gr\xc3\xbcn,7,K\xc3\xa4"
                                            "fer,SRS,20,4,Yes,,,\r\n");
@@ -222,7 +224,11 @@ TEST_F(CliRun, refusals_exit_1_with_one_line_and_leave_existing_output_alone) {
     const std::string path = m_project.string();
     const Case cases[] = {
         {"no data lines", kHeader, {}, path + ": no lists"},
-        {"empty file", "", {}, path + ": no lists"},
+        {"empty file", "", {}, path + " is not a project file: no line holds a comma."},
+        {"a tab file without its header, named .csv",
+         "P1\t5\tA\tSRS\t10\t2\tYes\t\t\t\r\n",
+         {},
+         path + " is not a project file: no line holds a comma."},
         {"row beyond the file",
          std::string(kHeader) + "P1,5,A,SRS,10,2,Yes,,,\r\n",
          {"--rows", "1,2"},
@@ -254,6 +260,13 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
         {"3P KZ below 1", "P1,5,Tree4,3P,10,0,,100,5,3", {}, "Tree4"},
         {"unknown list type", "P1,5,Odd1,srs,10,2,Yes,,,", {}, "Odd1"},
         {"N beyond 32 bits", "P1,5,Big1,SRS,99999999999,2,Yes,,,", {}, "Big1"},
+        {"N with a thousands separator", "P1,5,Sep1,SRS,\"1,500\",2,Yes,,,", {}, "N \"1,500\""},
+        {"N empty", "P1,5,Empty1,3P,,2,,100,5,3", {}, "Empty1"},
+        {"N negative", "P1,5,Neg1,SRS,-5,2,Yes,,,", {}, "cannot be negative"},
+        {"control bytes are shown escaped",
+         "P1,5,Esc\x1b[1m,SRS\x7f,1,2,Yes,,,",
+         {},
+         "Esc\\x1b[1m"},
         {"seed above the generator's range", "P1,31329,A,SRS,10,2,Yes,,,", {}, "lists.csv"},
         {"seed option above the range", "P1,5,A,SRS,10,2,Yes,,,", {"--seed", "40000"}, "--seed"},
     };
@@ -266,8 +279,100 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(lines_of(r.err).size(), 1u) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.must_name), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(),
+                                [](char b) { return (b >= 0 && b < 0x20) || b == 0x7f; }),
+                  1)
+            << c.name << ": only the final line end is a control byte";
         EXPECT_TRUE(other_files().empty()) << c.name;
     }
+}
+
+TEST_F(CliRun, project_files_are_read_by_their_content_as_the_window_reads_them) {
+    const std::string lines = "P1,5000,A,SRS,100,5,Yes,,,\r\n"
+                              "P1,5000,B,3P,40,50,,1000,20,20\r\n"
+                              "P1,5000,C,SRS,30,3,No,,,\r\n";
+    const std::string expected =
+        document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}}));
+    std::string bare_cr = kHeader + lines;
+    for (size_t at = bare_cr.find("\r\n"); at != std::string::npos; at = bare_cr.find("\r\n", at))
+        bare_cr.erase(at + 1, 1);
+    struct Case {
+        const char* name;
+        const char* file_name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a comma file named .txt", "export.txt", kHeader + lines},
+        {"bare CR line ends", "old.csv", bare_cr},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = m_dir / c.file_name;
+        spit(file, c.bytes);
+        const RunResult r = run({file.string(), "-o", "-"});
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, expected) << c.name;
+        fs::remove(file);
+    }
+
+    // Three stray opening quotes stay on their own lines: three lists.
+    spit(m_project, std::string(kHeader) + "P1,5000,\"A,SRS,100,5,Yes,,,\r\n"
+                                           "P1,5000,B,SRS,30,3,No,,,\r\n"
+                                           "P1,5000,\"C,SRS,100,5,Yes,,,\r\n");
+    const RunResult r = run({m_project.string(), "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              document_bytes(request_for("P1", 5000,
+                                         {{1, {"\"A", "SRS", "100", "5", "Yes", "", "", ""}},
+                                          {2, {"B", "SRS", "30", "3", "No", "", "", ""}},
+                                          {3, {"\"C", "SRS", "100", "5", "Yes", "", "", ""}}})));
+}
+
+TEST_F(CliRun, a_program_or_a_document_given_as_the_project_is_refused) {
+    const fs::path doc = m_dir / "out.rtf";
+    ASSERT_EQ(run({m_project.string(), "-o", doc.string()}).status, 0);
+    const fs::path as_project = m_dir / "document.csv";
+    fs::copy_file(doc, as_project);
+    fs::remove(doc);
+    struct Case {
+        std::string project;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {MARLOWEN_CLI, "it holds a NUL byte."},
+        {as_project.string(), "it is an RTF document."},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run({c.project, "-o", doc.string()});
+        EXPECT_EQ(r.status, 1) << c.project;
+        EXPECT_EQ(r.err,
+                  "marlowen-cli: " + c.project + " is not a project file: " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(doc));
+    }
+}
+
+TEST_F(CliRun, running_out_of_memory_exits_1_with_one_line) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#else
+    // The reader sizes its buffer to the file before reading a byte.
+    fs::resize_file(m_project, 512u << 20);
+    const fs::path doc = m_dir / "out.rtf";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open((m_dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, 2);
+        const struct rlimit limit = {256u << 20, 256u << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(slurp(m_dir / "stderr"), "marlowen-cli: out of memory\n");
+    EXPECT_FALSE(fs::exists(doc));
+#endif
 }
 
 TEST_F(CliRun, unreadable_project_and_unwritable_output_exit_1) {

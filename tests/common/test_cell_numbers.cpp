@@ -42,6 +42,40 @@ TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows) {
     }
 }
 
+TEST(cell_numbers, whole_numbers_are_a_sign_and_digits_between_blanks) {
+    struct Case {
+        std::string text;
+        WholeNumber result;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"42", WholeNumber::Read, 42},
+        {" \t-7 \t", WholeNumber::Read, -7},
+        {"+5", WholeNumber::Read, 5},
+        {"007", WholeNumber::Read, 7},
+        {"-2147483648", WholeNumber::Read, -2147483647 - 1},
+        {"2147483648", WholeNumber::TooLarge, 0},
+        {"-99999999999", WholeNumber::TooLarge, 0},
+        {"", WholeNumber::NotWhole, 0},
+        {"  ", WholeNumber::NotWhole, 0},
+        {"-", WholeNumber::NotWhole, 0},
+        {"\"1,500\"", WholeNumber::NotWhole, 0},
+        {"1,500", WholeNumber::NotWhole, 0},
+        {"1O0", WholeNumber::NotWhole, 0},
+        {"1e6", WholeNumber::NotWhole, 0},
+        {"12.5", WholeNumber::NotWhole, 0},
+        {"1 000", WholeNumber::NotWhole, 0},
+        {"- 3", WholeNumber::NotWhole, 0},
+        {"+-3", WholeNumber::NotWhole, 0},
+        {std::string("7\0", 2), WholeNumber::NotWhole, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t value = -99;
+        EXPECT_EQ(parse_whole_number(c.text, value), c.result) << c.text;
+        EXPECT_EQ(value, c.result == WholeNumber::Read ? c.value : -99) << c.text;
+    }
+}
+
 TEST(cell_numbers, reads_reals_as_atof_does) {
     struct Case {
         const char* text;

@@ -60,3 +60,22 @@ TEST(text_encoding, every_1252_byte_maps_back_to_itself) {
     EXPECT_EQ(cp1252_byte_for(0x1F600), -1);
     EXPECT_EQ(cp1252_byte_for(0x0153), 0x9C);
 }
+
+TEST(text_encoding, messages_show_control_bytes_escaped) {
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Plot 7", "Plot 7"},
+        {std::string("SRS\0", 4), "SRS\\0"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"a\tb\r\n\x7f", "a\\x09b\\x0d\\x0a\\x7f"},
+        {"Gr\xc3\xbcn \xe2\x82\xac", "Gr\xc3\xbcn \xe2\x82\xac"},
+        // Not UTF-8: read as code page 1252, whose unused bytes are C1 controls.
+        {"Gr\xfcn \x81", "Gr\xc3\xbcn \\x81"},
+        {"\xc2\x9b", "\\x9b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(message_text(c.bytes), c.shown) << c.shown;
+}

@@ -122,7 +122,7 @@ TEST_F(OutputRun, writes_the_published_srs_page_byte_for_byte_and_shows_it) {
 TEST_F(OutputRun, without_a_selection_asks_and_yes_writes_every_row_top_to_bottom) {
     frame->m_seed->SetValue("1329");
     add_srs_row(frame, "A", "40", "3", true);
-    add_3p_row_kz(frame, "B", "25", "12.5", "6");
+    add_3p_row_kz(frame, "B", "25", "12", "6");
     add_srs_row(frame, "C", "800", "250", false);
     const std::string path = dir.file("all.doc");
     answers.paths = {path};

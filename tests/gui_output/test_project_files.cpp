@@ -157,6 +157,27 @@ TEST_F(ProjectFiles, reads_code_page_1252_files_and_reports_a_file_it_cannot_ope
     EXPECT_EQ(frame->m_list_count, 1);
 }
 
+TEST_F(ProjectFiles, a_file_that_is_not_a_project_is_refused_naming_it_and_changes_nothing) {
+    add_srs_row(frame, "old1", "1", "1", true);
+    frame->m_project_id->SetValue("Keep");
+    frame->m_seed->SetValue("77");
+    const std::string program = dir.file("program.csv");
+    write_file(program, std::string("\x7f"
+                                    "ELF\x02\x01\x01\0\0,\r\n,,\r\n",
+                                    16));
+    const std::string words = dir.file("notes.csv");
+    write_file(words, "just some words\r\nand more\r\n");
+    for (const std::string& path : {program, words}) {
+        answers.paths = {path};
+        wxTEST_DIALOG(gui_test::Click(frame->m_load_project),
+                      ExpectMessageWith({path + " is not a project file: "}, "Error!"));
+    }
+    EXPECT_EQ(frame->m_list_count, 1);
+    EXPECT_EQ(frame->m_table->GetNumberRows(), 1);
+    EXPECT_EQ(Str(frame->m_project_id->GetValue()), "Keep");
+    EXPECT_EQ(Str(frame->m_seed->GetValue()), "77");
+}
+
 TEST_F(ProjectFiles, a_path_with_neither_extension_writes_nothing) {
     add_example_rows();
     LogCapture log;

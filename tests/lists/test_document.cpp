@@ -123,14 +123,14 @@ TEST(document, one_srs_and_one_3p_list_from_the_same_sequence) {
     EXPECT_EQ(text, expected);
 }
 
-TEST(document, cells_are_read_as_atoi_reads_them) {
-    // "12.5" is KZ 12, blank SumKPI and n3P print 0, " 3x" is 3 entries,
-    // and only exactly "Yes" means block sampling.
+TEST(document, number_cells_are_whole_numbers_with_blanks_and_a_sign) {
+    // Blanks around a number and a sign are fine, blank SumKPI and n3P print
+    // 0, and only exactly "Yes" means block sampling.
     DocumentRequest request;
     request.project_id = "P";
     request.seed = 5000;
     request.options = OutputOptions{0, 1, 1, 1, 1};
-    request.lists = {row(1, "K", "3P", " 3x", "12.5", "", "", "4", "")};
+    request.lists = {row(1, "K", "3P", " 3 ", "+12", "", "", "\t4", " ")};
     std::string text, error;
     ASSERT_EQ(write(request, text, error), DocumentResult::Written) << error;
     EXPECT_EQ(
@@ -194,7 +194,33 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
         {5000, row(3, "A", "SRS", "30", "0"),
          "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
         {5000, row(3, "A", "SRS", "30", ""),
-         "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
+         "Row 3 (list \"A\"): Freq/KZ \"\" is not a whole number."},
+        {5000, row(2, "A", "SRS", "\"1,500\"", "5"),
+         "Row 2 (list \"A\"): N \"\"1,500\"\" is not a whole number."},
+        {5000, row(2, "A", "SRS", "1,500", "5"),
+         "Row 2 (list \"A\"): N \"1,500\" is not a whole number."},
+        {5000, row(2, "A", "SRS", "1O0", "5"),
+         "Row 2 (list \"A\"): N \"1O0\" is not a whole number."},
+        {5000, row(2, "A", "3P", "1e6", "5"),
+         "Row 2 (list \"A\"): N \"1e6\" is not a whole number."},
+        {5000, row(2, "A", "3P", "", "5"), "Row 2 (list \"A\"): N \"\" is not a whole number."},
+        {5000, row(2, "A", "SRS", "- 3", "5"),
+         "Row 2 (list \"A\"): N \"- 3\" is not a whole number."},
+        {5000, row(2, "A", "3P", "10", "12.5", "", "1000", "20", "20"),
+         "Row 2 (list \"A\"): Freq/KZ \"12.5\" is not a whole number."},
+        {5000, row(2, "A", "3P", "10", "12", "", "1000", "20", "2O"),
+         "Row 2 (list \"A\"): n3P \"2O\" is not a whole number."},
+        {5000, row(2, "A", "3P", "10", "12", "", "1 000", "20", "20"),
+         "Row 2 (list \"A\"): SumKPI \"1 000\" is not a whole number."},
+        {5000, row(2, "A", "SRS", "-5", "5"),
+         "Row 2 (list \"A\"): the number of entries cannot be negative (it reads as -5)."},
+        {5000, row(2, "A", "3P", "-1", "5"),
+         "Row 2 (list \"A\"): the number of entries cannot be negative (it reads as -1)."},
+        {5000, row(2, "A\x1b[2J", "SRS", "1", "5\x7f"),
+         "Row 2 (list \"A\\x1b[2J\"): Freq/KZ \"5\\x7f\" is not a whole number."},
+        {5000, row(2, "A", std::string("SRS\0", 4), "1", "5"),
+         "Row 2 (list \"A\"): the list type \"SRS\\0\" is neither SRS nor 3P, so the list "
+         "cannot be written."},
         {5000, row(4, "B", "3P", "12", "-2", "", "1000", "20", "20"),
          "Row 4 (list \"B\"): KZ must be at least 1 (it reads as -2)."},
         {5000, row(2, "Gro\xDF", "SRS", "2147483648", "5"),
@@ -228,12 +254,13 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
 }
 
 TEST(document, accepts_what_the_row_kind_does_not_read) {
-    // An SRS row ignores the 3P cells, even when they would not fit in 32 bits;
-    // N of 0 or below and the largest seed are fine.
+    // An SRS row ignores the 3P cells, even when they are not numbers; a 3P
+    // row its blank optional cells and FreqCard; N of 0 and the largest seed
+    // are fine.
     DocumentRequest request;
     request.seed = 31328;
     request.lists = {row(1, "A", "SRS", "0", "1", "Yes", "99999999999", "x", "-99999999999"),
-                     row(2, "B", "3P", "-4", "1", "99999999999", "0", "0", "0")};
+                     row(2, "B", "3P", "0", "1", "99999999999", "", " ", "")};
     EXPECT_EQ(check_document(request), "");
     EXPECT_EQ(document_entry_count(request), 0);
 }

@@ -106,12 +106,24 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
          {kSrsRow},
          "P1",
          "-1"},
-        {"tab file read as comma form has no fields",
+        {"a tab file named as a comma file is read by its header",
          std::string(kTabHeader) + "P1\t-1\tA\tSRS\t100\t5\tYes\t\t\t\r\n",
          ProjectFileForm::Comma,
-         {kEmptyRow, kEmptyRow},
-         std::nullopt,
-         std::nullopt},
+         {kSrsRow},
+         "P1",
+         "-1"},
+        {"a comma file named as a tab file is read by its header",
+         "\xEF\xBB\xBF" + header + "P1,-1,A,SRS,100,5,Yes,,,\r\n",
+         ProjectFileForm::Tab,
+         {kSrsRow},
+         "P1",
+         "-1"},
+        {"only the whole header of the other form switches the form",
+         "ProjectID\tSeed,ListID\r\nP1\t-1\tA,B\tSRS\r\n",
+         ProjectFileForm::Tab,
+         {{"A,B", "SRS", "", "", "", "", "", ""}},
+         "P1",
+         "-1"},
         {"last line without line end",
          header + "P1,-1,A,SRS,100,5,Yes,,,",
          ProjectFileForm::Comma,
@@ -131,7 +143,6 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
          "Q",
          "12"},
         {"header only", header, ProjectFileForm::Comma, {}, std::nullopt, std::nullopt},
-        {"empty file", "", ProjectFileForm::Comma, {}, std::nullopt, std::nullopt},
         {"ProjectID in any field marks a header line",
          "P1,-1,A,SRS,100,5,Yes,,,\r\nP2,3,X,SRS,1,1,ProjectID,,,\r\n",
          ProjectFileForm::Comma,
@@ -192,16 +203,59 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
          {kSrsRow},
          "P1",
          "-1"},
-        {"a lone CR is text",
-         "P1,-1,A\rB,SRS\r\n",
+        {"a lone CR ends a line as old spreadsheets write it",
+         header.substr(0, header.size() - 2) +
+             "\rP1,-1,A,SRS,100,5,Yes,,,\rP2,-2,B,3P,200,33,,1000,50,30\r",
          ProjectFileForm::Comma,
-         {{"A\rB", "SRS", "", "", "", "", "", ""}},
+         {kSrsRow, k3pRow},
+         "P2",
+         "-2"},
+        {"a lone CR in the tab form, and inside quotes it is text",
+         "P1\t-1\t\"A\rB\"\tSRS\rP2\t-2\tC\r\n",
+         ProjectFileForm::Tab,
+         {{"A\rB", "SRS", "", "", "", "", "", ""}, {"C", "", "", "", "", "", "", ""}},
+         "P2",
+         "-2"},
+        {"stray opening quotes stay on their lines",
+         "P1,-1,\"A,SRS,100,5,Yes,,,\r\nP1,-1,B,SRS,100,5,Yes,,,\r\nP1,-1,\"C,SRS,100,5,Yes,,,\r\n",
+         ProjectFileForm::Comma,
+         {{"\"A", "SRS", "100", "5", "Yes", "", "", ""},
+          {"B", "SRS", "100", "5", "Yes", "", "", ""},
+          {"\"C", "SRS", "100", "5", "Yes", "", "", ""}},
+         "P1",
+         "-1"},
+        {"a quote followed by other text does not close a field",
+         "P1,-1,\"A,SRS\r\nP1,-1,\"B\"x,SRS\r\nP1,-1,\"C\",SRS\r\n",
+         ProjectFileForm::Comma,
+         {{"\"A", "SRS", "", "", "", "", "", ""},
+          {"\"B\"x", "SRS", "", "", "", "", "", ""},
+          {"C", "SRS", "", "", "", "", "", ""}},
+         "P1",
+         "-1"},
+        {"a quoted field may close at the end of the file",
+         "P1,-1,\"A,B\"",
+         ProjectFileForm::Comma,
+         {{"A,B", "", "", "", "", "", "", ""}},
+         "P1",
+         "-1"},
+        {"a file not UTF-8 throughout is read as code page 1252 in every cell",
+         "P\xE4,-1,K\xE4se,SRS\r\nP,-1,\xC3\xA9,3P\r\n",
+         ProjectFileForm::Comma,
+         {{"K\xC3\xA4se", "SRS", "", "", "", "", "", ""},
+          {"\xC3\x83\xC2\xA9", "3P", "", "", "", "", "", ""}},
+         "P",
+         "-1"},
+        {"fields after the tenth are ignored but still mark a header",
+         "P1,-1,A,SRS,100,5,Yes,,,,\"x,y\",ProjectID\r\nP1,-1,A,SRS,100,5,Yes,,,,\"x,y\",\"z\"\r\n",
+         ProjectFileForm::Comma,
+         {kSrsRow},
          "P1",
          "-1"},
     };
     for (const ReadCase& c : cases) {
         const LoadedProject loaded = read_project_text(c.bytes, c.form);
-        EXPECT_EQ(loaded.rows, c.rows) << c.name;
+        EXPECT_EQ(loaded.refusal, "") << c.name;
+        EXPECT_EQ(loaded.rows.definitions(), c.rows) << c.name;
         EXPECT_EQ(loaded.project_id, c.project_id) << c.name;
         EXPECT_EQ(loaded.seed, c.seed) << c.name;
     }
@@ -214,8 +268,40 @@ TEST(project_file, written_files_read_back_whole_in_both_forms) {
         {kSrsRow, k3pRow, kEmptyRow, {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
     for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
         const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
-        EXPECT_EQ(loaded.rows, project.rows);
+        EXPECT_EQ(loaded.rows.definitions(), project.rows);
         EXPECT_EQ(loaded.project_id, project.project_id);
         EXPECT_EQ(loaded.seed, project.seed);
+    }
+}
+
+TEST(project_file, refuses_what_cannot_be_a_project_naming_the_file) {
+    struct Case {
+        std::string bytes;
+        ProjectFileForm form;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"", ProjectFileForm::Comma, "in\\x1b.csv is not a project file: no line holds a comma."},
+        {"\r\n\r\n\n", ProjectFileForm::Comma,
+         "in\\x1b.csv is not a project file: no line holds a comma."},
+        {"P1\t-1\tA\tSRS\r\n", ProjectFileForm::Comma,
+         "in\\x1b.csv is not a project file: no line holds a comma."},
+        {"P1,-1,A,SRS\r\n", ProjectFileForm::Tab,
+         "in\\x1b.csv is not a project file: no line holds a tab."},
+        {std::string(kCommaHeader) + "P1,-1,A,SRS" + std::string(1, '\0') + ",100,5,Yes,,,\r\n",
+         ProjectFileForm::Comma, "in\\x1b.csv is not a project file: it holds a NUL byte."},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0,",
+                     10),
+         ProjectFileForm::Comma, "in\\x1b.csv is not a project file: it holds a NUL byte."},
+        {"{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\r\n 5 out of 30, frequency}",
+         ProjectFileForm::Comma, "in\\x1b.csv is not a project file: it is an RTF document."},
+    };
+    for (const Case& c : cases) {
+        const LoadedProject loaded = read_project_text(c.bytes, c.form, "in\x1b.csv");
+        EXPECT_EQ(loaded.refusal, c.refusal) << c.bytes;
+        EXPECT_TRUE(loaded.rows.empty());
+        EXPECT_EQ(loaded.project_id, std::nullopt);
+        EXPECT_EQ(loaded.seed, std::nullopt);
     }
 }

@@ -1,0 +1,94 @@
+#include "lists/parse_list.h"
+
+#include "common/cell_numbers.h"
+#include "common/text_encoding.h"
+
+namespace {
+
+std::string row_name(const DocumentList& list) {
+    return "Row " + std::to_string(list.row_number) + " (list \"" +
+           message_text(list.cells[COL_LIST_ID]) + "\")";
+}
+
+const char* long_name(ListColumn column, bool srs) {
+    switch (column) {
+    case COL_N:
+        return "number of entries (N)";
+    case COL_FREQ_KZ:
+        return srs ? "frequency (Freq/KZ)" : "KZ (Freq/KZ)";
+    case COL_SUM_KPI:
+        return "expected sum of KPIs (SumKPI)";
+    case COL_MAX_KPI:
+        return "largest KPI (MaxKPI)";
+    case COL_N3P:
+        return "desired number of 3P samples (n3P)";
+    default:
+        return "number";
+    }
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+} // namespace
+
+std::string parse_list(const DocumentList& list, int32_t seed, ListRecord& record) {
+    const ListDefinition& cells = list.cells;
+    const std::string& type = cells[COL_LIST_TYPE];
+    const bool srs = type == "SRS";
+    if (!srs && type != "3P")
+        return row_name(list) + ": the list type \"" + message_text(type) +
+               "\" is neither SRS nor 3P, so the list cannot be written.";
+
+    std::string problem;
+    const auto number = [&](ListColumn column, bool optional) {
+        int32_t value = 0;
+        const std::string& text = cells[column];
+        if (!problem.empty() || (optional && blank(text)))
+            return value;
+        switch (parse_whole_number(text, value)) {
+        case WholeNumber::Read:
+            break;
+        case WholeNumber::NotWhole:
+            problem = row_name(list) + ": " + kListColumnLabels[column] + " \"" +
+                      message_text(text) + "\" is not a whole number.";
+            break;
+        case WholeNumber::TooLarge:
+            problem = row_name(list) + ": the " + long_name(column, srs) + " \"" +
+                      message_text(text) +
+                      "\" is too large; numbers must lie between -2147483648 and 2147483647.";
+            break;
+        }
+        return value;
+    };
+
+    record.list_id = cells[COL_LIST_ID];
+    record.seed = seed;
+    record.entry_count = number(COL_N, false);
+    const int32_t freq_kz = number(COL_FREQ_KZ, false);
+    if (srs) {
+        record.list_kind = 0;
+        record.frequency = freq_kz;
+        record.selection_mode = cells[COL_FREQ_CARD] == "Yes" ? 0 : 1;
+    } else {
+        record.list_kind = 1;
+        record.kz = freq_kz;
+        record.expected_kpi_sum = number(COL_SUM_KPI, true);
+        record.largest_kpi = number(COL_MAX_KPI, true);
+        record.desired_3p_samples = number(COL_N3P, true);
+    }
+    if (!problem.empty())
+        return problem;
+    if (record.entry_count < 0)
+        return row_name(list) + ": the number of entries cannot be negative (it reads as " +
+               std::to_string(record.entry_count) + ").";
+    if (freq_kz < 1)
+        return row_name(list) +
+               (srs ? ": the frequency must be at least 1 (it reads as "
+                    : ": KZ must be at least 1 (it reads as ") +
+               std::to_string(freq_kz) + ").";
+    if (srs)
+        record.frequency_reciprocal = static_cast<float>(1.0 / record.frequency);
+    return {};
+}

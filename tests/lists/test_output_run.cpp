@@ -1,0 +1,101 @@
+#include "lists/output_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+DocumentRequest request_of(const ListDefinition& cells) {
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    request.lists = {{1, cells}};
+    return request;
+}
+
+class OutputRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "marlowen-run-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        m_dir = templ;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(OutputRun, writes_the_document_that_write_document_writes) {
+    const DocumentRequest request = request_of({"A", "SRS", "30", "5", "Yes", "", "", ""});
+    std::ostringstream expected;
+    std::string error;
+    ASSERT_EQ(write_document(expected, request, error), DocumentResult::Written);
+
+    const fs::path path = m_dir / "out.rtf";
+    std::ofstream(path) << "old document";
+    const OutputRunReport report = run_output_to_path(path.string(), request);
+    EXPECT_EQ(report.result, OutputRunResult::Written);
+    EXPECT_EQ(report.message, "");
+    EXPECT_EQ(slurp(path), expected.str());
+    EXPECT_EQ(names_in(m_dir), std::vector<std::string>{"out.rtf"});
+}
+
+TEST_F(OutputRun, a_run_that_ends_early_leaves_the_old_file_and_nothing_else) {
+    const ListDefinition big = {"A", "SRS", "100000", "10", "Yes", "", "", ""};
+    struct Case {
+        const char* name;
+        ListDefinition cells;
+        DocumentProgress progress;
+        OutputRunResult result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"refused",
+         {"A", "SRS", "1,500", "5", "", "", "", ""},
+         {},
+         OutputRunResult::Refused,
+         "Row 1 (list \"A\"): N \"1,500\" is not a whole number."},
+        {"cancelled", big, [](int64_t, int64_t) { return false; }, OutputRunResult::Cancelled,
+         "The output was cancelled."},
+        {"out of memory", big, [](int64_t, int64_t) -> bool { throw std::bad_alloc(); },
+         OutputRunResult::DocumentFailed, "There was not enough memory to write the document."},
+    };
+    const fs::path path = m_dir / "out.rtf";
+    for (const Case& c : cases) {
+        std::ofstream(path) << "old document";
+        const OutputRunReport report =
+            run_output_to_path(path.string(), request_of(c.cells), c.progress);
+        EXPECT_EQ(report.result, c.result) << c.name;
+        EXPECT_EQ(report.message, c.message) << c.name;
+        EXPECT_EQ(slurp(path), "old document") << c.name;
+        EXPECT_EQ(names_in(m_dir), std::vector<std::string>{"out.rtf"}) << c.name;
+    }
+
+    const fs::path nowhere = m_dir / "missing" / "out.rtf";
+    const OutputRunReport report = run_output_to_path(nowhere.string(), request_of(big));
+    EXPECT_EQ(report.result, OutputRunResult::NotOpened);
+    EXPECT_NE(report.message.find(nowhere.string()), std::string::npos) << report.message;
+}

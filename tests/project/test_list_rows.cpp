@@ -1,0 +1,46 @@
+#include "project/list_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(list_rows, gives_back_every_cell_and_row_number_as_stored) {
+    const std::string long_cell(70000, 'x'); // a length that takes three 7-bit groups
+    const std::vector<DocumentList> lists = {
+        {1, {"A", "SRS", "100", "5", "Yes", "", "", ""}},
+        {2, {}},
+        {3, {"", "", "", "", "", "", "", "last"}},
+        {4, {std::string("N\0L", 3), "3P", long_cell, "", "", "1000", "", "30"}},
+        {9, {"B", "3P", std::string(127, 'y'), std::string(128, 'z'), "", "", "", ""}},
+        {-2, {"C"}},
+    };
+    ListRows rows;
+    for (const DocumentList& list : lists)
+        rows.push_back(list);
+    ASSERT_EQ(rows.size(), lists.size());
+    size_t k = 0;
+    for (const DocumentList& list : rows) {
+        EXPECT_EQ(list.row_number, lists[k].row_number) << k;
+        EXPECT_EQ(list.cells, lists[k].cells) << k;
+        ++k;
+    }
+    EXPECT_EQ(k, lists.size());
+    EXPECT_EQ(rows[3].cells[COL_N], long_cell);
+
+    const ListRows same = {lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]};
+    EXPECT_EQ(same, rows);
+    const ListRows renumbered = {{1, lists[0].cells}, {3, lists[1].cells}};
+    EXPECT_NE(renumbered, (ListRows{lists[0], lists[1]}));
+    EXPECT_EQ(renumbered.row_number(1), 3);
+}
+
+TEST(list_rows, appends_cells_given_as_views_the_rest_empty) {
+    ListRows rows;
+    const std::string_view cells[] = {"A", "SRS", "10"};
+    rows.append(1, cells, 3);
+    rows.append(2, nullptr, 0);
+    EXPECT_EQ(rows.definitions(),
+              (std::vector<ListDefinition>{{"A", "SRS", "10", "", "", "", "", ""}, {}}));
+    EXPECT_TRUE(ListRows().empty());
+}
