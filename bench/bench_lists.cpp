@@ -19,7 +19,7 @@
 #include "lists/document.h"
 #include "lists/ranmar.h"
 #include "lists/srs_writer.h"
-#include "lists/threep_writer.h"
+#include "lists/three_p_writer.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ void BM_ThreePWriter(benchmark::State& st) {
         list->kz = 50;
         list->largest_kpi = 20;
         list->expected_kpi_sum = 1000;
-        list->desired_3p_samples = 20;
-        threep_list_writer(out, *list, "P1", 0, 1, 0, 0, 1);
+        list->desired_three_p_samples = 20;
+        three_p_list_writer(out, *list, "P1", 0, 1, 0, 0, 1);
         out.close();
     }
     std::filesystem::remove(path);

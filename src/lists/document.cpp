@@ -7,7 +7,7 @@
 #include "common/text_encoding.h"
 #include "lists/ranmar.h"
 #include "lists/srs_writer.h"
-#include "lists/threep_writer.h"
+#include "lists/three_p_writer.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& rec
         record.kz = number(COL_FREQ_KZ);
         record.expected_kpi_sum = number(COL_SUM_KPI);
         record.largest_kpi = number(COL_MAX_KPI);
-        record.desired_3p_samples = number(COL_N3P);
+        record.desired_three_p_samples = number(COL_N3P);
     }
     return ok;
 }
@@ -196,9 +196,9 @@ DocumentResult write_document(std::ostream& out, const DocumentRequest& request,
         const bool whole = record->list_kind == 0
                                ? srs_list_writer(out, *record, request.project_id, o.page_layout,
                                                  o.color_text, o.font_size, o.obscure, page_written)
-                               : threep_list_writer(out, *record, request.project_id, o.page_layout,
-                                                    o.writing_space, o.color_text, o.font_size,
-                                                    o.obscure, page_written);
+                               : three_p_list_writer(out, *record, request.project_id,
+                                                     o.page_layout, o.writing_space, o.color_text,
+                                                     o.font_size, o.obscure, page_written);
         record->generator = nullptr;
         if (cancelled)
             return DocumentResult::Cancelled;

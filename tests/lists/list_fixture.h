@@ -32,15 +32,15 @@ struct ListFixture {
         return *record;
     }
 
-    ListRecord& threep(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum,
-                       int32_t samples) {
+    ListRecord& three_p(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum,
+                        int32_t samples) {
         record->list_kind = 1;
         record->list_id = id;
         record->entry_count = n;
         record->kz = kz;
         record->largest_kpi = largest;
         record->expected_kpi_sum = sum;
-        record->desired_3p_samples = samples;
+        record->desired_three_p_samples = samples;
         return *record;
     }
 };

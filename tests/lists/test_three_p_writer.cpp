@@ -5,22 +5,22 @@
 #include <vector>
 
 #include "list_fixture.h"
-#include "lists/threep_writer.h"
+#include "lists/three_p_writer.h"
 
 namespace {
 
 std::string write_3p(ListRecord& list, const std::string& project, int layout, int space, int color,
                      int font, int obscure) {
     std::ostringstream out;
-    EXPECT_TRUE(threep_list_writer(out, list, project, layout, space, color, font, obscure));
+    EXPECT_TRUE(three_p_list_writer(out, list, project, layout, space, color, font, obscure));
     return out.str();
 }
 
 } // namespace
 
-TEST(threep_writer, seed_5000_page_without_writing_space) {
+TEST(three_p_writer, seed_5000_page_without_writing_space) {
     ListFixture f(5000);
-    ListRecord& list = f.threep("B", 12, 50, 20, 1000, 20);
+    ListRecord& list = f.three_p("B", 12, 50, 20, 1000, 20);
     const std::string expected =
         " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
         "3P Random sample with desired kz of \\b 50 \\b0 and Largest of \\b 20 \\b0 \\line "
@@ -34,9 +34,9 @@ TEST(threep_writer, seed_5000_page_without_writing_space) {
     EXPECT_EQ(write_3p(list, "P1", 0, 1, 1, 0, 1), expected);
 }
 
-TEST(threep_writer, seed_5000_page_with_writing_space_coloured_and_obscured) {
+TEST(three_p_writer, seed_5000_page_with_writing_space_coloured_and_obscured) {
     ListFixture f(5000);
-    ListRecord& list = f.threep("B", 12, 50, 20, 1000, 20);
+    ListRecord& list = f.three_p("B", 12, 50, 20, 1000, 20);
     const std::string expected =
         " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
         "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 "
@@ -53,10 +53,10 @@ TEST(threep_writer, seed_5000_page_with_writing_space_coloured_and_obscured) {
     EXPECT_EQ(write_3p(list, "P1", 0, 0, 0, 0, 0), expected);
 }
 
-TEST(threep_writer, empty_list_writes_nothing_at_all) {
+TEST(three_p_writer, empty_list_writes_nothing_at_all) {
     ListFixture f;
-    EXPECT_EQ(write_3p(f.threep("B", 0, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
-    EXPECT_EQ(write_3p(f.threep("B", -3, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
+    EXPECT_EQ(write_3p(f.three_p("B", 0, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
+    EXPECT_EQ(write_3p(f.three_p("B", -3, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
 }
 
 namespace {
@@ -119,7 +119,7 @@ std::string reference_3p(int32_t seed, const std::string& project, const std::st
 
 } // namespace
 
-TEST(threep_writer, every_layout_font_and_option_matches_the_reference) {
+TEST(three_p_writer, every_layout_font_and_option_matches_the_reference) {
     struct Layout {
         int layout, font, with_space, without, lines, rule;
     };
@@ -141,7 +141,7 @@ TEST(threep_writer, every_layout_font_and_option_matches_the_reference) {
                     for (int obscure = 0; obscure <= 1; ++obscure) {
                         ListFixture f(31328);
                         ListRecord& list =
-                            f.threep("T{3}", li.n, li.kz, li.largest, li.sum, li.samples);
+                            f.three_p("T{3}", li.n, li.kz, li.largest, li.sum, li.samples);
                         const std::string text =
                             write_3p(list, "PX", l.layout, space, color, l.font, obscure);
                         EXPECT_EQ(text, reference_3p(31328, "PX", "T\\{3\\}", li.n, li.kz,
@@ -154,10 +154,10 @@ TEST(threep_writer, every_layout_font_and_option_matches_the_reference) {
                     }
 }
 
-TEST(threep_writer, the_largest_kz_gives_exact_entry_numbers) {
+TEST(three_p_writer, the_largest_kz_gives_exact_entry_numbers) {
     // Same draw as the SRS case: floor((2^31 - 1) * 1862375 / 2^24) + 1.
     ListFixture f(5000);
-    ListRecord& list = f.threep("B", 1, 2147483647, 2147483647, 0, 0);
+    ListRecord& list = f.three_p("B", 1, 2147483647, 2147483647, 0, 0);
     const std::string text = write_3p(list, "P", 0, 1, 1, 1, 1);
     EXPECT_EQ(list.entry_numbers[1], 238384000);
     EXPECT_NE(text.find("\\line   238384000 *\\page "), std::string::npos) << text;
