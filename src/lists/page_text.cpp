@@ -35,17 +35,16 @@ void append_figure(std::string& text, const FigureMarks& marks, int64_t value) {
     text += marks.off;
 }
 
-std::string page_heading(bool first_page, const std::string& project_id, const std::string& list_id,
-                         bool list_id_bold) {
-    std::string heading = first_page ? " Project: \\b " : "\\page Project: \\b ";
-    heading += rtf_escape(project_id);
-    heading += " \\b0 - List: ";
-    if (list_id_bold)
-        heading += "\\b " + rtf_escape(list_id) + " \\b0";
-    else
-        heading += rtf_escape(list_id);
-    heading += " - Page ";
-    return heading;
+PageParts page_headings(const std::string& project_id, const std::string& list_id, bool later_bold,
+                        std::string_view heading_end) {
+    const std::string project = " \\b " + rtf_escape(project_id) + " \\b0 - List: ";
+    const std::string bold_list = "\\b " + rtf_escape(list_id) + " \\b0 - Page ";
+    PageParts parts;
+    parts.first_heading = " Project:" + project + bold_list;
+    parts.later_heading = "\\page Project:" + project;
+    parts.later_heading += later_bold ? bold_list : rtf_escape(list_id) + " - Page ";
+    parts.heading_end = heading_end;
+    return parts;
 }
 
 std::string seed_and_rule(int32_t seed, int32_t rule_length) {
@@ -57,13 +56,21 @@ std::string seed_and_rule(int32_t seed, int32_t rule_length) {
     return text;
 }
 
-PageText::PageText(std::ostream& out, PageParts parts) : m_out(out), m_parts(std::move(parts)) {
+void lay_out_pages(ListRecord& list, int32_t entries_per_line, int32_t lines_per_page) {
+    list.entries_per_line = entries_per_line;
+    list.lines_per_page = lines_per_page;
+    list.entries_per_page = entries_per_line * lines_per_page;
+    list.page_count = list_page_count(list.entry_count, list.entries_per_page);
+}
+
+PageText::PageText(std::ostream& out, const ListRecord& list, PageParts parts)
+    : m_out(out), m_parts(std::move(parts)),
+      m_entries_per_line(std::max(list.entries_per_line, 1)) {
     m_start_room = std::max(m_parts.first_heading.size(), m_parts.later_heading.size()) +
                    kInt32Chars + kPageOf.size() + kInt32Chars + m_parts.heading_end.size() +
                    m_parts.parameters.size();
-    const auto lines = static_cast<size_t>(std::max(m_parts.lines_per_page, 1));
-    const auto per_line = static_cast<size_t>(std::max(m_parts.entries_per_line, 1));
-    m_parts.entries_per_line = static_cast<int32_t>(per_line);
+    const auto lines = static_cast<size_t>(std::max(list.lines_per_page, 1));
+    const auto per_line = static_cast<size_t>(m_entries_per_line);
     m_size = m_start_room + lines * (per_line * m_parts.widest_entry + kLineBreak.size()) +
              m_parts.closing_room;
     m_buffer = std::make_unique<char[]>(m_size);

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "lists/list_pages.h"
+#include "lists/list_record.h"
+
 // The longest "%d" of a 32-bit and of a 64-bit number, sign included.
 constexpr size_t kInt32Chars = 11;
 constexpr size_t kInt64Chars = 20;
@@ -46,26 +49,28 @@ FigureMarks figure_marks(bool coloured, bool spaced = false);
 void append_int(std::string& text, int64_t value);
 void append_figure(std::string& text, const FigureMarks& marks, int64_t value);
 
-// A page heading up to and including "Page ": the first page's begins with a
-// blank, a later page's with the page break. The IDs are cell texts, escaped
-// here; the list ID is bold unless `list_id_bold` is false.
-std::string page_heading(bool first_page, const std::string& project_id, const std::string& list_id,
-                         bool list_id_bold);
-
 // "The seed used is S \line " and the rule of hyphens under the parameters.
 std::string seed_and_rule(int32_t seed, int32_t rule_length);
 
+// Sets the record's entries per line, lines per page, entries per page and
+// page count.
+void lay_out_pages(ListRecord& list, int32_t entries_per_line, int32_t lines_per_page);
+
 // What every page of one list shares, fixed before its first page.
 struct PageParts {
-    std::string first_heading; // from page_heading
+    std::string first_heading; // up to and including "Page "
     std::string later_heading;
     std::string_view heading_end; // what follows "Page p of n"
     std::string parameters;       // the parameter lines, seed line and rule
-    int32_t entries_per_line = 1;
-    int32_t lines_per_page = 1;
-    size_t widest_entry = 0; // characters of the widest entry the list can have
-    size_t closing_room = 0; // characters a page can write after its entries
+    size_t widest_entry = 0;      // characters of the widest entry the list can have
+    size_t closing_room = 0;      // characters a page can write after its entries
 };
+
+// The headings of a list's pages, the first beginning with a blank, the
+// later ones with the page break. The IDs are cell texts, escaped here; the
+// list ID is bold on the first page, and on later ones if `later_bold`.
+PageParts page_headings(const std::string& project_id, const std::string& list_id, bool later_bold,
+                        std::string_view heading_end);
 
 // One page of a list, built in memory and handed to the stream in one write:
 // formatted printing per entry would dominate the run on long lists. The
@@ -75,14 +80,15 @@ struct PageParts {
 // text so far goes to the stream first, so nothing is cut or overrun.
 class PageText {
 public:
-    PageText(std::ostream& out, PageParts parts);
+    // For the pages of `list`, once lay_out_pages has set its layout.
+    PageText(std::ostream& out, const ListRecord& list, PageParts parts);
 
     // The heading "Page `page` of `page_count`" and the parameters.
     void start_page(int32_t page, int32_t page_count);
     void start_entry() { make_room(m_parts.widest_entry + kLineBreak.size()); }
     // The line break once a line is full.
     void end_entry() {
-        if (++m_in_line == m_parts.entries_per_line) {
+        if (++m_in_line == m_entries_per_line) {
             put(kLineBreak);
             m_in_line = 0;
         }
@@ -125,6 +131,7 @@ private:
 
     std::ostream& m_out;
     PageParts m_parts;
+    int32_t m_entries_per_line;
     size_t m_size;
     size_t m_start_room;
     std::unique_ptr<char[]> m_buffer;
@@ -132,3 +139,24 @@ private:
     char* m_end;
     int32_t m_in_line = 0;
 };
+
+// Writes the pages of `list`: draws each page's values, writes its heading
+// and parameters, has `write_page(page_number, entries)` write the entries
+// and what closes the page, and hands the page to the stream. Returns false
+// when page_written stopped the list.
+template <typename WritePage>
+bool write_pages(PageText& page, ListRecord& list, const PageWritten& page_written,
+                 const WritePage& write_page) {
+    std::string unused; // the generator was initialised before the list began
+    for (int32_t p = 1; p <= list.page_count; ++p) {
+        const int32_t n =
+            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
+        ranmar_units(list.random_values, n, *list.generator, unused);
+        page.start_page(p, list.page_count);
+        write_page(p, n);
+        page.send();
+        if (page_written && !page_written(n))
+            return false;
+    }
+    return true;
+}

@@ -83,10 +83,7 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
                      int page_layout, int color_text, int font_size, int obscure,
                      const PageWritten& page_written) {
     const SrsLayout& layout = kSrsLayouts[layout_row(page_layout, font_size)];
-    list.entries_per_line = layout.entries_per_line;
-    list.lines_per_page = layout.lines_per_page;
-    list.entries_per_page = layout.entries_per_line * layout.lines_per_page;
-    list.page_count = list_page_count(list.entry_count, list.entries_per_page);
+    lay_out_pages(list, layout.entries_per_line, layout.lines_per_page);
     list.total_selected_count = 0;
 
     const bool coloured = color_text == 0;
@@ -99,27 +96,18 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
     const double reciprocal = list.frequency_reciprocal;
     const int64_t reciprocal_units = static_cast<int64_t>(std::floor(reciprocal * kRanmarUnit));
 
-    PageParts parts;
-    parts.first_heading = page_heading(true, project_id, list.list_id, true);
-    parts.later_heading = page_heading(false, project_id, list.list_id, false);
-    parts.heading_end = " \\line ";
+    // Later pages show the list ID plain.
+    PageParts parts = page_headings(project_id, list.list_id, false, " \\line ");
     parts.parameters = "Simple Random sample with desired frequency of 1 in ";
     append_int(parts.parameters, list.frequency);
     parts.parameters += " \\line ";
     parts.parameters += seed_and_rule(list.seed, layout.rule_length);
-    parts.entries_per_line = layout.entries_per_line;
-    parts.lines_per_page = layout.lines_per_page;
     // "%3d" and the mark of the largest entry number; a hidden entry is narrower.
     parts.widest_entry = kInt32Chars + kSelected.size();
     parts.closing_room = closing_room(page_marks, all_marks);
-    PageText page(out, std::move(parts));
-    std::string dummy;
+    PageText page(out, list, std::move(parts));
 
-    for (int32_t p = 1; p <= list.page_count; ++p) {
-        const int32_t n =
-            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
-        ranmar_units(list.random_values, n, *list.generator, dummy);
-
+    const bool whole = write_pages(page, list, page_written, [&](int32_t p, int32_t n) {
         int64_t threshold = reciprocal_units;
         int32_t selected = 0;
         for (int32_t i = 1; i <= n; ++i) {
@@ -136,7 +124,6 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
         list.page_selected_count = selected;
         list.total_selected_count += selected;
 
-        page.start_page(p, list.page_count);
         for (int32_t i = 1; i <= n; ++i) {
             page.start_entry();
             if (list.random_values[i] <= threshold) {
@@ -165,14 +152,11 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
         }
         if (p == list.page_count)
             put_all_pages_line(page, list, all_marks);
-        page.send();
-        if (page_written && !page_written(n))
-            return false;
-    }
+    });
     if (list.page_count == 0) {
         page.start_closing();
         put_all_pages_line(page, list, all_marks);
         page.send();
     }
-    return true;
+    return whole;
 }

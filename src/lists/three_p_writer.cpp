@@ -18,12 +18,17 @@ namespace {
 // blank; with writing space a line to write on follows the mark or blank.
 // The texts after the number include the blank before "%s".
 constexpr std::string_view kNumberStart = "  ";
-constexpr std::string_view kMarked = " *";
-constexpr std::string_view kUnmarked = "  ";
-constexpr std::string_view kHidden = "      X  ";
-constexpr std::string_view kMarkedSpace = " * _________";
-constexpr std::string_view kUnmarkedSpace = "   _________";
-constexpr std::string_view kHiddenSpace = "      X   _________";
+struct EntryTexts {
+    std::string_view marked;
+    std::string_view unmarked;
+    std::string_view hidden; // the whole entry
+};
+constexpr EntryTexts kNoSpace = {" *", "  ", "      X  "};
+constexpr EntryTexts kWithSpace = {" * _________", "   _________", "      X   _________"};
+
+size_t widest_entry(const EntryTexts& texts) {
+    return std::max(kNumberStart.size() + kInt32Chars + texts.marked.size(), texts.hidden.size());
+}
 
 } // namespace
 
@@ -32,19 +37,14 @@ bool three_p_list_writer(std::ostream& out, ListRecord& list, const std::string&
                          int obscure, const PageWritten& page_written) {
     const ThreePLayout& layout = kThreePLayouts[layout_row(page_layout, font_size)];
     const bool with_space = writing_space == 0;
-    list.entries_per_line =
-        with_space ? layout.entries_per_line_with_space : layout.entries_per_line_without;
-    list.lines_per_page = layout.lines_per_page;
-    list.entries_per_page = list.entries_per_line * list.lines_per_page;
-    list.page_count = list_page_count(list.entry_count, list.entries_per_page);
+    lay_out_pages(list,
+                  with_space ? layout.entries_per_line_with_space : layout.entries_per_line_without,
+                  layout.lines_per_page);
 
     const FigureMarks marks = figure_marks(color_text == 0);
     const bool show_unmarked = obscure == 1;
 
-    PageParts parts;
-    parts.first_heading = page_heading(true, project_id, list.list_id, true);
-    parts.later_heading = page_heading(false, project_id, list.list_id, true);
-    parts.heading_end = kLineBreak;
+    PageParts parts = page_headings(project_id, list.list_id, true, kLineBreak);
     parts.parameters = "3P Random sample with desired kz of ";
     append_figure(parts.parameters, marks, list.kz);
     parts.parameters += "and Largest of ";
@@ -55,23 +55,12 @@ bool three_p_list_writer(std::ostream& out, ListRecord& list, const std::string&
     append_figure(parts.parameters, marks, list.desired_three_p_samples);
     parts.parameters += "\\line ";
     parts.parameters += seed_and_rule(list.seed, layout.rule_length);
-    parts.entries_per_line = list.entries_per_line;
-    parts.lines_per_page = list.lines_per_page;
-    parts.widest_entry =
-        with_space
-            ? std::max(kNumberStart.size() + kInt32Chars + kMarkedSpace.size(), kHiddenSpace.size())
-            : std::max(kNumberStart.size() + kInt32Chars + kMarked.size(), kHidden.size());
+    parts.widest_entry = widest_entry(with_space ? kWithSpace : kNoSpace);
     parts.closing_room = kPageBreak.size();
-    PageText page(out, std::move(parts));
-    std::string dummy;
+    PageText page(out, list, std::move(parts));
     const int64_t kz = list.kz;
 
-    for (int32_t p = 1; p <= list.page_count; ++p) {
-        const int32_t n =
-            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
-        ranmar_units(list.random_values, n, *list.generator, dummy);
-
-        page.start_page(p, list.page_count);
+    return write_pages(page, list, page_written, [&](int32_t p, int32_t n) {
         for (int32_t i = 1; i <= n; ++i) {
             // floor(KZ * v) + 1, exact in 64 bits for any 32-bit KZ.
             const int32_t number = static_cast<int32_t>((kz * list.random_values[i]) >> 24) + 1;
@@ -81,13 +70,13 @@ bool three_p_list_writer(std::ostream& out, ListRecord& list, const std::string&
             if (marked || show_unmarked) {
                 page.put(kNumberStart);
                 page.put_int<5>(number);
-                // Literals of one length each way, so each copy is a fixed move.
+                // Each way texts of one length, so each copy is a fixed move.
                 if (with_space)
-                    page.put(marked ? kMarkedSpace : kUnmarkedSpace);
+                    page.put(marked ? kWithSpace.marked : kWithSpace.unmarked);
                 else
-                    page.put(marked ? kMarked : kUnmarked);
+                    page.put(marked ? kNoSpace.marked : kNoSpace.unmarked);
             } else {
-                page.put(with_space ? kHiddenSpace : kHidden);
+                page.put(with_space ? kWithSpace.hidden : kNoSpace.hidden);
             }
             page.end_entry();
         }
@@ -95,9 +84,5 @@ bool three_p_list_writer(std::ostream& out, ListRecord& list, const std::string&
             page.start_closing();
             page.put(kPageBreak);
         }
-        page.send();
-        if (page_written && !page_written(n))
-            return false;
-    }
-    return true;
+    });
 }
