@@ -6,18 +6,23 @@
 #include "lists/list_record.h"
 #include "lists/ranmar.h"
 
+// A generator initialised from a run seed as the output run does it.
+inline RanmarState run_generator(int32_t run_seed) {
+    int32_t first = 0, second = 0;
+    run_seed_pair(run_seed, first, second);
+    RanmarState state{};
+    std::string error;
+    rmarin(first, second, state, error);
+    return state;
+}
+
 // A list record with its own generator, initialised from a run seed as the
 // output run does it.
 struct ListFixture {
     RanmarState generator{};
     std::unique_ptr<ListRecord> record = std::make_unique<ListRecord>();
 
-    explicit ListFixture(int32_t run_seed = 5000) {
-        int32_t first = 0, second = 0;
-        run_seed_pair(run_seed, first, second);
-        generator.initialised = 0;
-        std::string error;
-        rmarin(first, second, generator, error);
+    explicit ListFixture(int32_t run_seed = 5000) : generator(run_generator(run_seed)) {
         record->generator = &generator;
         record->seed = run_seed;
     }

@@ -72,11 +72,8 @@ TEST(srs_writer, empty_list_writes_only_the_all_pages_line) {
 std::string reference_srs(int32_t seed, const std::string& project, const std::string& id,
                           int32_t n_total, int32_t f, bool block, int per_line, int lines, int rule,
                           bool coloured, bool show) {
-    RanmarState state{};
-    int32_t s1, s2;
-    run_seed_pair(seed, s1, s2);
+    RanmarState state = run_generator(seed);
     std::string error;
-    rmarin(s1, s2, state, error);
     const float r = static_cast<float>(1.0 / f);
     const int per_page = per_line * lines;
     const int pages = (n_total + per_page - 1) / per_page;

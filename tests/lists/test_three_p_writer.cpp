@@ -52,11 +52,8 @@ std::string reference_three_p(int32_t seed, const std::string& project, const st
                               int32_t n_total, int32_t kz, int32_t largest, int32_t sum,
                               int32_t samples, int per_line, int lines, int rule, bool space,
                               bool coloured, bool show) {
-    RanmarState state{};
-    int32_t s1, s2;
-    run_seed_pair(seed, s1, s2);
+    RanmarState state = run_generator(seed);
     std::string error;
-    rmarin(s1, s2, state, error);
     const int per_page = per_line * lines;
     const int pages = (n_total + per_page - 1) / per_page;
     std::string out;
