@@ -19,7 +19,7 @@
 #include "lists/document.h"
 #include "lists/ranmar.h"
 #include "lists/srs_writer.h"
-#include "lists/threep_writer.h"
+#include "lists/three_p_writer.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ BENCHMARK(BM_SrsWriter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 void BM_ThreePWriter(benchmark::State& st) {
     const auto n = static_cast<int32_t>(st.range(0));
-    const std::string path = temp_file("3p");
+    const std::string path = temp_file("three_p");
     auto list = std::make_unique<ListRecord>();
     for (auto _ : st) {
         std::ofstream out = overwrite(path);
@@ -116,8 +116,8 @@ void BM_ThreePWriter(benchmark::State& st) {
         list->kz = 50;
         list->largest_kpi = 20;
         list->expected_kpi_sum = 1000;
-        list->desired_3p_samples = 20;
-        threep_list_writer(out, *list, "P1", 0, 1, 0, 0, 1);
+        list->desired_three_p_samples = 20;
+        three_p_list_writer(out, *list, "P1", 0, 1, 0, 0, 1);
         out.close();
     }
     std::filesystem::remove(path);
@@ -205,7 +205,7 @@ BENCHMARK(BM_SrsBaselineFprintf)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ThreePBaselineFprintf(benchmark::State& st) {
     const auto n_total = static_cast<int32_t>(st.range(0));
-    const std::string path = temp_file("3p_base");
+    const std::string path = temp_file("three_p_base");
     const int per_line = 9, per_page = 9 * 66;
     const int32_t kz = 50, largest = 20;
     std::vector<float> v(per_page + 1);

@@ -8,7 +8,7 @@
 #include "lists/parse_list.h"
 #include "lists/ranmar.h"
 #include "lists/srs_writer.h"
-#include "lists/threep_writer.h"
+#include "lists/three_p_writer.h"
 
 namespace {
 
@@ -132,9 +132,9 @@ DocumentResult write_document(std::ostream& out, const DocumentRequest& request,
         const bool whole = record->list_kind == 0
                                ? srs_list_writer(out, *record, request.project_id, o.page_layout,
                                                  o.color_text, o.font_size, o.obscure, page_written)
-                               : threep_list_writer(out, *record, request.project_id, o.page_layout,
-                                                    o.writing_space, o.color_text, o.font_size,
-                                                    o.obscure, page_written);
+                               : three_p_list_writer(out, *record, request.project_id,
+                                                     o.page_layout, o.writing_space, o.color_text,
+                                                     o.font_size, o.obscure, page_written);
         record->generator = nullptr;
         if (cancelled)
             return DocumentResult::Cancelled;

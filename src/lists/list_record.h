@@ -19,7 +19,7 @@ struct ListRecord {
     float frequency_reciprocal = 0.0f;
     int32_t largest_kpi = 0;
     int32_t expected_kpi_sum = 0;
-    int32_t desired_3p_samples = 0;
+    int32_t desired_three_p_samples = 0;
     int32_t kz = 0;
     int32_t random_values[kListSlots] = {}; // units of 2^-24 (see ranmar.h)
     int32_t entry_numbers[kListSlots] = {};

@@ -76,7 +76,7 @@ std::string parse_list(const DocumentList& list, int32_t seed, ListRecord& recor
         record.kz = freq_kz;
         record.expected_kpi_sum = number(COL_SUM_KPI, true);
         record.largest_kpi = number(COL_MAX_KPI, true);
-        record.desired_3p_samples = number(COL_N3P, true);
+        record.desired_three_p_samples = number(COL_N3P, true);
     }
     if (!problem.empty())
         return problem;

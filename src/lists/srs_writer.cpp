@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string_view>
+#include <utility>
 
 #include "lists/page_text.h"
-#include "lists/rtf_text.h"
 
 const SrsLayout kSrsLayouts[6] = {
     {12, 60, 88}, {10, 50, 70}, {8, 40, 58}, {18, 43, 125}, {14, 33, 100}, {12, 26, 84},
 };
 
 namespace {
+
+// An entry after its number, and a hidden entry whole: 7 characters each.
+constexpr std::string_view kSelected = " *  ";
+constexpr std::string_view kUnselected = "    ";
+constexpr std::string_view kHidden = "  X    ";
 
 // The k-th smallest of the page's n values (1-based k). A histogram of the
 // top 8 of the 24 bits finds the bucket that holds it, so only that bucket
@@ -34,24 +40,41 @@ int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k) {
     return in_bucket[rank];
 }
 
-void put_all_pages_line(PageCursor& page, const ListRecord& list, bool coloured) {
-    page.put_literal("Frequency for all pages: ");
+// The page summary and the all-pages line, around their figures.
+constexpr std::string_view kCountStart = "\\line For this page: ";
+constexpr std::string_view kOutOf = " out of ";
+constexpr std::string_view kCountEnd = " were selected \\line ";
+constexpr std::string_view kNoneSelected = "Actual frequency This Page: 0 \\line ";
+constexpr std::string_view kPageFrequency = "Actual frequency This Page: 1 in ";
+constexpr std::string_view kAllStart = "Frequency for all pages: ";
+constexpr std::string_view kAllFrequency = ", frequency of 1 in ";
+constexpr std::string_view kNoFrequency = "0.0";
+
+size_t closing_room(const FigureMarks& page_marks, const FigureMarks& all_marks) {
+    const size_t summary =
+        kCountStart.size() + kInt32Chars + kOutOf.size() + kInt32Chars + kCountEnd.size() +
+        std::max(kNoneSelected.size(), kPageFrequency.size() + page_marks.on.size() + kRatioChars +
+                                           page_marks.off.size() + kLineBreak.size());
+    const size_t all_pages = kAllStart.size() + kInt64Chars + kOutOf.size() + kInt32Chars +
+                             kAllFrequency.size() + all_marks.on.size() + kRatioChars +
+                             all_marks.off.size() + kPageBreak.size();
+    return summary + all_pages;
+}
+
+void put_all_pages_line(PageText& page, const ListRecord& list, const FigureMarks& marks) {
+    page.put(kAllStart);
     page.put_int(list.total_selected_count);
-    page.put_literal(" out of ");
+    page.put(kOutOf);
     page.put_int(list.entry_count);
-    if (coloured)
-        page.put_literal(", frequency of 1 in \\cf1\\b ");
-    else
-        page.put_literal(", frequency of 1 in \\b ");
-    if (list.total_selected_count > 0)
-        page.put_fixed_7_1(static_cast<double>(list.entry_count) /
-                           static_cast<double>(list.total_selected_count));
-    else
-        page.put_literal("0.0");
-    if (coloured)
-        page.put_literal(" \\cf0 \\b0 \\page ");
-    else
-        page.put_literal(" \\b0 \\page ");
+    page.put(kAllFrequency);
+    if (list.total_selected_count > 0) {
+        page.put_figure(marks, list.entry_count, list.total_selected_count);
+    } else {
+        page.put(marks.on);
+        page.put(kNoFrequency);
+        page.put(marks.off);
+    }
+    page.put(kPageBreak);
 }
 
 } // namespace
@@ -60,13 +83,12 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
                      int page_layout, int color_text, int font_size, int obscure,
                      const PageWritten& page_written) {
     const SrsLayout& layout = kSrsLayouts[layout_row(page_layout, font_size)];
-    list.entries_per_line = layout.entries_per_line;
-    list.lines_per_page = layout.lines_per_page;
-    list.entries_per_page = layout.entries_per_line * layout.lines_per_page;
-    list.page_count = list_page_count(list.entry_count, list.entries_per_page);
+    lay_out_pages(list, layout.entries_per_line, layout.lines_per_page);
     list.total_selected_count = 0;
 
     const bool coloured = color_text == 0;
+    const FigureMarks page_marks = figure_marks(coloured, true);
+    const FigureMarks all_marks = figure_marks(coloured);
     const bool show_unselected = obscure == 1;
     // Entry number floor(scale * v) + 1, exact in 64 bits for any 32-bit F.
     const int64_t scale = list.frequency <= 100 ? 100 : list.frequency;
@@ -74,33 +96,18 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
     const double reciprocal = list.frequency_reciprocal;
     const int64_t reciprocal_units = static_cast<int64_t>(std::floor(reciprocal * kRanmarUnit));
 
-    const std::string pid = rtf_escape(project_id);
-    const std::string lid = rtf_escape(list.list_id);
-    const std::string first_heading =
-        " Project: \\b " + pid + " \\b0 - List: \\b " + lid + " \\b0 - Page ";
-    const std::string later_heading =
-        "\\page Project: \\b " + pid + " \\b0 - List: " + lid + " - Page ";
-    std::string parameters = "Simple Random sample with desired frequency of 1 in ";
-    append_int(parameters, list.frequency);
-    parameters += " \\line The seed used is ";
-    append_int(parameters, list.seed);
-    parameters += " \\line ";
-    parameters.append(static_cast<size_t>(layout.rule_length), '-');
-    parameters += "\\line ";
+    // Later pages show the list ID plain.
+    PageParts parts = page_headings(project_id, list.list_id, false, " \\line ");
+    parts.parameters = "Simple Random sample with desired frequency of 1 in ";
+    append_int(parts.parameters, list.frequency);
+    parts.parameters += " \\line ";
+    parts.parameters += seed_and_rule(list.seed, layout.rule_length);
+    // "%3d" and the mark of the largest entry number; a hidden entry is narrower.
+    parts.widest_entry = kInt32Chars + kSelected.size();
+    parts.closing_room = closing_room(page_marks, all_marks);
+    PageText page(out, list, std::move(parts));
 
-    // Largest page: heading, parameters, entries of up to 11 digits and a
-    // line break each, summaries with their figures.
-    std::string buffer(std::max(first_heading.size(), later_heading.size()) + parameters.size() +
-                           static_cast<size_t>(list.entries_per_page) * 22 + 3 * kFixedFigureRoom +
-                           512,
-                       '\0');
-    std::string dummy;
-
-    for (int32_t p = 1; p <= list.page_count; ++p) {
-        const int32_t n =
-            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
-        ranmar_units(list.random_values, n, *list.generator, dummy);
-
+    const bool whole = write_pages(page, list, page_written, [&](int32_t p, int32_t n) {
         int64_t threshold = reciprocal_units;
         int32_t selected = 0;
         for (int32_t i = 1; i <= n; ++i) {
@@ -117,57 +124,39 @@ bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& pro
         list.page_selected_count = selected;
         list.total_selected_count += selected;
 
-        PageCursor page{buffer.data()};
-        page.put(p == 1 ? first_heading : later_heading);
-        page.put_int(p);
-        page.put_literal(" of ");
-        page.put_int(list.page_count);
-        page.put_literal(" \\line ");
-        page.put(parameters);
-        int32_t in_line = 0;
         for (int32_t i = 1; i <= n; ++i) {
+            page.start_entry();
             if (list.random_values[i] <= threshold) {
-                page.put_int(list.entry_numbers[i], 3);
-                page.put_literal(" *  ");
+                page.put_int<3>(list.entry_numbers[i]);
+                page.put(kSelected);
             } else if (show_unselected) {
-                page.put_int(list.entry_numbers[i], 3);
-                page.put_literal("    ");
+                page.put_int<3>(list.entry_numbers[i]);
+                page.put(kUnselected);
             } else {
-                page.put_literal("  X    ");
+                page.put(kHidden);
             }
-            if (++in_line == layout.entries_per_line) {
-                page.put_literal("\\line ");
-                in_line = 0;
-            }
+            page.end_entry();
         }
-        page.put_literal("\\line For this page: ");
-        page.put_int(selected, 4);
-        page.put_literal(" out of ");
-        page.put_int(n, 4);
-        page.put_literal(" were selected \\line ");
+        page.start_closing();
+        page.put(kCountStart);
+        page.put_int<4>(selected);
+        page.put(kOutOf);
+        page.put_int<4>(n);
+        page.put(kCountEnd);
         if (selected < 1) {
-            page.put_literal("Actual frequency This Page: 0 \\line ");
+            page.put(kNoneSelected);
         } else {
-            if (coloured)
-                page.put_literal("Actual frequency This Page: 1 in \\cf1 \\b ");
-            else
-                page.put_literal("Actual frequency This Page: 1 in \\b ");
-            page.put_fixed_7_1(static_cast<double>(n) / selected);
-            if (coloured)
-                page.put_literal(" \\cf0 \\b0 \\line ");
-            else
-                page.put_literal(" \\b0 \\line ");
+            page.put(kPageFrequency);
+            page.put_figure(page_marks, n, selected);
+            page.put(kLineBreak);
         }
         if (p == list.page_count)
-            put_all_pages_line(page, list, coloured);
-        out.write(buffer.data(), page.at - buffer.data());
-        if (page_written && !page_written(n))
-            return false;
-    }
+            put_all_pages_line(page, list, all_marks);
+    });
     if (list.page_count == 0) {
-        PageCursor page{buffer.data()};
-        put_all_pages_line(page, list, coloured);
-        out.write(buffer.data(), page.at - buffer.data());
+        page.start_closing();
+        put_all_pages_line(page, list, all_marks);
+        page.send();
     }
-    return true;
+    return whole;
 }

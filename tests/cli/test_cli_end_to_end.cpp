@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "../common/child_process.h"
+#include "golden/golden.h"
 #include "lists/document.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +147,18 @@ TEST_F(CliRun, defaults_take_seed_and_project_id_from_the_file_and_write_every_r
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(slurp(doc),
               document_bytes(request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+}
+
+TEST_F(CliRun, writes_the_seed_5000_document_byte_for_byte) {
+    spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,30,5,No,,,\r\n"
+                                           "P1,5000,B,3P,12,50,,1000,20,20\r\n");
+    const fs::path doc = m_dir / "out.rtf";
+    const RunResult r = run({m_project.string(), "-o", doc.string(), "--font", "8",
+                             "--writing-space", "no", "--obscure", "no"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(doc), golden("heads/portrait_8pt.rtf") +
+                              golden("pages/srs_30_independent_colour_numbers.rtf") +
+                              golden("pages/three_p_12_colour_numbers.rtf") + "}");
 }
 
 TEST_F(CliRun, options_and_rows_reach_the_document) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <string>
+
+#include "numeric_locale.h"
 
 TEST(cell_numbers, reads_integers_as_atoi_does_and_refuses_what_overflows) {
     struct Case {
@@ -91,10 +92,9 @@ TEST(cell_numbers, reads_reals_as_atof_does) {
 }
 
 TEST(cell_numbers, decimal_point_does_not_follow_the_process_locale) {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    const double value = parse_cell_double("12.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(value, 12.5);
+    const NumericLocale comma("de_DE.UTF-8");
+    ASSERT_TRUE(comma.active()) << "no de_DE.UTF-8 locale: scripts/install-deps.sh test installs "
+                                   "locales-all";
+    EXPECT_EQ(parse_cell_double("12.5"), 12.5);
+    EXPECT_EQ(parse_cell_double("12,5"), 12.0);
 }

@@ -13,6 +13,7 @@
 #include <wx/progdlg.h>
 
 #include "app/my_frame.h"
+#include "golden/golden.h"
 #include "gui_test.h"
 #include "lists/document.h"
 #include "output_test.h"
@@ -23,36 +24,11 @@ using namespace output_test;
 
 namespace {
 
-const char kHeadPortrait8[] =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 "
-    "Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-    "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs16";
-
 // The published SRS page: seed 5000, P1, list A, N = 30, F = 5, portrait,
 // 8 pt, independent selection, colour, numbers shown.
 std::string srs_example_document() {
-    const int numbers[30] = {12, 38, 20, 94, 35, 23, 20, 91, 67, 57, 70, 79, 87, 39, 66,
-                             50, 5,  18, 60, 85, 65, 47, 51, 26, 43, 28, 26, 45, 53, 45};
-    const bool selected[30] = {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,
-                               0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::string doc = kHeadPortrait8;
-    doc += " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line ";
-    doc += "Simple Random sample with desired frequency of 1 in 5 \\line ";
-    doc += "The seed used is 5000 \\line ";
-    doc += std::string(88, '-') + "\\line ";
-    for (int i = 0; i < 30; ++i) {
-        char entry[16];
-        std::snprintf(entry, sizeof entry, "%3d %c  ", numbers[i], selected[i] ? '*' : ' ');
-        doc += entry;
-        if ((i + 1) % 12 == 0)
-            doc += "\\line ";
-    }
-    doc += "\\line For this page:    5 out of   30 were selected \\line ";
-    doc += "Actual frequency This Page: 1 in \\cf1 \\b     6.0 \\cf0 \\b0 \\line ";
-    doc += "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 "
-           "\\page ";
-    doc += "}";
-    return doc;
+    return golden("heads/portrait_8pt.rtf") +
+           golden("pages/srs_30_independent_colour_numbers.rtf") + "}";
 }
 
 // The core's document for rows of the frame's table, with the frame's options.

@@ -6,18 +6,23 @@
 #include "lists/list_record.h"
 #include "lists/ranmar.h"
 
+// A generator initialised from a run seed as the output run does it.
+inline RanmarState run_generator(int32_t run_seed) {
+    int32_t first = 0, second = 0;
+    run_seed_pair(run_seed, first, second);
+    RanmarState state{};
+    std::string error;
+    rmarin(first, second, state, error);
+    return state;
+}
+
 // A list record with its own generator, initialised from a run seed as the
 // output run does it.
 struct ListFixture {
     RanmarState generator{};
     std::unique_ptr<ListRecord> record = std::make_unique<ListRecord>();
 
-    explicit ListFixture(int32_t run_seed = 5000) {
-        int32_t first = 0, second = 0;
-        run_seed_pair(run_seed, first, second);
-        generator.initialised = 0;
-        std::string error;
-        rmarin(first, second, generator, error);
+    explicit ListFixture(int32_t run_seed = 5000) : generator(run_generator(run_seed)) {
         record->generator = &generator;
         record->seed = run_seed;
     }
@@ -32,15 +37,15 @@ struct ListFixture {
         return *record;
     }
 
-    ListRecord& threep(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum,
-                       int32_t samples) {
+    ListRecord& three_p(const std::string& id, int32_t n, int32_t kz, int32_t largest, int32_t sum,
+                        int32_t samples) {
         record->list_kind = 1;
         record->list_id = id;
         record->entry_count = n;
         record->kz = kz;
         record->largest_kpi = largest;
         record->expected_kpi_sum = sum;
-        record->desired_3p_samples = samples;
+        record->desired_three_p_samples = samples;
         return *record;
     }
 };

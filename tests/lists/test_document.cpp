@@ -3,18 +3,11 @@
 #include <sstream>
 #include <streambuf>
 
+#include "golden/golden.h"
 #include "list_fixture.h"
 #include "lists/document.h"
 
 namespace {
-
-const std::string kPortraitStart = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{"
-                                   "\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
-const std::string kLandscapeStart =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\paperw15840\\paperh12240"
-    "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}";
-const std::string kColours = "{\\colortbl ;\\red255\\green0\\blue0;}\r\n";
-const std::string kAuthor = "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs";
 
 DocumentList row(int number, const std::string& id, const std::string& type, const std::string& n,
                  const std::string& freq_kz, const std::string& card = "",
@@ -60,15 +53,12 @@ protected:
 TEST(document, heads_for_every_layout_and_font_size_as_whole_documents) {
     struct Case {
         int layout, font;
-        std::string document;
+        const char* head;
     };
     const Case cases[] = {
-        {0, 0, kPortraitStart + kColours + kAuthor + "16}"},
-        {0, 1, kPortraitStart + kColours + kAuthor + "20}"},
-        {0, 2, kPortraitStart + kColours + kAuthor + "24}"},
-        {1, 0, kLandscapeStart + kColours + kAuthor + "16}"},
-        {1, 1, kLandscapeStart + kColours + kAuthor + "20}"},
-        {1, 2, kLandscapeStart + kColours + kAuthor + "24}"},
+        {0, 0, "heads/portrait_8pt.rtf"},   {0, 1, "heads/portrait_10pt.rtf"},
+        {0, 2, "heads/portrait_12pt.rtf"},  {1, 0, "heads/landscape_8pt.rtf"},
+        {1, 1, "heads/landscape_10pt.rtf"}, {1, 2, "heads/landscape_12pt.rtf"},
     };
     for (const Case& c : cases)
         for (int color = 0; color <= 1; ++color) {
@@ -79,11 +69,11 @@ TEST(document, heads_for_every_layout_and_font_size_as_whole_documents) {
             request.options.color_text = color; // the colour table is written either way
             std::string text, error;
             EXPECT_EQ(write(request, text, error), DocumentResult::Written) << error;
-            EXPECT_EQ(text, c.document) << c.layout << " " << c.font;
+            EXPECT_EQ(text, golden(c.head) + "}") << c.head;
         }
 }
 
-TEST(document, one_srs_and_one_3p_list_from_the_same_sequence) {
+TEST(document, one_srs_and_one_three_p_list_from_the_same_sequence) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
@@ -91,36 +81,11 @@ TEST(document, one_srs_and_one_3p_list_from_the_same_sequence) {
         OutputOptions{0, 0, 1, 0, 1}; // portrait, colour, no writing space, 8 pt, show numbers
     request.lists = {row(1, "A", "SRS", "30", "5", "No"),
                      row(2, "B", "3P", "12", "50", "", "1000", "20", "20")};
-    const std::string expected =
-        kPortraitStart + kColours + kAuthor + "16" +
-        " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line "
-        "Simple Random sample with desired frequency of 1 in 5 \\line "
-        "The seed used is 5000 \\line " +
-        hyphens(88) +
-        "\\line "
-        " 12 *   38     20 *   94     35     23     20 *   91     67     57     70     79    "
-        "\\line "
-        " 87     39     66     50      5 *   18 *   60     85     65     47     51     26    "
-        "\\line "
-        " 43     28     26     45     53     45    "
-        "\\line For this page:    5 out of   30 were selected \\line "
-        "Actual frequency This Page: 1 in \\cf1 \\b     6.0 \\cf0 \\b0 \\line "
-        "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 "
-        "\\page "
-        " Project: \\b P1 \\b0 - List: \\b B \\b0 - Page 1 of 1\\line "
-        "3P Random sample with desired kz of \\cf1\\b 50 \\cf0 \\b0 and Largest of \\cf1\\b 20 "
-        "\\cf0 \\b0 \\line "
-        "Estimated Sum KPI= \\cf1\\b 1000 \\cf0 \\b0 and desired samples = \\cf1\\b 20 \\cf0 \\b0 "
-        "\\line "
-        "The seed used is 5000 \\line " +
-        hyphens(88) +
-        "\\line "
-        "      6 *     19 *     10 *     47       18 *     12 *     10 *     46       34  \\line "
-        "     29       35       40  "
-        "\\page }";
     std::string text, error;
     EXPECT_EQ(write(request, text, error), DocumentResult::Written) << error;
-    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text, golden("heads/portrait_8pt.rtf") +
+                        golden("pages/srs_30_independent_colour_numbers.rtf") +
+                        golden("pages/three_p_12_colour_numbers.rtf") + "}");
 }
 
 TEST(document, number_cells_are_whole_numbers_with_blanks_and_a_sign) {
@@ -135,7 +100,7 @@ TEST(document, number_cells_are_whole_numbers_with_blanks_and_a_sign) {
     ASSERT_EQ(write(request, text, error), DocumentResult::Written) << error;
     EXPECT_EQ(
         text,
-        kPortraitStart + kColours + kAuthor + "20" +
+        golden("heads/portrait_10pt.rtf") +
             " Project: \\b P \\b0 - List: \\b K \\b0 - Page 1 of 1\\line "
             "3P Random sample with desired kz of \\b 12 \\b0 and Largest of \\b 4 \\b0 \\line "
             "Estimated Sum KPI= \\b 0 \\b0 and desired samples = \\b 0 \\b0 \\line "

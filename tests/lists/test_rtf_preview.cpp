@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "golden/golden.h"
+
 namespace {
 
 // The runs written out with the formatting as tags, so a whole preview can be
@@ -35,14 +37,9 @@ RtfPreview preview_of(const std::string& rtf, std::size_t max_chars = 1000000) {
     return rtf_preview(in, max_chars);
 }
 
-const std::string kHead =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fmodern"
-    "\\fprq1\\fcharset0 Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-    "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs20";
-
 TEST(rtf_preview, shows_a_list_page_with_its_breaks_bold_and_red) {
     const std::string rtf =
-        kHead +
+        golden("heads/portrait_10pt.rtf") +
         " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line "
         "Simple Random sample with desired frequency of 1 in 5 \\line "
         "The seed used is 5000 \\line "
@@ -91,7 +88,7 @@ TEST(rtf_preview, reads_escaped_characters_as_text) {
 }
 
 TEST(rtf_preview, stops_at_a_page_break_once_enough_text_is_shown) {
-    std::string rtf = kHead;
+    std::string rtf = golden("heads/portrait_10pt.rtf");
     for (int page = 1; page <= 5; ++page)
         rtf += " Page " + std::to_string(page) + " \\line 0123456789\\page";
     rtf += "}";

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "golden/golden.h"
 #include "list_fixture.h"
 #include "lists/srs_writer.h"
+#include "numeric_locale.h"
 
 namespace {
 
@@ -20,75 +22,40 @@ std::string write_srs(ListRecord& list, const std::string& project, int layout, 
 
 } // namespace
 
-TEST(srs_writer, seed_5000_independent_selection_coloured_page) {
-    ListFixture f(5000);
-    ListRecord& list = f.srs("A", 30, 5, false);
-    const std::string expected =
-        " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line "
-        "Simple Random sample with desired frequency of 1 in 5 \\line "
-        "The seed used is 5000 \\line " +
-        hyphens(88) +
-        "\\line "
-        " 12 *   38     20 *   94     35     23     20 *   91     67     57     70     79    "
-        "\\line "
-        " 87     39     66     50      5 *   18 *   60     85     65     47     51     26    "
-        "\\line "
-        " 43     28     26     45     53     45    "
-        "\\line For this page:    5 out of   30 were selected \\line "
-        "Actual frequency This Page: 1 in \\cf1 \\b     6.0 \\cf0 \\b0 \\line "
-        "Frequency for all pages: 5 out of 30, frequency of 1 in \\cf1\\b     6.0 \\cf0 \\b0 "
-        "\\page ";
-    EXPECT_EQ(write_srs(list, "P1", 0, 0, 0, 1), expected);
-    EXPECT_EQ(list.page_count, 1);
-    EXPECT_EQ(list.total_selected_count, 5);
+TEST(srs_writer, seed_5000_pages_in_both_selection_modes) {
+    struct Case {
+        const char* golden;
+        int32_t n, f;
+        bool block;
+        int color, obscure;
+        int32_t pages;
+        int64_t selected;
+    };
+    const Case cases[] = {
+        // Entries 1, 3, 7, 17 and 18 fall at or below r = 0.2.
+        {"pages/srs_30_independent_colour_numbers.rtf", 30, 5, false, 0, 1, 1, 5},
+        // k = 7: the 7 smallest values, entries 1, 3, 6, 7, 17, 18 and 27.
+        {"pages/srs_30_block_plain_hidden.rtf", 30, 5, true, 1, 0, 1, 7},
+        // Page 1 carries 73 (not 72: r for 10 lies just above 0.1); page 2
+        // has one entry, fewer than F, so it falls back to r and selects none.
+        {"pages/srs_721_block_colour_numbers.rtf", 721, 10, true, 0, 1, 2, 73},
+    };
+    for (const Case& c : cases) {
+        ListFixture f(5000);
+        ListRecord& list = f.srs("A", c.n, c.f, c.block);
+        EXPECT_EQ(write_srs(list, "P1", 0, c.color, 0, c.obscure), golden(c.golden)) << c.golden;
+        EXPECT_EQ(list.page_count, c.pages) << c.golden;
+        EXPECT_EQ(list.total_selected_count, c.selected) << c.golden;
+    }
 }
 
-TEST(srs_writer, seed_5000_block_sampling_plain_obscured_page) {
+TEST(srs_writer, figures_keep_their_point_under_a_decimal_comma_locale) {
+    const NumericLocale comma("de_DE.UTF-8");
+    ASSERT_TRUE(comma.active()) << "no de_DE.UTF-8 locale: scripts/install-deps.sh test installs "
+                                   "locales-all";
     ListFixture f(5000);
-    ListRecord& list = f.srs("A", 30, 5, true);
-    const std::string expected =
-        " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line "
-        "Simple Random sample with desired frequency of 1 in 5 \\line "
-        "The seed used is 5000 \\line " +
-        hyphens(88) +
-        "\\line "
-        // Each entry is 7 characters: "%3d *  " selected, "  X    " hidden.
-        " 12 *  "
-        "  X    "
-        " 20 *  "
-        "  X    "
-        "  X    "
-        " 23 *  "
-        " 20 *  "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  X    "
-        "\\line "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  5 *  "
-        " 18 *  "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  X    "
-        "  X    "
-        "\\line "
-        "  X    "
-        "  X    "
-        " 26 *  "
-        "  X    "
-        "  X    "
-        "  X    "
-        "\\line For this page:    7 out of   30 were selected \\line "
-        "Actual frequency This Page: 1 in \\b     4.3 \\b0 \\line "
-        "Frequency for all pages: 7 out of 30, frequency of 1 in \\b     4.3 \\b0 \\page ";
-    EXPECT_EQ(write_srs(list, "P1", 0, 1, 0, 0), expected);
+    EXPECT_EQ(write_srs(f.srs("A", 30, 5, false), "P1", 0, 0, 0, 1),
+              golden("pages/srs_30_independent_colour_numbers.rtf"));
 }
 
 TEST(srs_writer, empty_list_writes_only_the_all_pages_line) {
@@ -105,11 +72,8 @@ TEST(srs_writer, empty_list_writes_only_the_all_pages_line) {
 std::string reference_srs(int32_t seed, const std::string& project, const std::string& id,
                           int32_t n_total, int32_t f, bool block, int per_line, int lines, int rule,
                           bool coloured, bool show) {
-    RanmarState state{};
-    int32_t s1, s2;
-    run_seed_pair(seed, s1, s2);
+    RanmarState state = run_generator(seed);
     std::string error;
-    rmarin(s1, s2, state, error);
     const float r = static_cast<float>(1.0 / f);
     const int per_page = per_line * lines;
     const int pages = (n_total + per_page - 1) / per_page;
@@ -147,8 +111,9 @@ std::string reference_srs(int32_t seed, const std::string& project, const std::s
         std::snprintf(text, sizeof text, "The seed used is %d \\line ", seed);
         out += text + hyphens(rule) + "\\line ";
         for (int i = 1; i <= n; ++i) {
+            // Long double holds the 55-bit product exactly.
             const int number =
-                static_cast<int>((f <= 100 ? 100.0 : f) * static_cast<double>(v[i])) + 1;
+                static_cast<int>((f <= 100 ? 100.0L : f) * static_cast<long double>(v[i])) + 1;
             if (v[i] <= threshold)
                 std::snprintf(text, sizeof text, "%3d %c  ", number, '*');
             else if (show)
@@ -192,57 +157,6 @@ std::string reference_srs(int32_t seed, const std::string& project, const std::s
     return out + text;
 }
 
-// Page 1 of the seed-5000 list at 1 in 10 in block sampling: the 720
-// entries with the 73 smallest draws marked, 12 to a line.
-std::string first_page_entries_721() {
-    RanmarState state{};
-    std::string error;
-    rmarin(5000, 3672, state, error);
-    std::vector<float> v(721);
-    ranmar(v.data(), 720, state, error);
-    std::vector<float> sorted(v.begin() + 1, v.end());
-    std::sort(sorted.begin(), sorted.end());
-    const float threshold = sorted[72];
-    std::string out;
-    char text[16];
-    for (int i = 1; i <= 720; ++i) {
-        std::snprintf(text, sizeof text, "%3d %c  ", static_cast<int>(100.0 * v[i]) + 1,
-                      v[i] <= threshold ? '*' : ' ');
-        out += text;
-        if (i % 12 == 0)
-            out += "\\line ";
-    }
-    return out;
-}
-
-TEST(srs_writer, two_pages_of_721_entries_with_a_block_quota_of_73) {
-    ListFixture f(5000);
-    ListRecord& list = f.srs("A", 721, 10, true);
-    // Page 1 carries 73 (not 72: r for 10 lies just above 0.1); page 2 has
-    // one entry, 95 (draw 0.9426906), fewer than F, so it falls back to r
-    // and selects nothing.
-    const std::string expected =
-        " Project: \\b P1 \\b0 - List: \\b A \\b0 - Page 1 of 2 \\line "
-        "Simple Random sample with desired frequency of 1 in 10 \\line "
-        "The seed used is 5000 \\line " +
-        hyphens(88) + "\\line " + first_page_entries_721() +
-        "\\line For this page:   73 out of  720 were selected \\line "
-        "Actual frequency This Page: 1 in \\cf1 \\b     9.9 \\cf0 \\b0 \\line "
-        "\\page Project: \\b P1 \\b0 - List: A - Page 2 of 2 \\line "
-        "Simple Random sample with desired frequency of 1 in 10 \\line "
-        "The seed used is 5000 \\line " +
-        hyphens(88) +
-        "\\line "
-        " 95    "
-        "\\line For this page:    0 out of    1 were selected \\line "
-        "Actual frequency This Page: 0 \\line "
-        "Frequency for all pages: 73 out of 721, frequency of 1 in \\cf1\\b     9.9 \\cf0 \\b0 "
-        "\\page ";
-    EXPECT_EQ(write_srs(list, "P1", 0, 0, 0, 1), expected);
-    EXPECT_EQ(list.page_count, 2);
-    EXPECT_EQ(list.total_selected_count, 73);
-}
-
 TEST(srs_writer, every_layout_font_and_option_matches_the_reference) {
     struct Layout {
         int layout, font, per_line, lines, rule;
@@ -253,9 +167,11 @@ TEST(srs_writer, every_layout_font_and_option_matches_the_reference) {
         int32_t n, f;
         bool block;
     };
-    // Short last pages, F = 1, F at and above the page size, F above 100 and four-digit numbers.
-    const List lists[] = {{1000, 7, true},    {1000, 7, false}, {800, 1, true}, {30, 250, false},
-                          {1600, 5000, true}, {2, 1, true},     {1, 1, true}};
+    // Short last pages, F = 1, F at and above the page size, F above 100,
+    // four-digit numbers, and whole pages of the widest numbers.
+    const List lists[] = {{1000, 7, true},  {1000, 7, false},        {800, 1, true},
+                          {30, 250, false}, {1600, 5000, true},      {2, 1, true},
+                          {1, 1, true},     {800, 2147483647, false}};
     for (const Layout& l : layouts)
         for (const List& li : lists)
             for (int color = 0; color <= 1; ++color)
@@ -294,12 +210,19 @@ TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers) {
     // number on the way would print one more.
     ListFixture f(5000);
     ListRecord& list = f.srs("A", 1, 2147483647, false);
-    const std::string text = write_srs(list, "P", 0, 1, 1, 1);
+    const std::string expected =
+        " Project: \\b P \\b0 - List: \\b A \\b0 - Page 1 of 1 \\line "
+        "Simple Random sample with desired frequency of 1 in 2147483647 \\line "
+        "The seed used is 5000 \\line " +
+        hyphens(70) +
+        "\\line "
+        "238384000    "
+        "\\line For this page:    0 out of    1 were selected \\line "
+        "Actual frequency This Page: 0 \\line "
+        "Frequency for all pages: 0 out of 1, frequency of 1 in \\b 0.0 \\b0 \\page ";
+    EXPECT_EQ(write_srs(list, "P", 0, 1, 1, 1), expected);
     EXPECT_EQ(f.record->random_values[1], 1862375);
     EXPECT_EQ(list.entry_numbers[1], 238384000);
-    EXPECT_NE(text.find("\\line 238384000    \\line For this page:    0 out of    1"),
-              std::string::npos)
-        << text;
 }
 
 TEST(srs_writer, page_count_does_not_wrap_near_the_32_bit_limit) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(kz_rule, derives_or_keeps_kz_as_the_3p_add_does) {
+TEST(kz_rule, derives_or_keeps_kz_as_the_three_p_add_does) {
     struct Case {
         const char* name;
         const char* kz;

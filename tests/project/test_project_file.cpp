@@ -9,7 +9,7 @@
 namespace {
 
 const ListDefinition kSrsRow = {"A", "SRS", "100", "5", "Yes", "", "", ""};
-const ListDefinition k3pRow = {"B", "3P", "200", "33", "", "1000", "50", "30"};
+const ListDefinition kThreePRow = {"B", "3P", "200", "33", "", "1000", "50", "30"};
 const ListDefinition kEmptyRow = {};
 
 const char* const kCommaHeader =
@@ -42,7 +42,7 @@ TEST(project_file, path_search_takes_txt_before_csv_anywhere_case_sensitively) {
 }
 
 TEST(project_file, writes_the_example_rows_byte_for_byte_in_both_forms) {
-    const Project project{"P1", "-1", {kSrsRow, k3pRow}};
+    const Project project{"P1", "-1", {kSrsRow, kThreePRow}};
     EXPECT_EQ(project_file_text(project, ProjectFileForm::Comma),
               std::string(kCommaHeader) + "P1,-1,A,SRS,100,5,Yes,,,\r\n"
                                           "P1,-1,B,3P,200,33,,1000,50,30\r\n");
@@ -90,14 +90,14 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
         {"crlf line ends",
          header + "P1,-1,A,SRS,100,5,Yes,,,\r\nP1,-1,B,3P,200,33,,1000,50,30\r\n",
          ProjectFileForm::Comma,
-         {kSrsRow, k3pRow},
+         {kSrsRow, kThreePRow},
          "P1",
          "-1"},
         {"bare lf line ends",
          "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\n"
          "P1,-1,A,SRS,100,5,Yes,,,\nP1,-1,B,3P,200,33,,1000,50,30\n",
          ProjectFileForm::Comma,
-         {kSrsRow, k3pRow},
+         {kSrsRow, kThreePRow},
          "P1",
          "-1"},
         {"tab form",
@@ -207,7 +207,7 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
          header.substr(0, header.size() - 2) +
              "\rP1,-1,A,SRS,100,5,Yes,,,\rP2,-2,B,3P,200,33,,1000,50,30\r",
          ProjectFileForm::Comma,
-         {kSrsRow, k3pRow},
+         {kSrsRow, kThreePRow},
          "P2",
          "-2"},
         {"a lone CR in the tab form, and inside quotes it is text",
@@ -262,10 +262,12 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
 }
 
 TEST(project_file, written_files_read_back_whole_in_both_forms) {
-    const Project project{
-        "P\t\"1\",",
-        "-1",
-        {kSrsRow, k3pRow, kEmptyRow, {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
+    const Project project{"P\t\"1\",",
+                          "-1",
+                          {kSrsRow,
+                           kThreePRow,
+                           kEmptyRow,
+                           {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
     for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
         const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
         EXPECT_EQ(loaded.rows.definitions(), project.rows);

@@ -21,6 +21,6 @@ extern const ThreePLayout kThreePLayouts[6];
 // list.generator, which must be initialised. Needs list.kz >= 1. Texts are
 // cell texts; they are escaped for RTF here. Returns false when
 // page_written stopped the list early.
-bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
-                        int page_layout, int writing_space, int color_text, int font_size,
-                        int obscure, const PageWritten& page_written = {});
+bool three_p_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
+                         int page_layout, int writing_space, int color_text, int font_size,
+                         int obscure, const PageWritten& page_written = {});
