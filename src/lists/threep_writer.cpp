@@ -8,7 +8,7 @@
 
 const ThreePLayout kThreePLayouts[6] = {
     {4, 9, 66, 88},   {3, 7, 52, 70},   {2, 6, 41, 58},
-    {6, 14, 46, 125}, {7, 11, 36, 100}, {4, 9, 29, 84},
+    {6, 14, 46, 125}, {5, 11, 36, 100}, {4, 9, 29, 84},
 };
 
 bool threep_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
