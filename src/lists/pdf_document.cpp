@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text_encoding.h"
 #include "lists/pdf_layout.h"
 #include "lists/rtf_preview.h"
 
@@ -209,9 +210,10 @@ DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& requ
     Sink sink{&out};
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
         write_to_sink, &sink, geometry.sheet_width, geometry.sheet_height));
-    if (!request.project_id.empty())
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                       request.project_id.c_str());
+    // Cell text may be code page 1252; cairo takes UTF-8 only.
+    const std::string title = to_utf8_lenient(request.project_id);
+    if (!title.empty())
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Marlowen");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Marlowen");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,

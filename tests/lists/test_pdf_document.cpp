@@ -185,7 +185,7 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
                           {Paper::A4, 1, "Page size:       841.89 x 595.276 pts (A4)"}};
     for (const Case& c : cases) {
         DocumentRequest request;
-        request.project_id = "Nordwald 7";
+        request.project_id = "Nordwald K\xE4se 7"; // code page 1252, as from an old project file
         request.seed = 12;
         request.paper = c.paper;
         request.options.page_layout = c.layout;
@@ -196,7 +196,8 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
         const std::string info = run_command("pdfinfo '" + pdf.path() + "'");
         EXPECT_NE(info.find(c.page_size), std::string::npos) << info;
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
-        EXPECT_NE(info.find("Title:           Nordwald 7\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Title:           Nordwald K\xC3\xA4se 7\n"), std::string::npos)
+            << info;
         EXPECT_NE(info.find("Author:          Marlowen\n"), std::string::npos) << info;
         EXPECT_NE(info.find("CreationDate:"), std::string::npos) << info;
 
