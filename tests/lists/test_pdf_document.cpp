@@ -340,6 +340,6 @@ TEST(pdf_document, the_rtf_start_for_the_preview_holds_whole_first_pages) {
     EXPECT_GE(start.size(), 30000u);
     EXPECT_LT(start.size(), 60000u);
     EXPECT_EQ(whole.compare(0, start.size(), start), 0);
-    request.lists[0].cells[COL_N] = "30";
+    request.lists = {{1, {"A", "SRS", "30", "5", "Yes", "", "", ""}}};
     EXPECT_EQ(document_rtf_start(request, 30000), write_form(request, DocumentFormat::Rtf));
 }
