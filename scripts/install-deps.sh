@@ -7,10 +7,11 @@
 #                                  fuzzers need
 set -eu
 
-PACKAGES="build-essential cmake libwxgtk3.2-dev libchm-dev fp-utils-3.2.2"
+PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libchm-dev fp-utils-3.2.2 \
+libcairo2-dev libfontconfig-dev fonts-liberation"
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-clang clang-format libclang-rt-14-dev locales-all time"
+clang clang-format libclang-rt-14-dev locales-all time poppler-utils"
 fi
 
 missing=""

@@ -85,7 +85,7 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
 
     bool have_project_file = false;
     bool have_output = false;
-    bool seen[9] = {};
+    bool seen[11] = {};
     bool options_ended = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -120,11 +120,11 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        static const char* const kValued[] = {"--output", "--seed",          "--project-id",
-                                              "--rows",   "--layout",        "--font",
-                                              "--color",  "--writing-space", "--obscure"};
+        static const char* const kValued[] = {
+            "--output", "--seed",          "--project-id", "--rows",   "--layout", "--font",
+            "--color",  "--writing-space", "--obscure",    "--format", "--paper"};
         int which = -1;
-        for (int k = 0; k < 9; ++k)
+        for (int k = 0; k < 11; ++k)
             if (name == kValued[k] || (k == 0 && name == "-o" && !value))
                 which = k;
         if (which < 0)
@@ -172,6 +172,18 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
         case 8:
             ok = parse_choice(v, {{"yes", 0}, {"no", 1}}, out.obscure);
             break;
+        case 9: {
+            int pdf = 0;
+            ok = parse_choice(v, {{"rtf", 0}, {"pdf", 1}}, pdf);
+            o.format = pdf ? DocumentFormat::Pdf : DocumentFormat::Rtf;
+            break;
+        }
+        case 10: {
+            int a4 = 0;
+            ok = parse_choice(v, {{"letter", 0}, {"a4", 1}}, a4);
+            o.paper = a4 ? Paper::A4 : Paper::Letter;
+            break;
+        }
         }
         if (!ok)
             return fail("invalid value '" + v + "' for option '" + std::string(kValued[which]) +
@@ -188,7 +200,7 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
 std::string cli_help_text() {
     return std::string(kCliUsageLine) +
            "\n"
-           "Writes random number lists of a Marlowen project file into one RTF document.\n"
+           "Writes random number lists of a Marlowen project file into one RTF or PDF document.\n"
            "\n"
            "  -o, --output FILE          the document to write; \"-\" writes to standard output\n"
            "  --seed N                   run seed; default: the Seed of the project file's last "
@@ -204,6 +216,9 @@ std::string cli_help_text() {
            "  --color yes|no                default yes\n"
            "  --writing-space yes|no        default yes\n"
            "  --obscure yes|no              default yes\n"
+           "  --format rtf|pdf              default: pdf for an OUTPUT ending in .pdf, else rtf\n"
+           "  --paper letter|a4             the PDF's paper; default: the locale's (LC_PAPER),\n"
+           "                                letter where it names none\n"
            "  --help, --version\n"
            "\n"
            "A file whose path holds \".txt\" is read as tab-separated, any other as "

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/document_form.h"
 #include "lists/output_options.h"
 
 // marlowen-cli's command line, checked strictly: every value is verified here
@@ -24,6 +25,8 @@ struct CliOptions {
     std::optional<std::string> project_id;
     std::vector<RowRange> rows; // empty: every row in file order
     OutputOptions output_options;
+    std::optional<DocumentFormat> format; // default: by the output's name
+    std::optional<Paper> paper;           // default: by the locale
 };
 
 enum class CliAction { Run, Help, Version, UsageError };

@@ -1,5 +1,5 @@
-// marlowen-cli: writes the lists of a project file into one RTF document,
-// the same bytes the window's "Generate Output!" writes for the same request.
+// marlowen-cli: writes the lists of a project file into one RTF or PDF
+// document, the same the window's "Generate Output!" writes for the same request.
 #include <csignal>
 #include <ctime>
 #include <iostream>
@@ -47,6 +47,8 @@ int run(const CliOptions& options) {
     DocumentRequest request;
     request.project_id = options.project_id.value_or(loaded.project_id.value_or(""));
     request.options = options.output_options;
+    request.format = options.format.value_or(format_for_path(options.output));
+    request.paper = options.paper.value_or(paper_from_environment());
     const std::string seed_text = options.seed.value_or(loaded.seed.value_or("-1"));
     std::string error;
     if (options.rows.empty()) {

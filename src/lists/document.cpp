@@ -6,6 +6,7 @@
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "lists/parse_list.h"
+#include "lists/pdf_document.h"
 #include "lists/ranmar.h"
 #include "lists/srs_writer.h"
 #include "lists/three_p_writer.h"
@@ -93,6 +94,8 @@ int64_t document_entry_count(const DocumentRequest& request) {
 
 DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,
                               const DocumentProgress& progress) {
+    if (request.format == DocumentFormat::Pdf)
+        return write_pdf_document(out, request, error, progress);
     error = check_document(request);
     if (!error.empty())
         return DocumentResult::Refused;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/document_form.h"
 #include "lists/list_record.h"
 #include "lists/output_options.h"
 #include "project/list_rows.h"
@@ -16,6 +17,8 @@ struct DocumentRequest {
     int32_t seed = 0; // the run seed S, already resolved (0..31328)
     OutputOptions options;
     ListRows lists; // each list's cells and row number (see parse_list)
+    DocumentFormat format = DocumentFormat::Rtf;
+    Paper paper = Paper::Letter; // the PDF's sheets; the RTF's paper follows the layout alone
 };
 
 // Turns the seed field's text into the run seed S: atoi reading; negative
@@ -52,7 +55,8 @@ using DocumentProgress = std::function<bool(int64_t done, int64_t total)>;
 enum class DocumentResult { Written, Refused, Cancelled, WriteFailed };
 
 // Writes the whole document (head, every list, closing "}") to `out`,
-// page by page, never holding it all in memory. Checks first and writes
+// page by page, never holding it all in memory; in the PDF form, one sheet
+// per page of the RTF form. Checks first and writes
 // nothing when check_document refuses. `error` gets the message for
 // Refused and WriteFailed.
 DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,

@@ -19,6 +19,11 @@ struct StyledRange {
 
 void show_document_preview(wxTextCtrl* area, const wxString& path, std::size_t max_chars) {
     std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    show_document_preview(area, in, path, max_chars);
+}
+
+void show_document_preview(wxTextCtrl* area, std::istream& in, const wxString& path,
+                           std::size_t max_chars) {
     const RtfPreview preview = rtf_preview(in, max_chars);
 
     const wxFont fixed(wxFontInfo(area->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 
 class wxString;
 class wxTextCtrl;
@@ -14,4 +15,9 @@ constexpr std::size_t kPreviewChars = 100000;
 // in a fixed-pitch font. A very large document shows its first pages and a
 // note that the whole of it is in the file.
 void show_document_preview(wxTextCtrl* area, const wxString& path,
+                           std::size_t max_chars = kPreviewChars);
+
+// The same for a document's RTF read from `rtf`; `path` names the file in
+// the note on a shortened preview.
+void show_document_preview(wxTextCtrl* area, std::istream& rtf, const wxString& path,
                            std::size_t max_chars = kPreviewChars);

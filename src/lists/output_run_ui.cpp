@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <sstream>
 
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -12,6 +13,7 @@
 #include "lists/document.h"
 #include "lists/output_preview_ui.h"
 #include "lists/output_run.h"
+#include "lists/pdf_document.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         tell(wxString::FromUTF8(error));
         return;
     }
-    const DocumentRequest request = request_for(*this, rows, seed);
+    DocumentRequest request = request_for(*this, rows, seed);
     error = check_document(request);
     if (!error.empty()) {
         tell(wxString::FromUTF8(error));
@@ -80,7 +82,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
 
     PathQuestion question;
     question.message = "Save File Dialog";
-    question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc";
+    question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf";
     question.default_name = m_project_id->GetValue();
     question.save = true;
     const wxString path = ask_path(*this, question);
@@ -88,6 +90,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         event.Skip();
         return;
     }
+    request.format = format_for_path(std::string(path.utf8_str()));
+    request.paper = paper_from_environment();
 
     // The document goes into a new file that replaces any earlier one only
     // when complete: a half-written list is worse than none, since the crew
@@ -132,5 +136,11 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     }
 
     m_output_path->SetValue(path);
-    show_document_preview(m_output_text, path);
+    if (request.format == DocumentFormat::Pdf) {
+        // The PDF's text is the RTF's, page for page: show that.
+        std::istringstream rtf(document_rtf_start(request, 2 * kPreviewChars));
+        show_document_preview(m_output_text, rtf, path);
+    } else {
+        show_document_preview(m_output_text, path);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -548,4 +549,57 @@ TEST_F(CliRun, a_writable_document_in_a_folder_its_user_cannot_write_is_written_
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"out.rtf"});
     fs::permissions(folder, fs::perms(0755));
+}
+
+TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper_its_sheets) {
+    const char* const kAll = std::getenv("LC_ALL");
+    const std::string saved_all = kAll ? kAll : "";
+    ::unsetenv("LC_ALL");
+    ::setenv("LC_PAPER", "de_DE.UTF-8", 1);
+    struct Case {
+        std::vector<std::string> args;
+        bool pdf;
+        const char* page_size; // pdfinfo's
+    };
+    const fs::path pdf = m_dir / "Lists.PDF", rtf = m_dir / "lists.rtf";
+    const Case cases[] = {
+        {{"-o", pdf.string()}, true, "595.276 x 841.89 pts (A4)"},
+        {{"-o", pdf.string(), "--paper", "letter", "--layout", "landscape"},
+         true,
+         "792 x 612 pts (letter)"},
+        {{"-o", rtf.string(), "--format", "pdf"}, true, "595.276 x 841.89 pts (A4)"},
+        {{"-o", pdf.string(), "--format", "rtf"}, false, ""},
+        {{"-o", "-", "--format", "pdf", "--paper", "a4"}, true, "595.276 x 841.89 pts (A4)"},
+        {{"-o", "-"}, false, ""}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(m_project.string());
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string& target = c.args[1];
+        const std::string written =
+            target == "-" ? r.out : slurp(target == pdf.string() ? pdf : rtf);
+        if (!c.pdf) {
+            EXPECT_EQ(written, document_bytes(
+                                   request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
+            continue;
+        }
+        ASSERT_EQ(written.compare(0, 5, "%PDF-"), 0) << target;
+        const fs::path copy = m_dir / "check.pdf";
+        spit(copy, written);
+        FILE* info = ::popen(("pdfinfo '" + copy.string() + "'").c_str(), "r");
+        ASSERT_NE(info, nullptr);
+        std::string text;
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, info)) > 0;)
+            text.append(buffer, got);
+        EXPECT_EQ(::pclose(info), 0);
+        EXPECT_NE(text.find(c.page_size), std::string::npos) << text;
+        // 100 SRS entries, 40 3P entries and 30 SRS entries: a page each.
+        EXPECT_NE(text.find("Pages:           3\n"), std::string::npos) << text;
+        fs::remove(copy);
+    }
+    ::unsetenv("LC_PAPER");
+    if (kAll)
+        ::setenv("LC_ALL", saved_all.c_str(), 1);
 }

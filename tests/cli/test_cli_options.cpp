@@ -39,6 +39,8 @@ TEST(cli_options, defaults_are_the_output_page_initial_choices) {
     EXPECT_EQ(o.output_options.color_text, 0);
     EXPECT_EQ(o.output_options.writing_space, 0);
     EXPECT_EQ(o.output_options.obscure, 0);
+    EXPECT_FALSE(o.format);
+    EXPECT_FALSE(o.paper);
 }
 
 TEST(cli_options, reads_every_option) {
@@ -65,6 +67,17 @@ TEST(cli_options, reads_every_option) {
     EXPECT_EQ(equals.options.output_options.font_size, 0);
     EXPECT_EQ(equals.options.project_id, "");
     EXPECT_EQ(equals.options.project_file, "-p.csv");
+}
+
+TEST(cli_options, format_and_paper) {
+    const CliParse pdf = parse_cli_options(split("p.csv -o - --format pdf --paper a4"));
+    ASSERT_EQ(pdf.action, CliAction::Run) << pdf.error;
+    EXPECT_EQ(pdf.options.format, DocumentFormat::Pdf);
+    EXPECT_EQ(pdf.options.paper, Paper::A4);
+    const CliParse rtf = parse_cli_options(split("p.csv -o x.pdf --format=rtf --paper=letter"));
+    ASSERT_EQ(rtf.action, CliAction::Run) << rtf.error;
+    EXPECT_EQ(rtf.options.format, DocumentFormat::Rtf);
+    EXPECT_EQ(rtf.options.paper, Paper::Letter);
 }
 
 TEST(cli_options, help_and_version_need_nothing_else) {
@@ -104,6 +117,10 @@ TEST(cli_options, refuses_bad_command_lines) {
         "p.csv -o a.rtf --color 1",
         "p.csv -o a.rtf --writing-space Yes",
         "p.csv -o a.rtf --obscure maybe",
+        "p.csv -o a.rtf --format PDF",
+        "p.csv -o a.rtf --format doc",
+        "p.csv -o a.rtf --paper legal",
+        "p.csv -o a.rtf --paper a4 --paper letter",
         "p.csv -o=a.rtf",
     };
     for (const char* line : bad) {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -313,6 +314,48 @@ TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is
     EXPECT_NE(shown.Find("- page 2 -"), wxNOT_FOUND);
     EXPECT_NE(shown.Find("The whole document is in the file\n" + path), wxNOT_FOUND);
     EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project:  - List: A - Page 1 of 300 ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OutputRun, a_name_ending_in_pdf_writes_the_pdf_on_the_locales_paper_and_previews_its_text) {
+    frame->m_project_id->SetValue("P1");
+    frame->m_seed->SetValue("5000");
+    add_srs_row(frame, "A", "30", "5", false);
+    gui_test::Choose(frame->m_font_size, 0);
+    gui_test::Choose(frame->m_obscure, 1);
+    frame->m_table->SelectRow(0);
+
+    std::vector<std::string> wildcards;
+    const std::string path = dir.file("P1.pdf");
+    frame->m_ask_path = [&](const PathQuestion& question) {
+        wildcards.push_back(question.wildcard.utf8_string());
+        return wxString::FromUTF8(path);
+    };
+    const char* all = std::getenv("LC_ALL");
+    const std::string saved_all = all ? all : "";
+    ::unsetenv("LC_ALL");
+    ::setenv("LC_PAPER", "de_DE.UTF-8", 1);
+    generate();
+    ::unsetenv("LC_PAPER");
+    if (all)
+        ::setenv("LC_ALL", saved_all.c_str(), 1);
+
+    EXPECT_EQ(wildcards, std::vector<std::string>{"RTF files (*.rtf)|*.rtf|DOC files "
+                                                  "(*.doc)|*.doc|PDF files (*.pdf)|*.pdf"});
+    const std::string pdf = read_file(path);
+    ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"P1.pdf"});
+    EXPECT_EQ(Str(frame->m_output_path->GetValue()), path);
+
+    // The preview shows the same pages as for the RTF.
+    const wxString shown = frame->m_output_text->GetValue();
+    EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project: P1 - List: A - Page 1 of 1 ");
+    EXPECT_EQ(Str(shown.AfterLast('\n')),
+              "Frequency for all pages: 5 out of 30, frequency of 1 in     6.0 ");
 }
 
 } // namespace

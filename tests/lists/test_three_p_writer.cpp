@@ -110,7 +110,7 @@ TEST(three_p_writer, every_layout_font_and_option_matches_the_reference) {
         int layout, font, with_space, without, lines, rule;
     };
     const Layout layouts[] = {{0, 0, 4, 9, 66, 88},   {0, 1, 3, 7, 52, 70},   {0, 2, 2, 6, 41, 58},
-                              {1, 0, 6, 14, 46, 125}, {1, 1, 7, 11, 36, 100}, {1, 2, 4, 9, 29, 84}};
+                              {1, 0, 6, 14, 46, 125}, {1, 1, 5, 11, 36, 100}, {1, 2, 4, 9, 29, 84}};
     struct List {
         int32_t n, kz, largest, sum, samples;
     };

@@ -1,0 +1,66 @@
+#include "lists/document_form.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+bool ends_with_pdf(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".pdf";
+}
+
+// Territories whose locales print on US Letter (glibc's LC_PAPER data).
+const char* const kLetterTerritories[] = {"US", "CA", "MX", "CL", "CO", "CR", "GT", "NI",
+                                          "PA", "PH", "PR", "SV", "VE", "DO", "BZ"};
+
+Paper paper_for_territory(const std::string& name) {
+    const size_t underscore = name.find('_');
+    if (underscore == std::string::npos)
+        return Paper::Letter;
+    const size_t end = name.find_first_of(".@", underscore);
+    const std::string territory = name.substr(
+        underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1);
+    for (const char* letter : kLetterTerritories)
+        if (territory == letter)
+            return Paper::Letter;
+    return territory.empty() ? Paper::Letter : Paper::A4;
+}
+
+} // namespace
+
+DocumentFormat format_for_path(const std::string& path) {
+    return ends_with_pdf(path) ? DocumentFormat::Pdf : DocumentFormat::Rtf;
+}
+
+Paper paper_for_locale(const std::string& locale_name) {
+    if (locale_name.empty() || locale_name == "C" || locale_name == "POSIX" ||
+        locale_name.rfind("C.", 0) == 0)
+        return Paper::Letter;
+    locale_t locale = newlocale(LC_PAPER_MASK, locale_name.c_str(), static_cast<locale_t>(0));
+    if (!locale)
+        return paper_for_territory(locale_name);
+    // glibc hands the paper height in millimetres back as the pointer's value.
+    const auto height =
+        static_cast<unsigned>(reinterpret_cast<uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
+    freelocale(locale);
+    return height == 297 ? Paper::A4 : Paper::Letter;
+}
+
+Paper paper_from_environment() {
+    for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return paper_for_locale(value);
+    }
+    return Paper::Letter;
+}

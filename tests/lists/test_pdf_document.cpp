@@ -1,0 +1,345 @@
+// The PDF form read back with poppler's tools: one sheet per page of the RTF
+// form, the same words in the same lines and columns, inside the margins.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <streambuf>
+
+#include "lists/document.h"
+#include "lists/pdf_document.h"
+#include "lists/pdf_layout.h"
+#include "lists/rtf_preview.h"
+#include "lists/srs_writer.h"
+#include "lists/three_p_writer.h"
+#include "pdf_reading.h"
+
+using namespace pdf_reading;
+
+namespace {
+
+// A word of the RTF form and the column it starts in.
+struct RtfWord {
+    int column;
+    std::string text;
+};
+using RtfLine = std::vector<RtfWord>;
+using RtfPage = std::vector<RtfLine>;
+
+// The RTF form's pages as the preview's reader gives them, blank lines left out.
+std::vector<RtfPage> rtf_pages(const std::string& rtf) {
+    std::istringstream in(rtf);
+    const RtfPreview preview = rtf_preview(in, std::string::npos);
+    std::vector<std::string> lines(1);
+    std::vector<std::vector<std::string>> pages;
+    for (const PreviewRun& run : preview.runs) {
+        if (run.page_break) {
+            pages.push_back(lines);
+            lines.assign(1, "");
+            continue;
+        }
+        for (char c : run.text) {
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back() += c;
+        }
+    }
+    pages.push_back(lines);
+    std::vector<RtfPage> result;
+    for (const auto& page : pages) {
+        RtfPage words;
+        for (const std::string& line : page) {
+            RtfLine line_words;
+            for (size_t i = 0; i < line.size();) {
+                if (line[i] == ' ') {
+                    ++i;
+                    continue;
+                }
+                const size_t end = std::min(line.find(' ', i), line.size());
+                line_words.push_back({static_cast<int>(i), line.substr(i, end - i)});
+                i = end;
+            }
+            if (!line_words.empty())
+                words.push_back(line_words);
+        }
+        if (!words.empty())
+            result.push_back(words);
+    }
+    return result;
+}
+
+std::string write_form(DocumentRequest request, DocumentFormat format) {
+    request.format = format;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
+    return out.str();
+}
+
+std::string words_of(const RtfLine& line) {
+    std::string s;
+    for (const RtfWord& w : line)
+        s += w.text + " ";
+    return s;
+}
+
+std::string words_of(const std::vector<Word>& line) {
+    std::string s;
+    for (const Word& w : line)
+        s += w.text + " ";
+    return s;
+}
+
+const char* const kPaperNames[2] = {"Letter", "A4"};
+
+} // namespace
+
+TEST(pdf_document,
+     every_layout_font_and_writing_space_gives_one_sheet_per_page_inside_the_margins) {
+    for (int layout = 0; layout <= 1; ++layout)
+        for (int font = 0; font <= 2; ++font)
+            for (int space = 0; space <= 1; ++space) {
+                const int row = layout * 3 + font;
+                const SrsLayout& srs = kSrsLayouts[row];
+                const ThreePLayout& three_p = kThreePLayouts[row];
+                const int srs_per_page = srs.entries_per_line * srs.lines_per_page;
+                const int threep_per_page = (space == 0 ? three_p.entries_per_line_with_space
+                                                        : three_p.entries_per_line_without) *
+                                            three_p.lines_per_page;
+                // Two full pages and a partial one each; the first SRS page's
+                // last line is full, the 3P list's last line is not.
+                DocumentRequest request;
+                request.project_id = "Stand 12 - North slope";
+                request.seed = 5000 + row;
+                request.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
+                request.options = {layout, (row + space) % 2, space, font, space};
+                request.lists = {
+                    {1,
+                     {"SRS-A", "SRS", std::to_string(2 * srs_per_page + srs.entries_per_line + 1),
+                      "7", "Yes", "", "", ""}},
+                    {2,
+                     {"3P-B", "3P", std::to_string(2 * threep_per_page + 3), "250", "", "100000",
+                      "120", "400"}}};
+                const std::string what = "layout " + std::to_string(layout) + " font " +
+                                         std::to_string(font) + " space " + std::to_string(space) +
+                                         " " + kPaperNames[static_cast<int>(request.paper)];
+                SCOPED_TRACE(what);
+
+                TempFile pdf(".pdf");
+                pdf.write(write_form(request, DocumentFormat::Pdf));
+                const std::vector<RtfPage> expected =
+                    rtf_pages(write_form(request, DocumentFormat::Rtf));
+                const std::vector<Sheet> sheets = read_sheets(pdf.path());
+                ASSERT_EQ(expected.size(), 6u);
+                ASSERT_EQ(sheets.size(), expected.size());
+
+                const PdfGeometry g = pdf_geometry(request.paper, request.options);
+                const double width = request.paper == Paper::A4 ? 595.28 : 612.0;
+                const double height = request.paper == Paper::A4 ? 841.89 : 792.0;
+                for (size_t p = 0; p < sheets.size(); ++p) {
+                    const Sheet& sheet = sheets[p];
+                    SCOPED_TRACE("page " + std::to_string(p + 1));
+                    EXPECT_NEAR(sheet.width, layout == 0 ? width : height, 0.01);
+                    EXPECT_NEAR(sheet.height, layout == 0 ? height : width, 0.01);
+                    for (const Word& w : sheet.words) {
+                        EXPECT_GE(w.x_min, kPdfSmallestMargin - 0.01) << w.text;
+                        EXPECT_GE(w.y_min, kPdfSmallestMargin - 0.01) << w.text;
+                        EXPECT_LE(w.x_max, sheet.width - kPdfSmallestMargin + 0.01) << w.text;
+                        EXPECT_LE(w.y_max, sheet.height - kPdfSmallestMargin + 0.01) << w.text;
+                    }
+                    // Line for line the RTF's words, each in its RTF column.
+                    const auto lines = lines_of(sheet);
+                    ASSERT_EQ(lines.size(), expected[p].size());
+                    for (size_t l = 0; l < lines.size(); ++l) {
+                        const RtfLine& want = expected[p][l];
+                        ASSERT_EQ(words_of(lines[l]), words_of(want)) << "line " << l + 1;
+                        int columns = 0;
+                        for (const RtfWord& w : want)
+                            columns = w.column + static_cast<int>(w.text.size());
+                        const double advance = g.advance * pdf_line_condensing(g, columns);
+                        for (size_t k = 0; k < want.size(); ++k)
+                            EXPECT_NEAR(lines[l][k].x_min - g.left, want[k].column * advance,
+                                        0.1 * advance)
+                                << "line " << l + 1 << " word " << want[k].text;
+                    }
+                }
+                // Headings in order: three SRS pages, then three 3P pages.
+                for (size_t p = 0; p < 6; ++p)
+                    EXPECT_EQ(words_of(expected[p][0]), "Project: Stand 12 - North slope - List: " +
+                                                            std::string(p < 3 ? "SRS-A" : "3P-B") +
+                                                            " - Page " + std::to_string(p % 3 + 1) +
+                                                            " of 3 ");
+            }
+}
+
+TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
+    struct Case {
+        Paper paper;
+        int layout;
+        const char* page_size;
+    };
+    const Case cases[] = {{Paper::Letter, 0, "Page size:       612 x 792 pts (letter)"},
+                          {Paper::Letter, 1, "Page size:       792 x 612 pts (letter)"},
+                          {Paper::A4, 0, "Page size:       595.276 x 841.89 pts (A4)"},
+                          {Paper::A4, 1, "Page size:       841.89 x 595.276 pts (A4)"}};
+    for (const Case& c : cases) {
+        DocumentRequest request;
+        request.project_id = "Nordwald K\xE4se 7"; // code page 1252, as from an old project file
+        request.seed = 12;
+        request.paper = c.paper;
+        request.options.page_layout = c.layout;
+        request.lists = {{1, {"A", "SRS", "40", "5", "No", "", "", ""}}};
+        TempFile pdf(".pdf");
+        pdf.write(write_form(request, DocumentFormat::Pdf));
+
+        const std::string info = run_command("pdfinfo '" + pdf.path() + "'");
+        EXPECT_NE(info.find(c.page_size), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Title:           Nordwald K\xC3\xA4se 7\n"), std::string::npos)
+            << info;
+        EXPECT_NE(info.find("Author:          Marlowen\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("CreationDate:"), std::string::npos) << info;
+
+        // Regular and bold, both embedded, so the sheet prints the same anywhere.
+        const std::string fonts = run_command("pdffonts '" + pdf.path() + "'");
+        std::istringstream lines(fonts);
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        std::vector<std::string> names;
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string name, type, encoding, embedded;
+            fields >> name >> type >> encoding >> embedded;
+            EXPECT_EQ(embedded, "yes") << fonts;
+            names.push_back(name.substr(name.find('+') + 1));
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"LiberationMono", "LiberationMono-Bold"}))
+            << fonts;
+    }
+}
+
+TEST(pdf_document, colour_text_prints_the_figures_red_and_no_prints_none) {
+    for (int color = 0; color <= 1; ++color) {
+        DocumentRequest request;
+        request.project_id = "P1";
+        request.seed = 5000;
+        request.options.color_text = color;
+        request.lists = {{1, {"A", "SRS", "30", "5", "No", "", "", ""}}};
+        TempFile pdf(".pdf");
+        pdf.write(write_form(request, DocumentFormat::Pdf));
+        const std::string ppm =
+            run_command("pdftoppm -r 50 -f 1 -l 1 '" + pdf.path() + "' 2>/dev/null");
+        // Binary PPM: "P6", width, height, 255, then RGB triples.
+        std::istringstream in(ppm);
+        std::string magic;
+        int w = 0, h = 0, depth = 0;
+        in >> magic >> w >> h >> depth;
+        in.get();
+        ASSERT_EQ(magic, "P6");
+        int red = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const int r = in.get(), g = in.get(), b = in.get();
+            red += r > 200 && g < 100 && b < 100;
+        }
+        if (color == 0)
+            EXPECT_GT(red, 10);
+        else
+            EXPECT_EQ(red, 0);
+    }
+}
+
+TEST(pdf_document, a_list_of_no_entries_and_a_heading_too_long_for_the_sheet) {
+    DocumentRequest request;
+    request.project_id = std::string(150, 'W');
+    request.seed = 1;
+    request.options.font_size = 2;
+    request.lists = {{1, {"Empty", "SRS", "0", "5", "Yes", "", "", ""}},
+                     {2, {"None", "3P", "0", "5", "", "", "3", ""}},
+                     {3, {"B", "3P", "10", "5", "", "", "3", ""}}};
+    TempFile pdf(".pdf");
+    pdf.write(write_form(request, DocumentFormat::Pdf));
+    const std::vector<Sheet> sheets = read_sheets(pdf.path());
+    const std::vector<RtfPage> expected = rtf_pages(write_form(request, DocumentFormat::Rtf));
+    // The empty SRS list keeps its all-pages line on a sheet of its own, as in
+    // the RTF; the empty 3P list writes nothing at all.
+    ASSERT_EQ(sheets.size(), 2u);
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(words_of(lines_of(sheets[0]).at(0)),
+              "Frequency for all pages: 0 out of 0, frequency of 1 in 0.0 ");
+    // The heading is narrowed to the sheet, never wrapped or cut.
+    const auto heading = lines_of(sheets[1]).at(0);
+    EXPECT_EQ(words_of(heading), words_of(expected[1][0]));
+    EXPECT_LE(heading.back().x_max, sheets[1].width - kPdfSmallestMargin + 0.01);
+}
+
+namespace {
+
+// Accepts `limit` bytes, then fails every write, like a full disk.
+struct FullDisk : std::streambuf {
+    explicit FullDisk(size_t limit) : m_left(limit) {}
+    size_t m_left;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || m_left == 0)
+            return traits_type::eof();
+        --m_left;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        const auto take =
+            static_cast<std::streamsize>(std::min<size_t>(m_left, static_cast<size_t>(n)));
+        m_left -= static_cast<size_t>(take);
+        return take;
+    }
+};
+
+DocumentRequest long_request() {
+    DocumentRequest request;
+    request.project_id = "P";
+    request.seed = 9;
+    request.format = DocumentFormat::Pdf;
+    request.lists = {{1, {"A", "SRS", "20000", "5", "Yes", "", "", ""}}};
+    return request;
+}
+
+} // namespace
+
+TEST(pdf_document, refusals_cancel_and_a_full_disk_are_reported_as_for_the_rtf) {
+    std::string error;
+    DocumentRequest bad = long_request();
+    bad.seed = 40000;
+    std::ostringstream nothing;
+    EXPECT_EQ(write_document(nothing, bad, error), DocumentResult::Refused);
+    EXPECT_NE(error.find("31328"), std::string::npos) << error;
+    EXPECT_EQ(nothing.str(), "");
+
+    int calls = 0;
+    std::ostringstream cancelled;
+    EXPECT_EQ(write_document(cancelled, long_request(), error,
+                             [&](int64_t done, int64_t total) {
+                                 EXPECT_EQ(total, 20000);
+                                 EXPECT_LE(done, total);
+                                 return ++calls < 3;
+                             }),
+              DocumentResult::Cancelled);
+    EXPECT_EQ(calls, 3);
+
+    FullDisk disk(5000);
+    std::ostream full(&disk);
+    EXPECT_EQ(write_document(full, long_request(), error), DocumentResult::WriteFailed);
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+}
+
+TEST(pdf_document, the_rtf_start_for_the_preview_holds_whole_first_pages) {
+    DocumentRequest request = long_request();
+    const std::string whole = write_form(request, DocumentFormat::Rtf);
+    const std::string start = document_rtf_start(request, 30000);
+    EXPECT_GE(start.size(), 30000u);
+    EXPECT_LT(start.size(), 60000u);
+    EXPECT_EQ(whole.compare(0, start.size(), start), 0);
+    request.lists = {{1, {"A", "SRS", "30", "5", "Yes", "", "", ""}}};
+    EXPECT_EQ(document_rtf_start(request, 30000), write_form(request, DocumentFormat::Rtf));
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "lists/pdf_layout.h"
+
+// The geometry alone, for both papers and every layout: the tallest page
+// and the widest designed line fit with the margin, the type at its size.
+TEST(pdf_layout, the_tallest_page_and_widest_line_of_every_layout_fit_both_papers) {
+    for (Paper paper : {Paper::Letter, Paper::A4})
+        for (int layout = 0; layout <= 1; ++layout)
+            for (int font = 0; font <= 2; ++font)
+                for (int space = 0; space <= 1; ++space) {
+                    OutputOptions options;
+                    options.page_layout = layout;
+                    options.font_size = font;
+                    options.writing_space = space;
+                    const PdfGeometry g = pdf_geometry(paper, options);
+                    SCOPED_TRACE(testing::Message()
+                                 << "paper " << static_cast<int>(paper) << " layout " << layout
+                                 << " font " << font << " space " << space);
+                    EXPECT_EQ(layout == 1, g.sheet_width > g.sheet_height);
+                    EXPECT_EQ(g.font_size, 8.0 + 2 * font);
+                    const double top = g.first_baseline - kPdfFontAscent * g.font_size;
+                    const double bottom = g.first_baseline +
+                                          (g.tallest_page_lines - 1) * g.line_height +
+                                          kPdfFontDescent * g.font_size;
+                    EXPECT_GE(top, kPdfSmallestMargin);
+                    EXPECT_LE(bottom, g.sheet_height - kPdfSmallestMargin + 1e-9);
+                    // Lines never touch: the leading is at least the type's height.
+                    EXPECT_GE(g.line_height, 1.15 * g.font_size);
+                    EXPECT_GE(g.left, kPdfSmallestMargin);
+                    EXPECT_LE(g.left + g.widest_line_columns * g.advance, g.right_limit);
+                    EXPECT_EQ(pdf_line_condensing(g, g.widest_line_columns), 1.0);
+                }
+}
+
+TEST(pdf_layout, the_mended_landscape_10_pt_line_with_writing_space_fits_letter) {
+    OutputOptions options;
+    options.page_layout = 1;
+    options.font_size = 1;
+    options.writing_space = 0;
+    const PdfGeometry g = pdf_geometry(Paper::Letter, options);
+    // 5 entries of 19 characters: 95 columns, narrower than the rule of 100.
+    EXPECT_EQ(g.widest_line_columns, 100);
+    EXPECT_EQ(g.tallest_page_lines, 41);
+}
+
+TEST(pdf_layout, runs_become_pages_of_lines_with_columns_and_styles) {
+    std::vector<PreviewRun> runs(7);
+    runs[0].text = "Project: ";
+    runs[1].text = "P1";
+    runs[1].bold = true;
+    runs[2].text = " - Page 1\nline two \n  12 *  \n\n";
+    runs[3].page_break = true;
+    runs[4].text = "K\xC3\xA4se ";
+    runs[5].text = "9.5";
+    runs[5].red = true;
+    runs[5].bold = true;
+    runs[6].text = " \n";
+    const std::vector<PdfPage> pages = pdf_pages_from_runs(runs);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 3u); // the blank line before the break is dropped
+    ASSERT_EQ(pages[0][0].spans.size(), 3u);
+    EXPECT_EQ(pages[0][0].spans[1].column, 9);
+    EXPECT_TRUE(pages[0][0].spans[1].bold);
+    EXPECT_EQ(pages[0][0].spans[2].text, " - Page 1");
+    EXPECT_EQ(pages[0][0].columns, 20);
+    EXPECT_EQ(pages[0][1].columns, 8); // the trailing blank takes no room
+    EXPECT_EQ(pages[0][2].spans[0].text, "  12 *  ");
+    EXPECT_EQ(pages[0][2].columns, 6);
+    // Columns count characters, not bytes.
+    ASSERT_EQ(pages[1].size(), 1u);
+    EXPECT_EQ(pages[1][0].spans[1].column, 5);
+    EXPECT_TRUE(pages[1][0].spans[1].red);
+    EXPECT_EQ(pages[1][0].columns, 8);
+
+    // A break with nothing after it makes no page.
+    std::vector<PreviewRun> trailing(2);
+    trailing[0].text = "x";
+    trailing[1].page_break = true;
+    EXPECT_EQ(pdf_pages_from_runs(trailing).size(), 1u);
+    EXPECT_TRUE(pdf_pages_from_runs({}).empty());
+}
