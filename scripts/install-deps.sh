@@ -10,7 +10,7 @@ set -eu
 PACKAGES="build-essential cmake libwxgtk3.2-dev libchm-dev fp-utils-3.2.2"
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-clang clang-format libclang-rt-14-dev locales-all time"
+clang clang-format libclang-rt-14-dev locales-all time pkg-config libglib2.0-dev"
 fi
 
 missing=""
