@@ -284,6 +284,7 @@ TEST_F(OutputRun, a_failed_write_is_reported_leaves_no_partial_document_and_keep
     // A device that is always full is reported the same way, and stays.
     if (std::filesystem::exists("/dev/full")) {
         answers.paths = {"/dev/full"};
+        answers.filters = {-1}; // no filter, so no extension is added
         wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", "/dev/full"}));
         EXPECT_TRUE(std::filesystem::exists("/dev/full"));
     }

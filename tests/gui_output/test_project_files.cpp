@@ -315,9 +315,10 @@ TEST_F(CloseQuestion, is_asked_only_for_lists_in_no_file_and_honours_the_answer)
              t.ui.notebook->SetSelection(2);
              t.ui.table->SetGridCursor(0, 2);
              t.ui.table->EnableCellEditControl();
-             t.ui.table->GetCellEditor(0, 2)->GetControl()->SetLabel("99");
-             static_cast<wxTextCtrl*>(t.ui.table->GetCellEditor(0, 2)->GetControl())
-                 ->SetValue("99");
+             // As the user types into the cell.
+             wxGridCellEditor* editor = t.ui.table->GetCellEditor(0, 2);
+             static_cast<wxTextCtrl*>(editor->GetControl())->SetValue("99");
+             editor->DecRef();
              t.ui.table->SaveEditControlValue();
              t.ui.table->DisableCellEditControl();
              ASSERT_EQ(Str(t.ui.table->GetCellValue(0, 2)), "99");
