@@ -56,7 +56,12 @@ void load_project(benchmark::State& state) {
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows),
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(load_project)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(load_project)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
