@@ -4,6 +4,7 @@
 
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "app/my_frame.h"
 
@@ -29,12 +30,6 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
     return true;
 }
 
-void ProcessEventsFor(int ms) {
-    wxStopWatch watch;
-    while (watch.Time() < ms)
-        ProcessPending();
-}
-
 MyFrame* NewMainWindow() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxDEFAULT_FRAME_STYLE);
@@ -47,16 +42,18 @@ MyFrame* NewMainWindow() {
     // pointer over the new window.
     wxUIActionSimulator sim;
     const wxRect rect = frame->GetScreenRect();
-    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
-    ProcessEventsFor(20);
+    const wxPoint over(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
+    sim.MouseMove(over);
+    EXPECT_TRUE(WaitFor([&] { return wxGetMousePosition() == over; }));
     return frame;
 }
 
 void DestroyWindow(wxWindow* window) {
     if (wxTheApp->GetTopWindow() == window)
         wxTheApp->SetTopWindow(nullptr);
+    wxWeakRef<wxWindow> alive(window);
     window->Destroy();
-    ProcessEventsFor(10);
+    WaitFor([&] { return !alive; });
 }
 
 bool FocusOn(wxWindow* window) {

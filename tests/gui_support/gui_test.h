@@ -20,10 +20,6 @@ namespace gui_test {
 // Processes events until `done` holds; false when `timeout_ms` runs out first.
 bool WaitFor(const std::function<bool()>& done, int timeout_ms = 5000);
 
-// Processes events for about `ms` milliseconds (only to show that something
-// does NOT happen; to wait for something, use WaitFor).
-void ProcessEventsFor(int ms);
-
 // A main window built as the application builds it, shown, raised and
 // focused, ready for simulated input.
 MyFrame* NewMainWindow();
