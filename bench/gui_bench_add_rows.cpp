@@ -92,7 +92,7 @@ void BM_AddRows(benchmark::State& state) {
     state.counters["last_over_first"] = last / first;
 }
 BENCHMARK(BM_AddRows)
-    ->ArgNames({"repaint", "threep"})
+    ->ArgNames({"repaint", "three_p"})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Iterations(3)
@@ -100,7 +100,7 @@ BENCHMARK(BM_AddRows)
     ->Unit(benchmark::kMillisecond);
 // Painting dominates here (about 10 ms a row under Xvfb); once is enough.
 BENCHMARK(BM_AddRows)
-    ->ArgNames({"repaint", "threep"})
+    ->ArgNames({"repaint", "three_p"})
     ->Args({1, 0})
     ->Iterations(1)
     ->UseManualTime()

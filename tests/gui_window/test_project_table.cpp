@@ -52,7 +52,7 @@ protected:
         ASSERT_EQ(6, ui.table->GetNumberRows());
     }
 
-    void Add3P(const wxString& kz, const wxString& sum, const wxString& n3p) {
+    void AddThreeP(const wxString& kz, const wxString& sum, const wxString& n3p) {
         ui.three_p_kz->SetValue(kz);
         ui.three_p_sum_kpi->SetValue(sum);
         ui.three_p_n3p->SetValue(n3p);
@@ -190,7 +190,7 @@ TEST_F(ProjectTable, three_p_add_applies_the_kz_rule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Choose(ui.value_mode, c.mode);
-        Add3P(c.kz, c.sum, c.n3p);
+        AddThreeP(c.kz, c.sum, c.n3p);
         EXPECT_EQ(row + 1, ui.table->GetNumberRows());
         EXPECT_EQ((Row{"P1", "3P", "400", c.derived_kz, "", c.sum, "90", c.n3p}), CellsOf(row));
         EXPECT_EQ(c.derived_kz, Str(ui.three_p_kz->GetValue()));
@@ -232,7 +232,7 @@ TEST_F(ProjectTable, adds_take_any_text_without_failing) {
         ui.srs_frequency->SetValue(text);
         Click(ui.srs_add);
         ui.three_p_n->SetValue(text);
-        Add3P("", text, text);
+        AddThreeP("", text, text);
         const int row = ui.table->GetNumberRows() - 1;
         EXPECT_EQ(Str(text), Str(ui.table->GetCellValue(row - 1, 3)));
         EXPECT_EQ(Str(text), Str(ui.table->GetCellValue(row, 5)));
@@ -244,7 +244,7 @@ TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     AddSixRows();
     ui.table->SelectRow(2);
     Click(ui.srs_add);
-    Add3P("5", "", "");
+    AddThreeP("5", "", "");
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());
 }
 
