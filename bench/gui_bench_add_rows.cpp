@@ -15,6 +15,7 @@
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
 #include "app/window_ids.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
 MyFrame* NewShownFrame() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString);
     frame->Show(true);
-    frame->m_notebook->SetSelection(2); // the table in view, as it grows
+    window_controls::Controls(frame).notebook->SetSelection(2); // the table in view, as it grows
     for (int i = 0; i < 20; ++i)
         wxTheApp->Yield(true);
     return frame;
@@ -48,15 +49,16 @@ void BM_AddRows(benchmark::State& state) {
     double first = 0, last = 0, total = 0;
     for (auto _ : state) {
         MyFrame* frame = NewShownFrame();
-        frame->m_srs_list_id->SetValue("Stand 12");
-        frame->m_srs_n->SetValue("500");
-        frame->m_srs_frequency->SetValue("8");
-        frame->m_3p_list_id->SetValue("Stand 12");
-        frame->m_3p_n->SetValue("500");
-        frame->m_3p_max_kpi->SetValue("80");
-        frame->m_3p_sum_kpi->SetValue("12000");
-        frame->m_3p_n3p->SetValue("40");
-        const int id = three_p ? ID_3P_ADD : ID_SRS_ADD;
+        const window_controls::Controls ui(frame);
+        ui.srs_list_id->SetValue("Stand 12");
+        ui.srs_n->SetValue("500");
+        ui.srs_frequency->SetValue("8");
+        ui.three_p_list_id->SetValue("Stand 12");
+        ui.three_p_n->SetValue("500");
+        ui.three_p_max_kpi->SetValue("80");
+        ui.three_p_sum_kpi->SetValue("12000");
+        ui.three_p_n3p->SetValue("40");
+        const int id = three_p ? ID_THREE_P_ADD : ID_SRS_ADD;
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -64,7 +66,7 @@ void BM_AddRows(benchmark::State& state) {
         for (int row = 1; row <= kRows; ++row) {
             Press(frame, id);
             if (repaint)
-                frame->m_table->Update();
+                ui.table->Update();
             if (row % kChunk == 0) {
                 const auto now = Clock::now();
                 const double seconds = std::chrono::duration<double>(now - chunk_start).count();
@@ -78,7 +80,7 @@ void BM_AddRows(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         total += seconds;
         state.SetIterationTime(seconds);
-        if (frame->m_list_count != kRows || frame->m_table->GetNumberRows() != kRows)
+        if (ui.table->GetNumberRows() != kRows)
             state.SkipWithError("the table did not get every row");
         frame->Destroy();
         wxTheApp->Yield(true);

@@ -37,14 +37,17 @@ void load_project(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         MyFrame* frame = gui_bench::new_main_window();
-        frame->m_ask_path = [&path](const PathQuestion&) { return wxString(path); };
+        const window_controls::Controls ui(frame);
+        frame->AnswerPathsWith([&path](const PathQuestion&) {
+            return PathAnswer{wxString(path), 0};
+        });
         state.ResumeTiming();
 
-        gui_bench::click(frame->m_load_project);
+        gui_bench::click(ui.load_project);
         gui_bench::settle();
 
         state.PauseTiming();
-        if (frame->m_list_count != rows)
+        if (ui.table->GetNumberRows() != rows)
             state.SkipWithError("not every row was loaded");
         gui_bench::destroy(frame);
         state.ResumeTiming();
@@ -53,7 +56,12 @@ void load_project(benchmark::State& state) {
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows),
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(load_project)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(load_project)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

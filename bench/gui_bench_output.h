@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/my_frame.h"
+#include "window_controls.h"
 
 namespace gui_bench {
 

@@ -11,7 +11,7 @@ PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libchm-dev fp-utils-3
 libcairo2-dev libfontconfig-dev fonts-liberation"
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-clang clang-format libclang-rt-14-dev locales-all time poppler-utils"
+clang clang-format libclang-rt-14-dev locales-all time poppler-utils libglib2.0-dev"
 fi
 
 missing=""

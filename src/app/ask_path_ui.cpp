@@ -2,9 +2,8 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
-
-#include "app/my_frame.h"
 
 namespace {
 
@@ -20,20 +19,54 @@ wxString filter_extension(const wxString& wildcard, int index) {
 
 } // namespace
 
-wxString ask_path(MyFrame& frame, const PathQuestion& question) {
-    if (frame.m_ask_path)
-        return frame.m_ask_path(question);
-
+PathAnswer show_file_dialog(wxWindow* parent, const PathQuestion& question) {
     const long style = question.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
-    wxFileDialog dialog(&frame, question.message, wxEmptyString, question.default_name,
+    wxFileDialog dialog(parent, question.message, question.default_dir, question.default_name,
                         question.wildcard, style);
-    if (dialog.ShowModal() != wxID_OK)
-        return wxString();
-    wxString path = dialog.GetPath();
-    if (question.save && !wxFileName(path).HasExt()) {
-        const wxString ext = filter_extension(question.wildcard, dialog.GetFilterIndex());
-        if (!ext.empty())
-            path += "." + ext;
+    dialog.SetFilterIndex(question.filter_index);
+    PathAnswer answer;
+    if (dialog.ShowModal() == wxID_OK) {
+        answer.path = dialog.GetPath();
+        answer.filter_index = dialog.GetFilterIndex();
     }
+    return answer;
+}
+
+std::optional<wxString> complete_path(wxWindow* parent, const PathQuestion& question,
+                                      const PathAnswer& answer) {
+    wxString path = answer.path;
+    if (path.empty() || !question.save || wxFileName(path).HasExt())
+        return path;
+    const wxString ext = filter_extension(question.wildcard, answer.filter_index);
+    if (ext.empty())
+        return path;
+    path += "." + ext;
+    // The dialog checked the name as typed; the name with its extension is
+    // new to it, so its overwrite question falls to us.
+    if (wxFileName::Exists(path) &&
+        wxMessageBox(wxString::Format("File '%s' already exists, do you really want to "
+                                      "overwrite it?",
+                                      path),
+                     "Confirm", wxYES_NO | wxICON_QUESTION, parent) != wxYES)
+        return std::nullopt;
     return path;
+}
+
+PathQuestion ask_again(const PathQuestion& question, const PathAnswer& answer) {
+    PathQuestion again = question;
+    const wxFileName typed(answer.path);
+    again.default_dir = typed.GetPath();
+    again.default_name = typed.GetFullName();
+    again.filter_index = answer.filter_index;
+    return again;
+}
+
+wxString ask_path(wxWindow* parent, const PathQuestion& question, const PathAnswerer& answerer) {
+    PathQuestion asked = question;
+    for (;;) {
+        const PathAnswer answer = answerer ? answerer(asked) : show_file_dialog(parent, asked);
+        if (const std::optional<wxString> path = complete_path(parent, asked, answer))
+            return *path;
+        asked = ask_again(asked, answer);
+    }
 }

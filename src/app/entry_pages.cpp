@@ -19,19 +19,19 @@ void MyFrame::OnValueMode(wxCommandEvent&) {
     // GTK reports a click on the choice already made as well; only a change
     // of mode may empty fields. The KZ field's state is the mode shown.
     const bool kz_only = m_value_mode->GetSelection() == 0;
-    if (m_3p_kz->IsEditable() == kz_only)
+    if (m_three_p_kz->IsEditable() == kz_only)
         return;
     if (kz_only) {
-        SetFieldActive(m_3p_sum_kpi, false);
-        SetFieldActive(m_3p_n3p, false);
-        SetFieldActive(m_3p_kz, true);
-        m_3p_sum_kpi->SetValue(wxEmptyString);
-        m_3p_n3p->SetValue(wxEmptyString);
+        SetFieldActive(m_three_p_sum_kpi, false);
+        SetFieldActive(m_three_p_n3p, false);
+        SetFieldActive(m_three_p_kz, true);
+        m_three_p_sum_kpi->SetValue(wxEmptyString);
+        m_three_p_n3p->SetValue(wxEmptyString);
     } else { // "Sum KPI and n3P"
-        SetFieldActive(m_3p_sum_kpi, true);
-        SetFieldActive(m_3p_n3p, true);
-        SetFieldActive(m_3p_kz, false);
-        m_3p_kz->SetValue(wxEmptyString);
+        SetFieldActive(m_three_p_sum_kpi, true);
+        SetFieldActive(m_three_p_n3p, true);
+        SetFieldActive(m_three_p_kz, false);
+        m_three_p_kz->SetValue(wxEmptyString);
     }
 }
 
@@ -41,13 +41,13 @@ void MyFrame::OnResetSrs(wxCommandEvent&) {
     m_srs_frequency->SetValue(wxEmptyString);
 }
 
-void MyFrame::OnReset3P(wxCommandEvent&) {
-    m_3p_list_id->SetValue(wxEmptyString);
-    m_3p_n->SetValue(wxEmptyString);
-    m_3p_kz->SetValue(wxEmptyString);
-    m_3p_sum_kpi->SetValue(wxEmptyString);
-    m_3p_max_kpi->SetValue(wxEmptyString);
-    m_3p_n3p->SetValue(wxEmptyString);
+void MyFrame::OnResetThreeP(wxCommandEvent&) {
+    m_three_p_list_id->SetValue(wxEmptyString);
+    m_three_p_n->SetValue(wxEmptyString);
+    m_three_p_kz->SetValue(wxEmptyString);
+    m_three_p_sum_kpi->SetValue(wxEmptyString);
+    m_three_p_max_kpi->SetValue(wxEmptyString);
+    m_three_p_n3p->SetValue(wxEmptyString);
 }
 
 void MyFrame::OnPageChanged(wxBookCtrlEvent& event) {

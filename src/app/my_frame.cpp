@@ -13,13 +13,13 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_RADIOBOX(ID_SRS_BLOCK_SAMPLING, MyFrame::OnBlockSampling)
-    EVT_RADIOBOX(ID_3P_VALUE_MODE, MyFrame::OnValueMode)
+    EVT_RADIOBOX(ID_THREE_P_VALUE_MODE, MyFrame::OnValueMode)
     EVT_BUTTON(ID_SRS_ADD, MyFrame::OnAddSrsList)
     EVT_GRID_CMD_LABEL_RIGHT_CLICK(ID_PROJECT_TABLE, MyFrame::OnTableLabelRightClick)
     EVT_MENU(ID_MENU_DELETE_ROWS, MyFrame::OnDeleteRows)
     EVT_MENU(ID_MENU_SELECT_ALL_ROWS, MyFrame::OnSelectAllRows)
     EVT_MENU(ID_MENU_CLEAR_SELECTION, MyFrame::OnClearRowSelection)
-    EVT_BUTTON(ID_3P_ADD, MyFrame::OnAdd3PList)
+    EVT_BUTTON(ID_THREE_P_ADD, MyFrame::OnAddThreePList)
     EVT_BUTTON(ID_LOAD_PROJECT, MyFrame::OnLoadProject)
     EVT_BUTTON(ID_SAVE_PROJECT, MyFrame::OnSaveProject)
     EVT_BUTTON(ID_GENERATE_OUTPUT, MyFrame::OnGenerateOutput)
@@ -27,7 +27,11 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_NOTEBOOK_PAGE_CHANGING(wxID_ANY, MyFrame::OnPageChanging)
     EVT_BUTTON(ID_HELP, MyFrame::OnHelp)
     EVT_BUTTON(ID_SRS_RESET, MyFrame::OnResetSrs)
-    EVT_BUTTON(ID_3P_RESET, MyFrame::OnReset3P)
+    EVT_BUTTON(ID_THREE_P_RESET, MyFrame::OnResetThreeP)
+    EVT_CLOSE(MyFrame::OnClose)
+    EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
+    EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
+    EVT_GRID_CMD_CELL_CHANGED(ID_PROJECT_TABLE, MyFrame::OnCellEdited)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -90,15 +94,15 @@ wxEND_EVENT_TABLE()
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long)
     : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE) {
-    // 1. The filters; every field gets its own copy when it is created.
+    // The filters; every field gets its own copy when it is created.
     const wxTextValidator id_filter = MakeIdFilter();
     const wxTextValidator number_filter = MakeNumberFilter();
 
-    // 2. Notebook, its pages, the top strip.
     const long page_style = wxTAB_TRAVERSAL | wxNO_BORDER;
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_srs_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_3p_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
+    m_three_p_page =
+        new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     m_help_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
@@ -106,15 +110,65 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // The window keeps the 465 x 387 it was designed for at the 8 pt font of
     // Windows; at GTK's usual 10 or 11 pt the labels of the uniform grids
     // and the five option boxes would run into each other.
-    for (wxPanel* page : {m_srs_page, m_3p_page, m_output_page})
+    for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
         CapFontSize(page, kPageFontPointsMax);
 
-    // 3. The controls, page by page; creation order is the Tab order.
+    SetTitle("Marlowen");
+    SetSize(465, 387);
+
+    BuildTopStrip(id_filter, number_filter);
+    BuildSrsPage(id_filter, number_filter);
+    BuildThreePPage(id_filter, number_filter);
+    BuildListsPage();
+    BuildOutputPage();
+    BuildHelpPage();
+
+    m_notebook->AddPage(m_srs_page, " SRS");
+    m_notebook->AddPage(m_three_p_page, "  3-P");
+    m_notebook->AddPage(m_lists_page, " Lists");
+    m_notebook->AddPage(m_output_page, "Output");
+    m_notebook->AddPage(m_help_page, "  Help");
+
+    // The frame keeps its 465 x 387; the sizers share that space out.
+    // GTK measured these controls at creation, before the page's smaller font
+    // reached them; measure them again so the sizers see their real sizes.
+    for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
+        for (wxWindow* child : page->GetChildren())
+            child->InvalidateBestSize();
+    wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(m_top_strip, 0, wxEXPAND, 0);
+    frame_sizer->Add(m_notebook, 1, wxEXPAND, 0);
+    SetSizer(frame_sizer);
+    Layout();
+}
+
+void MyFrame::AnswerPathsWith(PathAnswerer answerer) {
+    m_answer_path = std::move(answerer);
+}
+
+wxString MyFrame::AskPath(const PathQuestion& question) {
+    return ask_path(this, question, m_answer_path);
+}
+
+void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter) {
     m_project_id = new wxTextCtrl(m_top_strip, ID_PROJECT_ID, wxEmptyString, wxDefaultPosition,
                                   wxDefaultSize, wxTE_CENTRE, id_filter);
     m_seed = new wxTextCtrl(m_top_strip, ID_SEED, "-1", wxDefaultPosition, wxDefaultSize,
                             wxTE_CENTRE, number_filter);
+    m_project_id->SetMinSize(wxSize(150, 21));
+    m_seed->SetMinSize(wxSize(150, 20));
 
+    wxGridSizer* top_grid = new wxGridSizer(2, 2, 0, 5);
+    top_grid->Add(NewLabel(m_top_strip, "Project ID"), 0, kLabelFlags | wxBOTTOM, 8);
+    top_grid->Add(NewLabel(m_top_strip, "Random Number Seed"), 0, kLabelFlags | wxBOTTOM, 8);
+    top_grid->Add(m_project_id, 0, wxALIGN_CENTER | wxBOTTOM, 5);
+    top_grid->Add(m_seed, 0, wxALIGN_CENTER | wxBOTTOM, 5);
+    m_top_strip->SetSizer(top_grid);
+}
+
+// " SRS"
+void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& number_filter) {
+    // Creation order is the Tab order.
     m_srs_list_id = NewEntryField(m_srs_page, ID_SRS_LIST_ID, id_filter);
     m_srs_n = NewEntryField(m_srs_page, ID_SRS_N, number_filter);
     m_srs_frequency = NewEntryField(m_srs_page, ID_SRS_FREQUENCY, number_filter);
@@ -122,80 +176,10 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
                                        Choices({"Yes", "No"}), 1);
     m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
     m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
-
-    m_3p_list_id = NewEntryField(m_3p_page, ID_3P_LIST_ID, id_filter);
-    m_3p_n = NewEntryField(m_3p_page, ID_3P_N, number_filter);
-    m_3p_max_kpi = NewEntryField(m_3p_page, ID_3P_MAX_KPI, number_filter);
-    m_value_mode = NewRadioBox(m_3p_page, ID_3P_VALUE_MODE,
-                               "Value(s) to Enter:", Choices({"KZ Only", "Sum KPI and n3P"}), 0);
-    m_3p_kz = NewSwitchableField(m_3p_page, ID_3P_KZ, number_filter);
-    m_3p_sum_kpi = NewSwitchableField(m_3p_page, ID_3P_SUM_KPI, number_filter);
-    m_3p_n3p = NewSwitchableField(m_3p_page, ID_3P_N3P, number_filter);
-    m_3p_add = new wxButton(m_3p_page, ID_3P_ADD, "Add List to Project");
-    m_3p_reset = new wxButton(m_3p_page, ID_3P_RESET, "Reset");
-
-    m_table =
-        new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
-    m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
-    m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
-
-    const wxArrayString yes_no = Choices({"Yes", "No"});
-    m_page_layout = NewRadioBox(m_output_page, ID_PAGE_LAYOUT, "Page Layout",
-                                Choices({"Portrait", "Landscape"}), 0);
-    m_color_text = NewRadioBox(m_output_page, ID_COLOR_TEXT, "Color Text", yes_no, 0);
-    m_writing_space =
-        NewRadioBox(m_output_page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
-    m_font_size = NewRadioBox(m_output_page, ID_FONT_SIZE, "Font Size",
-                              Choices({"8 pt", "10 pt", "12 pt"}), 0);
-    m_obscure = NewRadioBox(m_output_page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
-    m_generate_output = new wxButton(m_output_page, ID_GENERATE_OUTPUT, "Generate Output!");
-    m_output_path = new wxTextCtrl(m_output_page, ID_OUTPUT_PATH, wxEmptyString);
-    m_output_text = new wxTextCtrl(
-        m_output_page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
-        wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
-
-    m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
-
-    // 4. Title and size, then minimum sizes, initial selections, the table's columns.
-    SetTitle("Marlowen");
-    SetSize(465, 387);
-
-    m_project_id->SetMinSize(wxSize(150, 21));
-    m_seed->SetMinSize(wxSize(150, 20));
-    for (wxTextCtrl* field :
-         {m_srs_list_id, m_srs_n, m_srs_frequency, m_3p_list_id, m_3p_n,
-          static_cast<wxTextCtrl*>(m_3p_kz), static_cast<wxTextCtrl*>(m_3p_sum_kpi), m_3p_max_kpi,
-          static_cast<wxTextCtrl*>(m_3p_n3p)})
+    for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})
         field->SetMinSize(kEntryFieldMinSize);
     m_srs_block_sampling->SetSelection(0);
-    m_value_mode->SetSelection(1);
 
-    m_table->CreateGrid(0, LIST_COLUMN_COUNT, wxGrid::wxGridSelectRows);
-    m_table->SetRowLabelSize(20);
-    m_table->SetColLabelSize(20);
-    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-        m_table->SetColLabelValue(col, kListColumnLabels[col]);
-    m_table->EnableDragGridSize(false);
-    m_load_project->SetMinSize(wxSize(-1, 20));
-    m_save_project->SetMinSize(wxSize(-1, 20));
-
-    m_page_layout->SetSelection(0);
-    m_color_text->SetSelection(0);
-    m_writing_space->SetSelection(0);
-    m_font_size->SetSelection(1);
-    m_generate_output->SetMinSize(wxSize(-1, 20));
-    m_output_path->SetMinSize(wxSize(325, 20));
-    m_help_button->SetMinSize(wxSize(-1, 20));
-
-    // 5. Labels, static lines and the sizers of every page.
-    wxGridSizer* top_grid = new wxGridSizer(2, 2, 0, 5);
-    top_grid->Add(NewLabel(m_top_strip, "Project ID"), 0, kLabelFlags | wxBOTTOM, 8);
-    top_grid->Add(NewLabel(m_top_strip, "Random Number Seed"), 0, kLabelFlags | wxBOTTOM, 8);
-    top_grid->Add(m_project_id, 0, wxALIGN_CENTER | wxBOTTOM, 5);
-    top_grid->Add(m_seed, 0, wxALIGN_CENTER | wxBOTTOM, 5);
-    m_top_strip->SetSizer(top_grid);
-
-    // " SRS"
     wxGridSizer* srs_grid = new wxGridSizer(2, 3, 0, 0);
     srs_grid->Add(NewLabel(m_srs_page, "Random Number List ID"), 0, kLabelFlags | wxBOTTOM, 0);
     srs_grid->Add(NewLabel(m_srs_page, "Number of Samples\nin Random Number List"), 0, kLabelFlags,
@@ -222,54 +206,95 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     wxBoxSizer* srs_sizer = new wxBoxSizer(wxVERTICAL);
     srs_sizer->Add(srs_column, 0, 0, 0);
     m_srs_page->SetSizer(srs_sizer);
+}
 
-    // "  3-P". The first grid is declared for three rows but holds two; its
-    // rows follow its items, so no empty third row pushes the page down.
-    wxGridSizer* p3_fields = new wxGridSizer(0, 3, 0, 0);
-    p3_fields->Add(NewLabel(m_3p_page, "Random Number List ID"), 0, kLabelFlags | wxBOTTOM, 0);
-    p3_fields->Add(NewLabel(m_3p_page, "Number of Samples\nin Random Number List"), 0, kLabelFlags,
-                   0);
+// "  3-P"
+void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& number_filter) {
+    wxPanel* page = m_three_p_page;
+    m_three_p_list_id = NewEntryField(page, ID_THREE_P_LIST_ID, id_filter);
+    m_three_p_n = NewEntryField(page, ID_THREE_P_N, number_filter);
+    m_three_p_max_kpi = NewEntryField(page, ID_THREE_P_MAX_KPI, number_filter);
+    m_value_mode = NewRadioBox(page, ID_THREE_P_VALUE_MODE,
+                               "Value(s) to Enter:", Choices({"KZ Only", "Sum KPI and n3P"}), 0);
+    m_three_p_kz = NewSwitchableField(page, ID_THREE_P_KZ, number_filter);
+    m_three_p_sum_kpi = NewSwitchableField(page, ID_THREE_P_SUM_KPI, number_filter);
+    m_three_p_n3p = NewSwitchableField(page, ID_THREE_P_N3P, number_filter);
+    m_three_p_add = new wxButton(page, ID_THREE_P_ADD, "Add List to Project");
+    m_three_p_reset = new wxButton(page, ID_THREE_P_RESET, "Reset");
+    for (wxTextCtrl* field :
+         {m_three_p_list_id, m_three_p_n, static_cast<wxTextCtrl*>(m_three_p_kz),
+          static_cast<wxTextCtrl*>(m_three_p_sum_kpi), m_three_p_max_kpi,
+          static_cast<wxTextCtrl*>(m_three_p_n3p)})
+        field->SetMinSize(kEntryFieldMinSize);
+    m_value_mode->SetSelection(1);
+
+    // The first grid is declared for three rows but holds two; its rows
+    // follow its items, so no empty third row pushes the page down.
+    wxGridSizer* three_p_fields = new wxGridSizer(0, 3, 0, 0);
+    three_p_fields->Add(NewLabel(page, "Random Number List ID"), 0, kLabelFlags | wxBOTTOM, 0);
+    three_p_fields->Add(NewLabel(page, "Number of Samples\nin Random Number List"), 0, kLabelFlags,
+                        0);
     // This two-line label keeps its lines left-aligned.
-    p3_fields->Add(new wxStaticText(m_3p_page, wxID_ANY, "Expected Maximum\nKPI Value"), 0,
-                   kLabelFlags, 0);
-    p3_fields->Add(m_3p_list_id, 0, wxALIGN_CENTER | wxALL, 5);
-    p3_fields->Add(m_3p_n, 0, wxALIGN_CENTER | wxALL, 5);
-    p3_fields->Add(m_3p_max_kpi, 0, wxALIGN_CENTER | wxALL, 5);
+    three_p_fields->Add(new wxStaticText(page, wxID_ANY, "Expected Maximum\nKPI Value"), 0,
+                        kLabelFlags, 0);
+    three_p_fields->Add(m_three_p_list_id, 0, wxALIGN_CENTER | wxALL, 5);
+    three_p_fields->Add(m_three_p_n, 0, wxALIGN_CENTER | wxALL, 5);
+    three_p_fields->Add(m_three_p_max_kpi, 0, wxALIGN_CENTER | wxALL, 5);
 
-    wxGridSizer* p3_values = new wxGridSizer(2, 3, 0, 0);
+    wxGridSizer* three_p_values = new wxGridSizer(2, 3, 0, 0);
     wxStaticLine* left_line =
-        new wxStaticLine(m_3p_page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+        new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     wxStaticLine* right_line =
-        new wxStaticLine(m_3p_page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+        new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     left_line->SetMinSize(wxSize(130, 1));
     right_line->SetMinSize(wxSize(130, 1));
-    p3_values->Add(left_line, 0, wxALIGN_CENTER, 0);
-    p3_values->Add(m_value_mode, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    p3_values->Add(right_line, 0, wxALIGN_CENTER, 0);
+    three_p_values->Add(left_line, 0, wxALIGN_CENTER, 0);
+    three_p_values->Add(m_value_mode, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    three_p_values->Add(right_line, 0, wxALIGN_CENTER, 0);
     const std::pair<const char*, wxTextCtrl*> value_fields[] = {
-        {"Expected\nSum of the KPI's", m_3p_sum_kpi},
-        {"Desired\nKZ", m_3p_kz},
-        {"Desired Number\nof 3P Samples", m_3p_n3p},
+        {"Expected\nSum of the KPI's", m_three_p_sum_kpi},
+        {"Desired\nKZ", m_three_p_kz},
+        {"Desired Number\nof 3P Samples", m_three_p_n3p},
     };
     for (const auto& [label, field] : value_fields) {
         wxBoxSizer* box = new wxBoxSizer(wxVERTICAL);
-        box->Add(NewLabel(m_3p_page, label), 0, wxALIGN_CENTER_HORIZONTAL, 0);
+        box->Add(NewLabel(page, label), 0, wxALIGN_CENTER_HORIZONTAL, 0);
         box->Add(field, 0, wxALIGN_CENTER | wxALL, 5);
-        p3_values->Add(box, 1, wxEXPAND, 0);
+        three_p_values->Add(box, 1, wxEXPAND, 0);
     }
 
-    wxBoxSizer* p3_block = new wxBoxSizer(wxVERTICAL);
-    p3_block->Add(p3_fields, 0, wxEXPAND, 0);
-    p3_block->Add(p3_values, 1, wxEXPAND, 0);
-    wxBoxSizer* p3_buttons = new wxBoxSizer(wxHORIZONTAL);
-    p3_buttons->Add(m_3p_reset, 0, wxALIGN_CENTER | wxALL, 5);
-    p3_buttons->Add(m_3p_add, 0, wxALIGN_CENTER | wxALL, 5);
-    wxBoxSizer* p3_sizer = new wxBoxSizer(wxVERTICAL);
-    p3_sizer->Add(p3_block, 0, wxLEFT, 5);
-    p3_sizer->Add(p3_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    m_3p_page->SetSizer(p3_sizer);
+    wxBoxSizer* three_p_block = new wxBoxSizer(wxVERTICAL);
+    three_p_block->Add(three_p_fields, 0, wxEXPAND, 0);
+    three_p_block->Add(three_p_values, 1, wxEXPAND, 0);
+    wxBoxSizer* three_p_buttons = new wxBoxSizer(wxHORIZONTAL);
+    three_p_buttons->Add(m_three_p_reset, 0, wxALIGN_CENTER | wxALL, 5);
+    three_p_buttons->Add(m_three_p_add, 0, wxALIGN_CENTER | wxALL, 5);
+    wxBoxSizer* three_p_sizer = new wxBoxSizer(wxVERTICAL);
+    three_p_sizer->Add(three_p_block, 0, wxLEFT, 5);
+    three_p_sizer->Add(three_p_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    page->SetSizer(three_p_sizer);
 
-    // " Lists"
+    SetFieldActive(m_three_p_sum_kpi, true);
+    SetFieldActive(m_three_p_n3p, true);
+    SetFieldActive(m_three_p_kz, false);
+}
+
+// " Lists"
+void MyFrame::BuildListsPage() {
+    m_table =
+        new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
+    m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
+
+    m_table->CreateGrid(0, LIST_COLUMN_COUNT, wxGrid::wxGridSelectRows);
+    m_table->SetRowLabelSize(20);
+    m_table->SetColLabelSize(20);
+    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
+        m_table->SetColLabelValue(col, kListColumnLabels[col]);
+    m_table->EnableDragGridSize(false);
+    m_load_project->SetMinSize(wxSize(-1, 20));
+    m_save_project->SetMinSize(wxSize(-1, 20));
+
     wxBoxSizer* project_buttons = new wxBoxSizer(wxHORIZONTAL);
     project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, 5);
     project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, 5);
@@ -277,8 +302,32 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, 5);
     lists_sizer->Add(project_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     m_lists_page->SetSizer(lists_sizer);
+}
 
-    // "Output"
+// "Output"
+void MyFrame::BuildOutputPage() {
+    wxPanel* page = m_output_page;
+    const wxArrayString yes_no = Choices({"Yes", "No"});
+    m_page_layout =
+        NewRadioBox(page, ID_PAGE_LAYOUT, "Page Layout", Choices({"Portrait", "Landscape"}), 0);
+    m_color_text = NewRadioBox(page, ID_COLOR_TEXT, "Color Text", yes_no, 0);
+    m_writing_space = NewRadioBox(page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
+    m_font_size =
+        NewRadioBox(page, ID_FONT_SIZE, "Font Size", Choices({"8 pt", "10 pt", "12 pt"}), 0);
+    m_obscure = NewRadioBox(page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
+    m_generate_output = new wxButton(page, ID_GENERATE_OUTPUT, "Generate Output!");
+    m_output_path = new wxTextCtrl(page, ID_OUTPUT_PATH, wxEmptyString);
+    m_output_text =
+        new wxTextCtrl(page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
+                       wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
+
+    m_page_layout->SetSelection(0);
+    m_color_text->SetSelection(0);
+    m_writing_space->SetSelection(0);
+    m_font_size->SetSelection(1);
+    m_generate_output->SetMinSize(wxSize(-1, 20));
+    m_output_path->SetMinSize(wxSize(325, 20));
+
     // The five titles are wider than their choices; a small gap keeps one
     // title from running into the next.
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
@@ -293,36 +342,18 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     output_sizer->Add(options_row, 0, wxLEFT, 5);
     output_sizer->Add(generate_row, 0, 0, 0);
     output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, 5);
-    m_output_page->SetSizer(output_sizer);
+    page->SetSizer(output_sizer);
+}
 
-    // "  Help"
+// "  Help"
+void MyFrame::BuildHelpPage() {
+    m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
+    m_help_button->SetMinSize(wxSize(-1, 20));
+
     wxBoxSizer* help_sizer = new wxBoxSizer(wxVERTICAL);
     help_sizer->Add(new wxStaticText(m_help_page, wxID_ANY, kAboutText, wxDefaultPosition,
                                      wxDefaultSize, wxALIGN_CENTRE),
                     0, wxEXPAND, 0);
     help_sizer->Add(m_help_button, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     m_help_page->SetSizer(help_sizer);
-
-    SetFieldActive(m_3p_sum_kpi, true);
-    SetFieldActive(m_3p_n3p, true);
-    SetFieldActive(m_3p_kz, false);
-
-    // 6. The pages, in page-index order.
-    m_notebook->AddPage(m_srs_page, " SRS");
-    m_notebook->AddPage(m_3p_page, "  3-P");
-    m_notebook->AddPage(m_lists_page, " Lists");
-    m_notebook->AddPage(m_output_page, "Output");
-    m_notebook->AddPage(m_help_page, "  Help");
-
-    // 7. The frame keeps its 465 x 387; the sizers share that space out.
-    // GTK measured these controls at creation, before the page's smaller font
-    // reached them; measure them again so the sizers see their real sizes.
-    for (wxPanel* page : {m_srs_page, m_3p_page, m_output_page})
-        for (wxWindow* child : page->GetChildren())
-            child->InvalidateBestSize();
-    wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(m_top_strip, 0, wxEXPAND, 0);
-    frame_sizer->Add(m_notebook, 1, wxEXPAND, 0);
-    SetSizer(frame_sizer);
-    Layout();
 }

@@ -2,10 +2,12 @@
 
 #include <wx/wx.h>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/ask_path_ui.h"
+#include "project/list_definition.h"
 
 // The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
 #ifdef __WXMSW__
@@ -23,40 +25,68 @@ class wxGridEvent;
 class wxNotebook;
 class wxBookCtrlEvent;
 class MyTextCtrl;
+struct DocumentRequest;
 
+// The main window. Its controls are found by their window ids
+// (app/window_ids.h); everything else is its own.
 class MyFrame : public wxFrame {
 public:
     MyFrame(wxWindow* parent, wxWindowID id, const wxString& title,
             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
             long style = wxDEFAULT_FRAME_STYLE);
 
+    // Answers the file dialogs of Save, Load and Generate Output! in place of
+    // the user (tests and benchmarks); an empty answerer restores the dialog.
+    void AnswerPathsWith(PathAnswerer answerer);
+
+private:
+    // One builder per page, called in Tab order.
+    void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
+    void BuildSrsPage(const wxValidator& id_filter, const wxValidator& number_filter);
+    void BuildThreePPage(const wxValidator& id_filter, const wxValidator& number_filter);
+    void BuildListsPage();
+    void BuildOutputPage();
+    void BuildHelpPage();
+
     // Entry pages (app/)
     void OnBlockSampling(wxCommandEvent& event);
     void OnValueMode(wxCommandEvent& event);
     void OnResetSrs(wxCommandEvent& event);
-    void OnReset3P(wxCommandEvent& event);
+    void OnResetThreeP(wxCommandEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
 
+    // Closing with unsaved work (app/)
+    void OnClose(wxCloseEvent& event);
+    void OnProjectEdited(wxCommandEvent& event);
+    void OnCellEdited(wxGridEvent& event);
+
     // Project table and files (project/)
     void OnAddSrsList(wxCommandEvent& event);
-    void OnAdd3PList(wxCommandEvent& event);
+    void OnAddThreePList(wxCommandEvent& event);
     void OnTableLabelRightClick(wxGridEvent& event);
     void OnDeleteRows(wxCommandEvent& event);
     void OnSelectAllRows(wxCommandEvent& event);
     void OnClearRowSelection(wxCommandEvent& event);
     void OnLoadProject(wxCommandEvent& event);
     void OnSaveProject(wxCommandEvent& event);
+    // True when the project was written; false when the user cancelled or
+    // the save failed (the user has been told).
+    bool SaveProject();
+    int ListCount() const;
+    wxString AskPath(const PathQuestion& question);
 
     // Output run (lists/)
     void OnGenerateOutput(wxCommandEvent& event);
+    DocumentRequest RequestFor(const std::vector<int>& rows, int32_t seed) const;
 
     // Help (help/)
     void OnHelp(wxCommandEvent& event);
 
-    // Pointers to the controls; the frame owns them as child windows.
     // Made by the latest press of "Help"; empty until then.
     std::unique_ptr<HelpController, HelpControllerDeleter> m_help;
+
+    // Pointers to the controls; the frame owns them as child windows.
     wxTextCtrl* m_project_id = nullptr;
     wxTextCtrl* m_seed = nullptr;
     wxPanel* m_top_strip = nullptr;
@@ -68,15 +98,15 @@ public:
     wxButton* m_srs_add = nullptr;
     wxButton* m_srs_reset = nullptr;
     wxPanel* m_srs_page = nullptr;
-    wxTextCtrl* m_3p_list_id = nullptr;
-    wxTextCtrl* m_3p_n = nullptr;
-    MyTextCtrl* m_3p_kz = nullptr;
-    MyTextCtrl* m_3p_sum_kpi = nullptr;
-    wxTextCtrl* m_3p_max_kpi = nullptr;
-    MyTextCtrl* m_3p_n3p = nullptr;
-    wxButton* m_3p_add = nullptr;
-    wxButton* m_3p_reset = nullptr;
-    wxPanel* m_3p_page = nullptr;
+    wxTextCtrl* m_three_p_list_id = nullptr;
+    wxTextCtrl* m_three_p_n = nullptr;
+    MyTextCtrl* m_three_p_kz = nullptr;
+    MyTextCtrl* m_three_p_sum_kpi = nullptr;
+    wxTextCtrl* m_three_p_max_kpi = nullptr;
+    MyTextCtrl* m_three_p_n3p = nullptr;
+    wxButton* m_three_p_add = nullptr;
+    wxButton* m_three_p_reset = nullptr;
+    wxPanel* m_three_p_page = nullptr;
     wxGrid* m_table = nullptr;
     wxButton* m_load_project = nullptr;
     wxButton* m_save_project = nullptr;
@@ -94,13 +124,12 @@ public:
     wxButton* m_help_button = nullptr;
     wxPanel* m_help_page = nullptr;
 
-    // Number of rows of the project table, kept beside it.
-    int m_list_count = 0;
+    // The project holds work not yet in any file: changed since the last
+    // save or load.
+    bool m_unsaved = false;
 
-    // When set, answers the file dialogs of Save, Load and Generate Output!
-    // in place of the user (see ask_path).
-    std::function<wxString(const PathQuestion&)> m_ask_path;
+    // When set, answers the file dialogs (see AnswerPathsWith).
+    PathAnswerer m_answer_path;
 
-private:
     wxDECLARE_EVENT_TABLE();
 };

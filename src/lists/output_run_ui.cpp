@@ -8,12 +8,12 @@
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
 
-#include "app/ask_path_ui.h"
 #include "app/my_frame.h"
 #include "lists/document.h"
 #include "lists/output_preview_ui.h"
 #include "lists/output_run.h"
 #include "lists/pdf_document.h"
+#include "project/list_table_ui.h"
 
 namespace {
 
@@ -25,31 +25,26 @@ void tell(const wxString& message) {
     wxMessageBox(message, "Message", wxOK | wxCENTRE);
 }
 
+} // namespace
+
 // The document for the chosen rows, as the user set it up on screen.
-DocumentRequest request_for(const MyFrame& frame, const wxArrayInt& rows, int32_t seed) {
+DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) const {
     DocumentRequest request;
-    request.project_id = frame.m_project_id->GetValue().utf8_string();
+    request.project_id = m_project_id->GetValue().utf8_string();
     request.seed = seed;
-    request.options.page_layout = frame.m_page_layout->GetSelection();
-    request.options.color_text = frame.m_color_text->GetSelection();
-    request.options.writing_space = frame.m_writing_space->GetSelection();
-    request.options.font_size = frame.m_font_size->GetSelection();
-    request.options.obscure = frame.m_obscure->GetSelection();
-    for (int row : rows) {
-        DocumentList list;
-        list.row_number = row + 1;
-        for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-            list.cells[col] = frame.m_table->GetCellValue(row, col).utf8_string();
-        request.lists.push_back(std::move(list));
-    }
+    request.options.page_layout = m_page_layout->GetSelection();
+    request.options.color_text = m_color_text->GetSelection();
+    request.options.writing_space = m_writing_space->GetSelection();
+    request.options.font_size = m_font_size->GetSelection();
+    request.options.obscure = m_obscure->GetSelection();
+    for (int row : rows)
+        request.lists.push_back(DocumentList{row + 1, table_row(*m_table, row)});
     return request;
 }
 
-} // namespace
-
 void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
-    wxArrayInt rows = m_table->GetSelectedRows();
-    if (m_list_count == 0) {
+    std::vector<int> rows = selected_table_rows(*m_table);
+    if (ListCount() == 0) {
         tell("Please add a list to the current project!");
         m_notebook->SetSelection(0);
         return;
@@ -60,9 +55,10 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
             m_notebook->SetSelection(2);
             return;
         }
-        for (int row = 0; row < m_list_count; ++row)
-            m_table->SelectRow(row, true);
-        rows = m_table->GetSelectedRows();
+        // Every row, as one block: selecting a million rows one by one
+        // takes minutes.
+        m_table->SelectAll();
+        rows = selected_table_rows(*m_table);
     }
 
     // Everything the core would refuse is refused before anything is asked
@@ -73,7 +69,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         tell(wxString::FromUTF8(error));
         return;
     }
-    DocumentRequest request = request_for(*this, rows, seed);
+    DocumentRequest request = RequestFor(rows, seed);
     error = check_document(request);
     if (!error.empty()) {
         tell(wxString::FromUTF8(error));
@@ -85,7 +81,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf";
     question.default_name = m_project_id->GetValue();
     question.save = true;
-    const wxString path = ask_path(*this, question);
+    const wxString path = AskPath(question);
     if (path.empty()) {
         event.Skip();
         return;
@@ -99,6 +95,9 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     std::unique_ptr<wxProgressDialog> progress_dialog;
     const int64_t entries = document_entry_count(request);
     DocumentProgress progress;
+    // The dialog redraws on every update: only a change it can show is worth
+    // one (a project of many short lists reports each page).
+    int shown = -1;
     if (entries > kProgressEntries)
         progress = [&](int64_t done, int64_t total) {
             if (!progress_dialog)
@@ -108,8 +107,12 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
                                      path),
                     1000, this,
                     wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-            const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 1000;
-            return progress_dialog->Update(std::min(permille, 999));
+            const int permille =
+                std::min(total > 0 ? static_cast<int>(done * 1000 / total) : 1000, 999);
+            if (permille == shown)
+                return true;
+            shown = permille;
+            return progress_dialog->Update(permille);
         };
     const OutputRunReport report =
         run_output_to_path(std::string(path.fn_str()), request, progress);

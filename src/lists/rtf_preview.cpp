@@ -25,6 +25,13 @@ int hex_value(int c) {
     return -1;
 }
 
+// One byte of the document's text: a byte beyond ASCII is a character of
+// code page 1252, as the document's head declares.
+std::string byte_text(int c) {
+    const std::string byte(1, static_cast<char>(c));
+    return c < 0x80 ? byte : to_utf8_lenient(byte);
+}
+
 class Reader {
 public:
     Reader(std::istream& in, std::size_t max_chars) : m_in(in), m_max_chars(max_chars) {}
@@ -48,7 +55,7 @@ public:
             case '\n':
                 break;
             default:
-                text(std::string(1, static_cast<char>(c)));
+                text(byte_text(c));
             }
         }
         flush();
@@ -92,7 +99,11 @@ private:
         } else if (word == "u" && has_number) {
             // \uN is a signed 16-bit code; the character after it stands in
             // for readers without Unicode and is passed over.
-            const long code = number < 0 ? number + 65536 : number;
+            long code = number < 0 ? number + 65536 : number;
+            // Beyond 16 bits, or half of a surrogate pair: no character of
+            // its own, and no valid UTF-8 either.
+            if (code < 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF))
+                code = 0xFFFD;
             std::string utf8;
             append_utf8(utf8, static_cast<char32_t>(code));
             text(utf8);
@@ -123,7 +134,7 @@ private:
             text("\n");
             break;
         default: // "\\", "\{", "\}" and the like stand for themselves
-            text(std::string(1, static_cast<char>(c)));
+            text(byte_text(c));
         }
     }
 

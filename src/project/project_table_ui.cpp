@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <functional>
-
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -9,7 +6,7 @@
 #include "app/my_text_ctrl.h"
 #include "app/window_ids.h"
 #include "project/kz_rule.h"
-#include "project/list_definition.h"
+#include "project/list_table_ui.h"
 
 namespace {
 
@@ -17,66 +14,67 @@ std::string Utf8(const wxTextCtrl* field) {
     return field->GetValue().utf8_string();
 }
 
-// Appends one row holding `cells`; returns the new row count.
-int AppendRow(wxGrid* table, const wxString (&cells)[LIST_COLUMN_COUNT]) {
-    table->AppendRows(1);
-    const int row = table->GetNumberRows() - 1;
-    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-        table->SetCellValue(row, col, cells[col]);
-    return table->GetNumberRows();
+// GTK gives an item made with the id of a stock command that command's
+// shortcut (Ctrl+Q for 5006, Ctrl+V for 5033), which does nothing here. An
+// item made under a plain id and given its own id afterwards has none, and
+// still sends its own id.
+void AppendWithoutShortcut(wxMenu& menu, int id, const wxString& label, const wxString& help) {
+    menu.Append(wxID_HIGHEST + 1, label, help)->SetId(id);
 }
 
 } // namespace
 
-void MyFrame::OnAddSrsList(wxCommandEvent&) {
-    const wxString cells[LIST_COLUMN_COUNT] = {
-        m_srs_list_id->GetValue(),
-        "SRS",
-        m_srs_n->GetValue(),
-        m_srs_frequency->GetValue(),
-        m_srs_block_sampling->GetStringSelection(),
-        wxEmptyString,
-        wxEmptyString,
-        wxEmptyString,
-    };
-    m_list_count = AppendRow(m_table, cells);
+int MyFrame::ListCount() const {
+    return m_table->GetNumberRows();
 }
 
-void MyFrame::OnAdd3PList(wxCommandEvent&) {
-    const wxString kz =
-        wxString::FromUTF8(apply_kz_rule(Utf8(m_3p_kz), Utf8(m_3p_sum_kpi), Utf8(m_3p_n3p)));
-    // The derived KZ shows in the field, even while the field is read-only.
-    if (kz != m_3p_kz->GetValue())
-        m_3p_kz->SetValue(kz);
+void MyFrame::OnAddSrsList(wxCommandEvent&) {
+    append_table_rows(*m_table, {{
+                                    Utf8(m_srs_list_id),
+                                    "SRS",
+                                    Utf8(m_srs_n),
+                                    Utf8(m_srs_frequency),
+                                    m_srs_block_sampling->GetStringSelection().utf8_string(),
+                                    "",
+                                    "",
+                                    "",
+                                }});
+    m_unsaved = true;
+}
 
-    const wxString cells[LIST_COLUMN_COUNT] = {
-        m_3p_list_id->GetValue(),
-        "3P",
-        m_3p_n->GetValue(),
-        kz,
-        wxEmptyString,
-        m_3p_sum_kpi->GetValue(),
-        m_3p_max_kpi->GetValue(),
-        m_3p_n3p->GetValue(),
-    };
-    m_list_count = AppendRow(m_table, cells);
+void MyFrame::OnAddThreePList(wxCommandEvent&) {
+    const std::string kz =
+        apply_kz_rule(Utf8(m_three_p_kz), Utf8(m_three_p_sum_kpi), Utf8(m_three_p_n3p));
+    // The derived KZ shows in the field, even while the field is read-only.
+    if (kz != Utf8(m_three_p_kz))
+        m_three_p_kz->SetValue(wxString::FromUTF8(kz));
+
+    append_table_rows(*m_table, {{
+                                    Utf8(m_three_p_list_id),
+                                    "3P",
+                                    Utf8(m_three_p_n),
+                                    kz,
+                                    "",
+                                    Utf8(m_three_p_sum_kpi),
+                                    Utf8(m_three_p_max_kpi),
+                                    Utf8(m_three_p_n3p),
+                                }});
+    m_unsaved = true;
 }
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {
     wxMenu menu;
-    menu.Append(ID_MENU_DELETE_ROWS, "&Delete Selected Row(s)", "Delete the Selected Row(s)");
-    menu.Append(ID_MENU_SELECT_ALL_ROWS, "&Select All Rows", "Select All Rows");
-    menu.Append(ID_MENU_CLEAR_SELECTION, "&Clear Row Selection", "Deselect All Rows");
+    AppendWithoutShortcut(menu, ID_MENU_DELETE_ROWS, "&Delete Selected Row(s)",
+                          "Delete the Selected Row(s)");
+    AppendWithoutShortcut(menu, ID_MENU_SELECT_ALL_ROWS, "&Select All Rows", "Select All Rows");
+    AppendWithoutShortcut(menu, ID_MENU_CLEAR_SELECTION, "&Clear Row Selection",
+                          "Deselect All Rows");
     const wxPoint at = ScreenToClient(wxGetMousePosition());
     PopupMenu(&menu, at.x, at.y);
 }
 
 void MyFrame::OnDeleteRows(wxCommandEvent&) {
-    // From the bottom up, so that the indices still to delete stay valid; a
-    // row reported twice must not take its neighbour with it.
-    wxArrayInt selected = m_table->GetSelectedRows();
-    std::sort(selected.begin(), selected.end(), std::greater<int>());
-    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    const std::vector<int> selected = selected_table_rows(*m_table);
     const int k = static_cast<int>(selected.size());
     if (k == 0) {
         wxMessageBox("There are currently no lists selected?", "Message",
@@ -87,12 +85,19 @@ void MyFrame::OnDeleteRows(wxCommandEvent&) {
     const bool yes = wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
     // Cleared first: a whole-table selection would otherwise outlive its rows.
     m_table->ClearSelection();
-    if (yes) {
-        wxGridUpdateLocker batch(m_table);
-        for (int row : selected)
-            m_table->DeleteRows(row, 1);
-        m_list_count = m_table->GetNumberRows();
+    if (!yes)
+        return;
+    // Each run of adjacent rows at once, from the bottom up, so that the
+    // indices still to delete stay valid.
+    wxGridUpdateLocker batch(m_table);
+    for (size_t end = selected.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && selected[begin - 1] == selected[begin] - 1)
+            --begin;
+        m_table->DeleteRows(selected[begin], static_cast<int>(end - begin));
+        end = begin;
     }
+    m_unsaved = true;
 }
 
 void MyFrame::OnSelectAllRows(wxCommandEvent&) {

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include <wx/grid.h>
+#include <wx/progdlg.h>
 
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
+#include "project/list_table_ui.h"
 
 namespace fs = std::filesystem;
 
@@ -48,42 +50,69 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 void add_srs_row(MyFrame* frame, const char* id, const char* n, const char* freq, bool block) {
-    frame->m_srs_list_id->SetValue(id);
-    frame->m_srs_n->SetValue(n);
-    frame->m_srs_frequency->SetValue(freq);
-    gui_test::Choose(frame->m_srs_block_sampling, block ? 0 : 1);
-    gui_test::Click(frame->m_srs_add);
+    const window_controls::Controls ui(frame);
+    ui.srs_list_id->SetValue(id);
+    ui.srs_n->SetValue(n);
+    ui.srs_frequency->SetValue(freq);
+    gui_test::Choose(ui.srs_block_sampling, block ? 0 : 1);
+    gui_test::Click(ui.srs_add);
 }
 
-void add_3p_row_kz(MyFrame* frame, const char* id, const char* n, const char* kz,
-                   const char* max_kpi) {
-    gui_test::Choose(frame->m_value_mode, 0);
-    frame->m_3p_list_id->SetValue(id);
-    frame->m_3p_n->SetValue(n);
-    frame->m_3p_kz->SetValue(kz);
-    frame->m_3p_max_kpi->SetValue(max_kpi);
-    gui_test::Click(frame->m_3p_add);
+void add_three_p_row_kz(MyFrame* frame, const char* id, const char* n, const char* kz,
+                        const char* max_kpi) {
+    const window_controls::Controls ui(frame);
+    gui_test::Choose(ui.value_mode, 0);
+    ui.three_p_list_id->SetValue(id);
+    ui.three_p_n->SetValue(n);
+    ui.three_p_kz->SetValue(kz);
+    ui.three_p_max_kpi->SetValue(max_kpi);
+    gui_test::Click(ui.three_p_add);
 }
 
 std::vector<ListDefinition> table_rows(MyFrame* frame) {
-    std::vector<ListDefinition> rows(static_cast<size_t>(frame->m_table->GetNumberRows()));
-    for (size_t row = 0; row < rows.size(); ++row)
-        for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-            rows[row][col] = frame->m_table->GetCellValue(static_cast<int>(row), col).utf8_string();
+    const window_controls::Controls ui(frame);
+    std::vector<ListDefinition> rows;
+    for (int row = 0; row < ui.table->GetNumberRows(); ++row)
+        rows.push_back(table_row(*ui.table, row));
     return rows;
 }
 
 void answer_paths(MyFrame* frame, PathAnswers& answers) {
-    frame->m_ask_path = [&answers](const PathQuestion& question) {
+    frame->AnswerPathsWith([&answers](const PathQuestion& question) {
         answers.asked.push_back(question.message.utf8_string());
+        answers.questions.push_back(question);
         if (answers.paths.empty()) {
             ADD_FAILURE() << "unexpected file dialog: " << question.message.utf8_string();
-            return wxString();
+            return PathAnswer();
         }
-        const wxString path = wxString::FromUTF8(answers.paths.front());
+        PathAnswer answer{wxString::FromUTF8(answers.paths.front()), 0};
         answers.paths.erase(answers.paths.begin());
-        return path;
-    };
+        if (!answers.filters.empty()) {
+            answer.filter_index = answers.filters.front();
+            answers.filters.erase(answers.filters.begin());
+        }
+        return answer;
+    });
+}
+
+CancelProgress::CancelProgress() {
+    wxEvtHandler::AddFilter(this);
+}
+
+CancelProgress::~CancelProgress() {
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int CancelProgress::FilterEvent(wxEvent& event) {
+    auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
+    if (dialog && !cancelled && dialog->IsShown()) {
+        cancelled = true;
+        seen_title = dialog->GetTitle();
+        // As the Cancel button would, while the work is still going on.
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dialog->GetEventHandler()->ProcessEvent(cancel);
+    }
+    return Event_Skip;
 }
 
 ExpectMessageWith::ExpectMessageWith(std::vector<std::string> parts, std::string caption)

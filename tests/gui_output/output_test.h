@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ask_path_ui.h"
 #include "gui_test.h"
 #include "project/list_definition.h"
 
@@ -28,18 +29,31 @@ void write_file(const std::string& path, const std::string& bytes);
 
 // Appends a row to the frame's project table through its own add buttons.
 void add_srs_row(MyFrame* frame, const char* id, const char* n, const char* freq, bool block);
-void add_3p_row_kz(MyFrame* frame, const char* id, const char* n, const char* kz,
-                   const char* max_kpi);
+void add_three_p_row_kz(MyFrame* frame, const char* id, const char* n, const char* kz,
+                        const char* max_kpi);
 
 std::vector<ListDefinition> table_rows(MyFrame* frame);
 
 // Answers the next file dialogs of the frame with these paths in order ("" =
-// cancel); records the questions asked.
+// cancel), with the filters given (the first filter when none is left);
+// records the questions asked.
 struct PathAnswers {
     std::vector<std::string> paths;
+    std::vector<int> filters;
     std::vector<std::string> asked; // the dialogs' messages
+    std::vector<PathQuestion> questions;
 };
 void answer_paths(MyFrame* frame, PathAnswers& answers);
+
+// Presses Cancel on the first progress dialog as soon as it shows.
+class CancelProgress : public wxEventFilter {
+public:
+    CancelProgress();
+    ~CancelProgress() override;
+    int FilterEvent(wxEvent& event) override;
+    bool cancelled = false;
+    wxString seen_title;
+};
 
 // Expects one message box whose text holds every one of `parts`.
 class ExpectMessageWith : public wxExpectModalBase<wxMessageDialog, ExpectMessageWith> {

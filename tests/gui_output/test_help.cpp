@@ -21,17 +21,22 @@ namespace {
 const std::string kHelpFile = MARLOWEN_HELP_FILE;
 const std::string kHelpDir = std::filesystem::path(kHelpFile).parent_path().string();
 
-class Help : public gui_test::MainWindowTest {
-protected:
-    void TearDown() override {
-        frame->m_help.reset();
-        MainWindowTest::TearDown();
-    }
-};
+// The help viewer's window on screen (the newest), or none.
+wxHtmlHelpWindow* ShownHelpWindow() {
+    wxHtmlHelpWindow* shown = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->IsShown() && !wxPendingDelete.Member(top))
+            for (wxWindow* child : top->GetChildren())
+                if (auto* window = dynamic_cast<wxHtmlHelpWindow*>(child))
+                    shown = window;
+    return shown;
+}
+
+using Help = gui_test::MainWindowTest;
 
 TEST_F(Help, the_about_text_names_program_version_and_date_line_by_line) {
     wxStaticText* about = nullptr;
-    for (wxWindow* child : frame->m_help_page->GetChildren())
+    for (wxWindow* child : ui.help_page->GetChildren())
         if (auto* text = dynamic_cast<wxStaticText*>(child))
             about = text;
     ASSERT_NE(about, nullptr);
@@ -61,37 +66,36 @@ TEST_F(Help, the_program_directory_comes_from_the_start_path) {
 
 TEST_F(Help, help_opens_the_viewer_on_the_default_topic_each_time_it_is_pressed) {
     set_program_directory(kHelpDir + "/marlowen");
-    frame->m_notebook->SetSelection(4);
+    ui.notebook->SetSelection(4);
     for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE(press);
-        gui_test::Click(frame->m_help_button);
-        ASSERT_TRUE(frame->m_help);
-        wxHtmlHelpWindow* window = frame->m_help->GetHelpWindow();
+        gui_test::Click(ui.help_button);
+        wxHtmlHelpWindow* window = ShownHelpWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(gui_test::WaitFor([window] { return window->IsShownOnScreen(); }));
         EXPECT_TRUE(
             window->GetHtmlWindow()->GetOpenedPage().EndsWith("Marlowen.chm#mchm:/html/index.html"))
             << Str(window->GetHtmlWindow()->GetOpenedPage());
         EXPECT_EQ(Str(window->GetHtmlWindow()->GetOpenedPageTitle()), "Marlowen");
-        EXPECT_EQ(frame->m_notebook->GetSelection(), 4);
+        EXPECT_EQ(ui.notebook->GetSelection(), 4);
     }
 }
 
 TEST_F(Help, a_missing_help_file_is_reported_with_the_path_looked_for) {
     output_test::TempDir empty;
     set_program_directory(empty.file("marlowen"));
-    wxTEST_DIALOG(gui_test::Click(frame->m_help_button),
+    wxTEST_DIALOG(gui_test::Click(ui.help_button),
                   ExpectMessageBox("The help file was not found. Marlowen looked for it here:\n" +
                                        empty.file("Marlowen.chm"),
                                    "Message", wxICON_INFORMATION, wxOK));
-    EXPECT_FALSE(frame->m_help);
+    EXPECT_EQ(ShownHelpWindow(), nullptr);
 }
 
 TEST_F(Help, a_damaged_help_file_is_reported_too) {
     output_test::TempDir dir;
     output_test::write_file(dir.file("Marlowen.chm"), "ITSF but not really a help file");
     set_program_directory(dir.file("marlowen"));
-    wxTEST_DIALOG(gui_test::Click(frame->m_help_button),
+    wxTEST_DIALOG(gui_test::Click(ui.help_button),
                   ExpectMessageBox("The help file could not be read:\n" + dir.file("Marlowen.chm"),
                                    "Message", wxICON_INFORMATION, wxOK));
 }

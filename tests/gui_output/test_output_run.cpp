@@ -34,12 +34,13 @@ std::string srs_example_document() {
 
 // The core's document for rows of the frame's table, with the frame's options.
 std::string core_document(MyFrame* frame, const std::vector<int>& rows, int32_t seed) {
+    const window_controls::Controls ui(frame);
     DocumentRequest request;
-    request.project_id = Str(frame->m_project_id->GetValue());
+    request.project_id = Str(ui.project_id->GetValue());
     request.seed = seed;
-    request.options = {frame->m_page_layout->GetSelection(), frame->m_color_text->GetSelection(),
-                       frame->m_writing_space->GetSelection(), frame->m_font_size->GetSelection(),
-                       frame->m_obscure->GetSelection()};
+    request.options = {ui.page_layout->GetSelection(), ui.color_text->GetSelection(),
+                       ui.writing_space->GetSelection(), ui.font_size->GetSelection(),
+                       ui.obscure->GetSelection()};
     const std::vector<ListDefinition> cells = table_rows(frame);
     for (int row : rows)
         request.lists.push_back({row + 1, cells[static_cast<size_t>(row)]});
@@ -55,20 +56,20 @@ protected:
         MainWindowTest::SetUp();
         answer_paths(frame, answers);
     }
-    void generate() { gui_test::Click(frame->m_generate_output); }
+    void generate() { gui_test::Click(ui.generate_output); }
 
     TempDir dir;
     PathAnswers answers;
 };
 
 TEST_F(OutputRun, writes_the_published_srs_page_byte_for_byte_and_shows_it) {
-    frame->m_project_id->SetValue("P1");
-    frame->m_seed->SetValue("5000");
+    ui.project_id->SetValue("P1");
+    ui.seed->SetValue("5000");
     add_srs_row(frame, "A", "30", "5", false);
-    gui_test::Choose(frame->m_font_size, 0);
-    gui_test::Choose(frame->m_obscure, 1);
-    frame->m_table->SelectRow(0);
-    frame->m_notebook->SetSelection(3);
+    gui_test::Choose(ui.font_size, 0);
+    gui_test::Choose(ui.obscure, 1);
+    ui.table->SelectRow(0);
+    ui.notebook->SetSelection(3);
 
     const std::string path = dir.file("P1.rtf");
     answers.paths = {path};
@@ -76,30 +77,30 @@ TEST_F(OutputRun, writes_the_published_srs_page_byte_for_byte_and_shows_it) {
 
     EXPECT_EQ(answers.asked, std::vector<std::string>{"Save File Dialog"});
     EXPECT_EQ(read_file(path), srs_example_document());
-    EXPECT_EQ(Str(frame->m_output_path->GetValue()), path);
-    EXPECT_EQ(frame->m_notebook->GetSelection(), 3);
-    EXPECT_EQ(Str(frame->m_seed->GetValue()), "5000");
+    EXPECT_EQ(Str(ui.output_path->GetValue()), path);
+    EXPECT_EQ(ui.notebook->GetSelection(), 3);
+    EXPECT_EQ(Str(ui.seed->GetValue()), "5000");
 
     // The crew's view: breaks as breaks, the figures bold and red.
-    const wxString shown = frame->m_output_text->GetValue();
+    const wxString shown = ui.output_text->GetValue();
     EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project: P1 - List: A - Page 1 of 1 ");
     EXPECT_EQ(Str(shown.AfterLast('\n')),
               "Frequency for all pages: 5 out of 30, frequency of 1 in     6.0 ");
     EXPECT_NE(shown.Find("\n 12 *   38     20 *   94     35 "), wxNOT_FOUND);
     const long figure = shown.Find("    6.0 ") + 4;
     wxTextAttr attr;
-    ASSERT_TRUE(frame->m_output_text->GetStyle(figure, attr));
+    ASSERT_TRUE(ui.output_text->GetStyle(figure, attr));
     EXPECT_EQ(attr.GetTextColour(), wxColour(255, 0, 0));
     EXPECT_EQ(attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
-    ASSERT_TRUE(frame->m_output_text->GetStyle(shown.Find("Simple Random"), attr));
+    ASSERT_TRUE(ui.output_text->GetStyle(shown.Find("Simple Random"), attr));
     EXPECT_NE(attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_TRUE(frame->m_output_text->GetFont().IsFixedWidth());
+    EXPECT_TRUE(ui.output_text->GetFont().IsFixedWidth());
 }
 
 TEST_F(OutputRun, without_a_selection_asks_and_yes_writes_every_row_top_to_bottom) {
-    frame->m_seed->SetValue("1329");
+    ui.seed->SetValue("1329");
     add_srs_row(frame, "A", "40", "3", true);
-    add_3p_row_kz(frame, "B", "25", "12", "6");
+    add_three_p_row_kz(frame, "B", "25", "12", "6");
     add_srs_row(frame, "C", "800", "250", false);
     const std::string path = dir.file("all.doc");
     answers.paths = {path};
@@ -108,63 +109,59 @@ TEST_F(OutputRun, without_a_selection_asks_and_yes_writes_every_row_top_to_botto
                                                "List(s) Generation", wxICON_QUESTION, wxYES));
 
     EXPECT_EQ(read_file(path), core_document(frame, {0, 1, 2}, 1329));
-    EXPECT_EQ(frame->m_table->GetSelectedRows().size(), 3u);
+    EXPECT_EQ(ui.table->GetSelectedRows().size(), 3u);
 }
 
 TEST_F(OutputRun, without_a_selection_no_shows_the_lists_page_and_writes_nothing) {
     add_srs_row(frame, "A", "10", "2", true);
     wxTEST_DIALOG(generate(), ExpectMessageBox("Use all list(s) in the current project?",
                                                "List(s) Generation", wxICON_QUESTION, wxNO));
-    EXPECT_EQ(frame->m_notebook->GetSelection(), 2);
+    EXPECT_EQ(ui.notebook->GetSelection(), 2);
     EXPECT_TRUE(answers.asked.empty());
     EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST_F(OutputRun, an_empty_project_is_refused_with_the_srs_page_in_front) {
-    frame->m_notebook->SetSelection(3);
+    ui.notebook->SetSelection(3);
     wxTEST_DIALOG(generate(), ExpectMessageBox("Please add a list to the current project!",
                                                "Message", wxICON_INFORMATION, wxOK));
-    EXPECT_EQ(frame->m_notebook->GetSelection(), 0);
+    EXPECT_EQ(ui.notebook->GetSelection(), 0);
     EXPECT_TRUE(answers.asked.empty());
 }
 
-TEST_F(OutputRun, writes_only_the_selected_rows_in_the_order_selected) {
-    frame->m_project_id->SetValue("Stand 4");
-    frame->m_seed->SetValue("31328");
+TEST_F(OutputRun, writes_only_the_selected_rows_top_to_bottom) {
+    ui.project_id->SetValue("Stand 4");
+    ui.seed->SetValue("31328");
     for (const char* id : {"R1", "R2", "R3", "R4", "R5"})
         add_srs_row(frame, id, "15", "4", true);
-    frame->m_table->SelectRow(3);
-    frame->m_table->SelectRow(1, true);
-    gui_test::Choose(frame->m_page_layout, 1);
-    gui_test::Choose(frame->m_font_size, 2);
-    gui_test::Choose(frame->m_color_text, 1);
+    ui.table->SelectRow(3);
+    ui.table->SelectRow(1, true);
+    gui_test::Choose(ui.page_layout, 1);
+    gui_test::Choose(ui.font_size, 2);
+    gui_test::Choose(ui.color_text, 1);
     const std::string path = dir.file("two.rtf");
     answers.paths = {path};
     generate();
-    const wxArrayInt selected = frame->m_table->GetSelectedRows();
-    const std::vector<int> order(selected.begin(), selected.end());
-    EXPECT_EQ(order.size(), 2u);
-    EXPECT_EQ(read_file(path), core_document(frame, order, 31328));
+    EXPECT_EQ(read_file(path), core_document(frame, {1, 3}, 31328));
 }
 
 TEST_F(OutputRun, a_cancelled_dialog_writes_nothing_and_keeps_the_screen) {
     add_srs_row(frame, "A", "10", "2", true);
-    frame->m_table->SelectRow(0);
+    ui.table->SelectRow(0);
     answers.paths = {""};
     generate();
-    EXPECT_EQ(Str(frame->m_output_text->GetValue()),
-              "This is where the output will be displayed...");
-    EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
+    EXPECT_EQ(Str(ui.output_text->GetValue()), "This is where the output will be displayed...");
+    EXPECT_EQ(Str(ui.output_path->GetValue()), "");
     EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST_F(OutputRun, a_file_that_cannot_be_opened_is_reported) {
     add_srs_row(frame, "A", "10", "2", true);
-    frame->m_table->SelectRow(0);
+    ui.table->SelectRow(0);
     answers.paths = {dir.file("no such folder/out.rtf")};
     wxTEST_DIALOG(generate(), ExpectMessageBox("Output file could not be opened!", "Message",
                                                wxICON_INFORMATION, wxOK));
-    EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
+    EXPECT_EQ(Str(ui.output_path->GetValue()), "");
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -185,14 +182,15 @@ TEST_F(OutputRun, refuses_before_any_dialog_what_cannot_be_written) {
         SCOPED_TRACE(std::string(c.seed) + " " + c.list_type + " " + c.freq);
         gui_test::DestroyWindow(frame);
         frame = gui_test::NewMainWindow();
+        ui = window_controls::Controls(frame);
         answer_paths(frame, answers);
-        frame->m_seed->SetValue(c.seed);
+        ui.seed->SetValue(c.seed);
         add_srs_row(frame, "Good", "10", "2", true);
         add_srs_row(frame, "Bad-1", "10", "2", true);
-        frame->m_table->SetCellValue(1, COL_LIST_TYPE, c.list_type);
-        frame->m_table->SetCellValue(1, COL_FREQ_KZ, c.freq);
-        frame->m_table->SelectRow(0);
-        frame->m_table->SelectRow(1, true);
+        ui.table->SetCellValue(1, COL_LIST_TYPE, c.list_type);
+        ui.table->SetCellValue(1, COL_FREQ_KZ, c.freq);
+        ui.table->SelectRow(0);
+        ui.table->SelectRow(1, true);
         wxTEST_DIALOG(generate(), ExpectMessageWith(c.message_parts));
         EXPECT_TRUE(answers.asked.empty());
         EXPECT_TRUE(dir.entries().empty());
@@ -205,8 +203,8 @@ TEST_F(OutputRun, a_row_loaded_with_an_unknown_list_type_is_refused) {
                         "P,12,Fine,SRS,10,2,Yes,,,\r\n"
                         "P,12,Odd one,Systematic,10,2,Yes,,,\r\n");
     answers.paths = {project};
-    gui_test::Click(frame->m_load_project);
-    ASSERT_EQ(frame->m_list_count, 2);
+    gui_test::Click(ui.load_project);
+    ASSERT_EQ(ui.table->GetNumberRows(), 2);
     wxTEST_DIALOG(generate(),
                   ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
                                    wxICON_QUESTION, wxYES),
@@ -236,7 +234,7 @@ private:
 
 TEST_F(OutputRun, a_failed_write_is_reported_leaves_no_partial_document_and_keeps_an_earlier_one) {
     add_srs_row(frame, "A", "5000", "7", true);
-    frame->m_table->SelectRow(0);
+    ui.table->SelectRow(0);
     const std::string path = dir.file("full.rtf");
     answers.paths = {path};
     {
@@ -245,9 +243,8 @@ TEST_F(OutputRun, a_failed_write_is_reported_leaves_no_partial_document_and_keep
                                                      "No partial document was left"}));
     }
     EXPECT_TRUE(dir.entries().empty());
-    EXPECT_EQ(Str(frame->m_output_path->GetValue()), "");
-    EXPECT_EQ(Str(frame->m_output_text->GetValue()),
-              "This is where the output will be displayed...");
+    EXPECT_EQ(Str(ui.output_path->GetValue()), "");
+    EXPECT_EQ(Str(ui.output_text->GetValue()), "This is where the output will be displayed...");
 
     // An earlier document of that name survives the failed run whole.
     write_file(path, "{\\rtf1 earlier document}");
@@ -264,34 +261,15 @@ TEST_F(OutputRun, a_failed_write_is_reported_leaves_no_partial_document_and_keep
     // A device that is always full is reported the same way, and stays.
     if (std::filesystem::exists("/dev/full")) {
         answers.paths = {"/dev/full"};
+        answers.filters = {-1}; // no filter, so no extension is added
         wxTEST_DIALOG(generate(), ExpectMessageWith({"could not be written", "/dev/full"}));
         EXPECT_TRUE(std::filesystem::exists("/dev/full"));
     }
 }
 
-// Presses Cancel on the progress dialog as soon as it shows.
-class CancelProgress : public wxEventFilter {
-public:
-    CancelProgress() { wxEvtHandler::AddFilter(this); }
-    ~CancelProgress() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
-        if (dialog && !cancelled && dialog->IsShown()) {
-            cancelled = true;
-            seen_title = dialog->GetTitle();
-            // As the Cancel button would, while the run is still writing.
-            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-            dialog->GetEventHandler()->ProcessEvent(cancel);
-        }
-        return Event_Skip;
-    }
-    bool cancelled = false;
-    wxString seen_title;
-};
-
 TEST_F(OutputRun, a_long_run_shows_progress_and_cancel_writes_no_document) {
-    add_3p_row_kz(frame, "Big", "150000", "40", "20");
-    frame->m_table->SelectRow(0);
+    add_three_p_row_kz(frame, "Big", "150000", "40", "20");
+    ui.table->SelectRow(0);
     const std::string path = dir.file("big.rtf");
     answers.paths = {path};
     CancelProgress canceller;
@@ -302,14 +280,14 @@ TEST_F(OutputRun, a_long_run_shows_progress_and_cancel_writes_no_document) {
 }
 
 TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is_in_the_file) {
-    frame->m_seed->SetValue("100");
+    ui.seed->SetValue("100");
     add_srs_row(frame, "A", "150000", "10", true);
-    frame->m_table->SelectRow(0);
+    ui.table->SelectRow(0);
     const std::string path = dir.file("large.rtf");
     answers.paths = {path};
     generate();
     ASSERT_EQ(read_file(path), core_document(frame, {0}, 100));
-    const wxString shown = frame->m_output_text->GetValue();
+    const wxString shown = ui.output_text->GetValue();
     EXPECT_LT(shown.length(), 300000u);
     EXPECT_NE(shown.Find("- page 2 -"), wxNOT_FOUND);
     EXPECT_NE(shown.Find("The whole document is in the file\n" + path), wxNOT_FOUND);
@@ -321,19 +299,16 @@ TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is
 namespace {
 
 TEST_F(OutputRun, a_name_ending_in_pdf_writes_the_pdf_on_the_locales_paper_and_previews_its_text) {
-    frame->m_project_id->SetValue("P1");
-    frame->m_seed->SetValue("5000");
+    ui.project_id->SetValue("P1");
+    ui.seed->SetValue("5000");
     add_srs_row(frame, "A", "30", "5", false);
-    gui_test::Choose(frame->m_font_size, 0);
-    gui_test::Choose(frame->m_obscure, 1);
-    frame->m_table->SelectRow(0);
+    gui_test::Choose(ui.font_size, 0);
+    gui_test::Choose(ui.obscure, 1);
+    ui.table->SelectRow(0);
 
-    std::vector<std::string> wildcards;
     const std::string path = dir.file("P1.pdf");
-    frame->m_ask_path = [&](const PathQuestion& question) {
-        wildcards.push_back(question.wildcard.utf8_string());
-        return wxString::FromUTF8(path);
-    };
+    answers.paths = {path};
+    answers.filters = {2};
     const char* all = std::getenv("LC_ALL");
     const std::string saved_all = all ? all : "";
     ::unsetenv("LC_ALL");
@@ -343,16 +318,17 @@ TEST_F(OutputRun, a_name_ending_in_pdf_writes_the_pdf_on_the_locales_paper_and_p
     if (all)
         ::setenv("LC_ALL", saved_all.c_str(), 1);
 
-    EXPECT_EQ(wildcards, std::vector<std::string>{"RTF files (*.rtf)|*.rtf|DOC files "
-                                                  "(*.doc)|*.doc|PDF files (*.pdf)|*.pdf"});
+    ASSERT_EQ(answers.questions.size(), 1u);
+    EXPECT_EQ(Str(answers.questions[0].wildcard),
+              "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
     const std::string pdf = read_file(path);
     ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"P1.pdf"});
-    EXPECT_EQ(Str(frame->m_output_path->GetValue()), path);
+    EXPECT_EQ(Str(ui.output_path->GetValue()), path);
 
     // The preview shows the same pages as for the RTF.
-    const wxString shown = frame->m_output_text->GetValue();
+    const wxString shown = ui.output_text->GetValue();
     EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project: P1 - List: A - Page 1 of 1 ");
     EXPECT_EQ(Str(shown.AfterLast('\n')),
               "Frequency for all pages: 5 out of 30, frequency of 1 in     6.0 ");

@@ -3,9 +3,13 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include <wx/grid.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
@@ -40,30 +44,30 @@ private:
 };
 
 class ProjectFiles : public gui_test::MainWindowTest {
-protected:
+public:
     void SetUp() override {
         MainWindowTest::SetUp();
         answer_paths(frame, answers);
     }
     void save(const std::string& path) {
         answers.paths = {path};
-        gui_test::Click(frame->m_save_project);
+        gui_test::Click(ui.save_project);
     }
     void load(const std::string& path) {
         answers.paths = {path};
-        gui_test::Click(frame->m_load_project);
+        gui_test::Click(ui.load_project);
     }
     // The two example rows: an SRS row and a 3P row derived from KPI figures.
     void add_example_rows() {
-        frame->m_project_id->SetValue("P1");
-        frame->m_seed->SetValue("-1");
+        ui.project_id->SetValue("P1");
+        ui.seed->SetValue("-1");
         add_srs_row(frame, "A", "100", "5", true);
-        frame->m_3p_list_id->SetValue("B");
-        frame->m_3p_n->SetValue("200");
-        frame->m_3p_sum_kpi->SetValue("1000");
-        frame->m_3p_max_kpi->SetValue("50");
-        frame->m_3p_n3p->SetValue("30");
-        gui_test::Click(frame->m_3p_add);
+        ui.three_p_list_id->SetValue("B");
+        ui.three_p_n->SetValue("200");
+        ui.three_p_sum_kpi->SetValue("1000");
+        ui.three_p_max_kpi->SetValue("50");
+        ui.three_p_n3p->SetValue("30");
+        gui_test::Click(ui.three_p_add);
     }
 
     TempDir dir;
@@ -74,7 +78,7 @@ TEST_F(ProjectFiles, saves_both_forms_byte_for_byte_and_loads_them_back_whole) {
     add_example_rows();
     // Text the filters would never let through must survive as well.
     add_srs_row(frame, "C", "10", "2", false);
-    frame->m_table->SetCellValue(2, COL_LIST_ID, wxString::FromUTF8("Unit 7, \"north\" \xC3\xA9"));
+    ui.table->SetCellValue(2, COL_LIST_ID, wxString::FromUTF8("Unit 7, \"north\" \xC3\xA9"));
 
     struct Case {
         const char* name;
@@ -96,13 +100,13 @@ TEST_F(ProjectFiles, saves_both_forms_byte_for_byte_and_loads_them_back_whole) {
         EXPECT_EQ(read_file(path), c.header + c.lines);
 
         MyFrame* loaded = gui_test::NewMainWindow();
+        const window_controls::Controls loaded_ui(loaded);
         answer_paths(loaded, answers);
         answers.paths = {path};
-        gui_test::Click(loaded->m_load_project);
+        gui_test::Click(loaded_ui.load_project);
         EXPECT_EQ(table_rows(loaded), table_rows(frame));
-        EXPECT_EQ(loaded->m_list_count, 3);
-        EXPECT_EQ(Str(loaded->m_project_id->GetValue()), "P1");
-        EXPECT_EQ(Str(loaded->m_seed->GetValue()), "-1");
+        EXPECT_EQ(Str(loaded_ui.project_id->GetValue()), "P1");
+        EXPECT_EQ(Str(loaded_ui.seed->GetValue()), "-1");
         gui_test::DestroyWindow(loaded);
     }
     EXPECT_EQ(answers.asked,
@@ -113,7 +117,7 @@ TEST_F(ProjectFiles, saves_both_forms_byte_for_byte_and_loads_them_back_whole) {
 TEST_F(ProjectFiles, loading_appends_after_existing_rows_and_takes_the_last_fields) {
     add_srs_row(frame, "old1", "1", "1", true);
     add_srs_row(frame, "old2", "2", "2", true);
-    frame->m_table->SelectRow(1);
+    ui.table->SelectRow(1);
     const std::string path = dir.file("three.csv");
     write_file(path, std::string(kCommaHeader) + "X1,11,new1,SRS,10,2,Yes,,,\n"
                                                  "X2,22,new2,3P,20,5,,100,9,20\n"
@@ -121,46 +125,44 @@ TEST_F(ProjectFiles, loading_appends_after_existing_rows_and_takes_the_last_fiel
     load(path);
     const std::vector<ListDefinition> rows = table_rows(frame);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(frame->m_list_count, 5);
     const char* ids[] = {"old1", "old2", "new1", "new2", "new3"};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(rows[i][COL_LIST_ID], ids[i]);
     EXPECT_EQ(rows[3], (ListDefinition{"new2", "3P", "20", "5", "", "100", "9", "20"}));
-    EXPECT_EQ(Str(frame->m_project_id->GetValue()), "X3");
-    EXPECT_EQ(Str(frame->m_seed->GetValue()), "33");
-    EXPECT_EQ(frame->m_table->GetSelectedRows().size(), 1u);
+    EXPECT_EQ(Str(ui.project_id->GetValue()), "X3");
+    EXPECT_EQ(Str(ui.seed->GetValue()), "33");
+    EXPECT_EQ(ui.table->GetSelectedRows().size(), 1u);
 }
 
 TEST_F(ProjectFiles, a_header_only_file_changes_nothing) {
-    frame->m_project_id->SetValue("Keep");
-    frame->m_seed->SetValue("77");
+    ui.project_id->SetValue("Keep");
+    ui.seed->SetValue("77");
     const std::string path = dir.file("empty.csv");
     write_file(path, kCommaHeader);
     load(path);
-    EXPECT_EQ(frame->m_list_count, 0);
-    EXPECT_EQ(frame->m_table->GetNumberRows(), 0);
-    EXPECT_EQ(Str(frame->m_project_id->GetValue()), "Keep");
-    EXPECT_EQ(Str(frame->m_seed->GetValue()), "77");
+    EXPECT_EQ(ui.table->GetNumberRows(), 0);
+    EXPECT_EQ(Str(ui.project_id->GetValue()), "Keep");
+    EXPECT_EQ(Str(ui.seed->GetValue()), "77");
 }
 
 TEST_F(ProjectFiles, reads_code_page_1252_files_and_reports_a_file_it_cannot_open) {
     const std::string path = dir.file("old.csv");
     write_file(path, std::string(kCommaHeader) + "Sal\xe9,5,Gr\xfcn,SRS,10,2,Yes,,,\r\n");
     load(path);
-    ASSERT_EQ(frame->m_list_count, 1);
+    ASSERT_EQ(ui.table->GetNumberRows(), 1);
     EXPECT_EQ(table_rows(frame)[0][COL_LIST_ID], "Gr\xC3\xBCn");
-    EXPECT_EQ(Str(frame->m_project_id->GetValue()), "Sal\xC3\xA9");
+    EXPECT_EQ(Str(ui.project_id->GetValue()), "Sal\xC3\xA9");
 
     answers.paths = {dir.file("missing.csv")};
-    wxTEST_DIALOG(gui_test::Click(frame->m_load_project),
+    wxTEST_DIALOG(gui_test::Click(ui.load_project),
                   ExpectMessageBox("Failed to open file", "Error!", wxICON_INFORMATION, wxOK));
-    EXPECT_EQ(frame->m_list_count, 1);
+    EXPECT_EQ(ui.table->GetNumberRows(), 1);
 }
 
 TEST_F(ProjectFiles, a_file_that_is_not_a_project_is_refused_naming_it_and_changes_nothing) {
     add_srs_row(frame, "old1", "1", "1", true);
-    frame->m_project_id->SetValue("Keep");
-    frame->m_seed->SetValue("77");
+    ui.project_id->SetValue("Keep");
+    ui.seed->SetValue("77");
     const std::string program = dir.file("program.csv");
     write_file(program, std::string("\x7f"
                                     "ELF\x02\x01\x01\0\0,\r\n,,\r\n",
@@ -169,21 +171,22 @@ TEST_F(ProjectFiles, a_file_that_is_not_a_project_is_refused_naming_it_and_chang
     write_file(words, "just some words\r\nand more\r\n");
     for (const std::string& path : {program, words}) {
         answers.paths = {path};
-        wxTEST_DIALOG(gui_test::Click(frame->m_load_project),
+        wxTEST_DIALOG(gui_test::Click(ui.load_project),
                       ExpectMessageWith({path + " is not a project file: "}, "Error!"));
     }
-    EXPECT_EQ(frame->m_list_count, 1);
-    EXPECT_EQ(frame->m_table->GetNumberRows(), 1);
-    EXPECT_EQ(Str(frame->m_project_id->GetValue()), "Keep");
-    EXPECT_EQ(Str(frame->m_seed->GetValue()), "77");
+    EXPECT_EQ(ui.table->GetNumberRows(), 1);
+    EXPECT_EQ(Str(ui.project_id->GetValue()), "Keep");
+    EXPECT_EQ(Str(ui.seed->GetValue()), "77");
 }
 
 TEST_F(ProjectFiles, a_path_with_neither_extension_writes_nothing) {
     add_example_rows();
     LogCapture log;
-    for (const char* name : {"p.CSV", "p.dat", "p"})
+    // A name typed without any extension gets the filter's (see
+    // test_file_dialogs); these came with one of their own.
+    for (const char* name : {"p.CSV", "p.dat"})
         save(dir.file(name));
-    EXPECT_EQ(log.messages, std::vector<std::string>(3, "No file type selected"));
+    EXPECT_EQ(log.messages, std::vector<std::string>(2, "No file type selected"));
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -202,13 +205,192 @@ TEST_F(ProjectFiles, a_save_that_cannot_write_leaves_the_old_file_as_it_was) {
     limit.rlim_cur = 1000;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     answers.paths = {path};
-    wxTEST_DIALOG(gui_test::Click(frame->m_save_project),
+    wxTEST_DIALOG(gui_test::Click(ui.save_project),
                   ExpectMessageWith({"not saved", path}, "Error!"));
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(read_file(path), old_bytes);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.csv"});
+}
+
+TEST_F(ProjectFiles, a_long_load_shows_progress_and_cancel_adds_no_rows) {
+    add_srs_row(frame, "Mine", "10", "2", true);
+    ui.project_id->SetValue("Keep");
+    std::string text = kCommaHeader;
+    for (int i = 0; i < 150000; ++i)
+        text += "Other,12,L,SRS,10,2,Yes,,,\r\n";
+    const std::string path = dir.file("big.csv");
+    write_file(path, text);
+    CancelProgress canceller;
+    load(path);
+    EXPECT_TRUE(canceller.cancelled);
+    EXPECT_EQ(Str(canceller.seen_title), "Load Project");
+    EXPECT_EQ(table_rows(frame),
+              (std::vector<ListDefinition>{{"Mine", "SRS", "10", "2", "Yes", "", "", ""}}));
+    EXPECT_EQ(Str(ui.project_id->GetValue()), "Keep");
+    EXPECT_EQ(Str(ui.seed->GetValue()), "-1");
+}
+
+// Closing the window with lists that are in no file asks first.
+class CloseQuestion : public ProjectFiles {
+public:
+    // A fresh window, with the rows and files of `setup`.
+    void fresh(const std::function<void()>& setup) {
+        if (frame)
+            gui_test::DestroyWindow(frame);
+        frame = gui_test::NewMainWindow();
+        ui = window_controls::Controls(frame);
+        answer_paths(frame, answers);
+        setup();
+        answers = PathAnswers();
+    }
+    // The window's close box (or a forced close); true when the window went.
+    bool close(bool force = false) {
+        wxWeakRef<wxFrame> window(frame);
+        if (!frame->Close(force))
+            return false;
+        frame = nullptr;
+        return gui_test::WaitFor([&] { return !window; });
+    }
+    void add_rows() {
+        add_srs_row(frame, "A", "10", "2", true);
+        add_srs_row(frame, "B", "20", "4", false);
+    }
+};
+
+const wxString kCloseQuestion = "Save the current project before closing?";
+
+TEST_F(CloseQuestion, is_asked_only_for_lists_in_no_file_and_honours_the_answer) {
+    struct Case {
+        const char* name;
+        std::function<void(CloseQuestion&)> setup;
+        bool force;
+        int answer; // 0: no question
+        std::vector<std::string> save_dialog;
+        bool closes;
+        bool saved; // the project file was written at close
+    };
+    const auto add = [](CloseQuestion& t) { t.add_rows(); };
+    const auto saved = [](CloseQuestion& t) {
+        t.add_rows();
+        t.save(t.dir.file("done.csv"));
+    };
+    const auto loaded = [](CloseQuestion& t) {
+        write_file(t.dir.file("in.csv"), std::string(kCommaHeader) + "P,1,A,SRS,10,2,Yes,,,\r\n");
+        t.load(t.dir.file("in.csv"));
+    };
+    const std::string target = dir.file("closing.csv");
+    const Case cases[] = {
+        {"never saved, Cancel keeps the window", add, false, wxCANCEL, {}, false, false},
+        {"never saved, No closes", add, false, wxNO, {}, true, false},
+        {"never saved, Yes saves and closes", add, false, wxYES, {target}, true, true},
+        {"Yes, then the save dialog cancelled", add, false, wxYES, {""}, false, false},
+        {"Yes, then a name of neither form", add, false, wxYES, {dir.file("x.dat")}, false, false},
+        {"saved, nothing changed since", saved, false, 0, {}, true, false},
+        {"loaded, nothing changed since", loaded, false, 0, {}, true, false},
+        {"a row added after the save",
+         [&](CloseQuestion& t) {
+             saved(t);
+             add_srs_row(t.frame, "C", "5", "1", true);
+         },
+         false,
+         wxCANCEL,
+         {},
+         false,
+         false},
+        {"the seed changed after the load",
+         [&](CloseQuestion& t) {
+             loaded(t);
+             t.ui.seed->SetValue("77");
+         },
+         false,
+         wxCANCEL,
+         {},
+         false,
+         false},
+        {"a cell edited after the save",
+         [&](CloseQuestion& t) {
+             saved(t);
+             t.ui.notebook->SetSelection(2);
+             t.ui.table->SetGridCursor(0, 2);
+             t.ui.table->EnableCellEditControl();
+             // As the user types into the cell.
+             wxGridCellEditor* editor = t.ui.table->GetCellEditor(0, 2);
+             static_cast<wxTextCtrl*>(editor->GetControl())->SetValue("99");
+             editor->DecRef();
+             t.ui.table->SaveEditControlValue();
+             t.ui.table->DisableCellEditControl();
+             ASSERT_EQ(Str(t.ui.table->GetCellValue(0, 2)), "99");
+         },
+         false,
+         wxCANCEL,
+         {},
+         false,
+         false},
+        {"unsaved rows loaded onto stay unsaved",
+         [&](CloseQuestion& t) {
+             t.add_rows();
+             loaded(t);
+         },
+         false,
+         wxCANCEL,
+         {},
+         false,
+         false},
+        {"an empty table with a project ID typed",
+         [](CloseQuestion& t) { t.ui.project_id->SetValue("Sale 9"); },
+         false,
+         0,
+         {},
+         true,
+         false},
+        {"all rows deleted",
+         [](CloseQuestion& t) {
+             t.add_rows();
+             t.ui.table->DeleteRows(0, 2);
+         },
+         false,
+         0,
+         {},
+         true,
+         false},
+        {"a forced close cannot be refused", add, true, 0, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(target.c_str());
+        fresh([&] { c.setup(*this); });
+        answers.paths = c.save_dialog;
+        bool closed = false;
+        LogCapture log; // a save refused for its name says so here
+        if (c.answer == 0) {
+            closed = close(c.force);
+        } else {
+            wxTEST_DIALOG(closed = close(c.force),
+                          ExpectMessageBox(kCloseQuestion, "Confirm", wxICON_QUESTION, c.answer));
+        }
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(log.messages.size(),
+                  c.save_dialog == std::vector<std::string>{dir.file("x.dat")} ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(target), c.saved);
+        EXPECT_TRUE(answers.paths.empty()) << "the save dialog was not asked";
+        if (c.saved) {
+            EXPECT_EQ(read_file(target), std::string(kCommaHeader) +
+                                             ",-1,A,SRS,10,2,Yes,,,\r\n,-1,B,SRS,20,4,No,,,\r\n");
+        }
+    }
+}
+
+TEST_F(CloseQuestion, a_save_that_fails_at_close_keeps_the_window) {
+    fresh([this] { add_rows(); });
+    answers.paths = {dir.file("no such folder/p.csv")};
+    bool closed = true;
+    wxTEST_DIALOG(closed = close(),
+                  ExpectMessageBox(kCloseQuestion, "Confirm", wxICON_QUESTION, wxYES),
+                  ExpectMessageWith({"not saved", "no such folder"}, "Error!"));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(ui.table->GetNumberRows(), 2);
 }
 
 } // namespace

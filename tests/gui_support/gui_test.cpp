@@ -1,7 +1,10 @@
 #include "gui_test.h"
 
+#include <cstring>
+
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "app/my_frame.h"
 
@@ -27,12 +30,6 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
     return true;
 }
 
-void ProcessEventsFor(int ms) {
-    wxStopWatch watch;
-    while (watch.Time() < ms)
-        ProcessPending();
-}
-
 MyFrame* NewMainWindow() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxDEFAULT_FRAME_STYLE);
@@ -45,16 +42,18 @@ MyFrame* NewMainWindow() {
     // pointer over the new window.
     wxUIActionSimulator sim;
     const wxRect rect = frame->GetScreenRect();
-    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
-    ProcessEventsFor(20);
+    const wxPoint over(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
+    sim.MouseMove(over);
+    EXPECT_TRUE(WaitFor([&] { return wxGetMousePosition() == over; }));
     return frame;
 }
 
 void DestroyWindow(wxWindow* window) {
     if (wxTheApp->GetTopWindow() == window)
         wxTheApp->SetTopWindow(nullptr);
+    wxWeakRef<wxWindow> alive(window);
     window->Destroy();
-    ProcessEventsFor(10);
+    WaitFor([&] { return !alive; });
 }
 
 bool FocusOn(wxWindow* window) {
@@ -66,10 +65,46 @@ bool TypeInto(wxTextCtrl* field, const char* text) {
     if (!FocusOn(field))
         return false;
     field->SetInsertionPointEnd();
+    // Every key comes up again, whether the field's filter took its
+    // character or not: count them.
+    size_t released = 0;
+    auto count = [&released](wxKeyEvent& event) {
+        ++released;
+        event.Skip();
+    };
+    field->Bind(wxEVT_KEY_UP, count);
     wxUIActionSimulator sim;
     const bool sent = sim.Text(text);
-    ProcessEventsFor(30);
-    return sent;
+    const bool arrived = WaitFor([&] { return released >= std::strlen(text); });
+    field->Unbind(wxEVT_KEY_UP, count);
+    return sent && arrived;
+}
+
+bool ClickRadioItem(wxRadioBox* box, int n) {
+    // The toolkit knows where each item lies; find the middle of item n.
+    const wxRect rect = box->GetScreenRect();
+    long x_sum = 0, y_sum = 0, points = 0;
+    for (int y = rect.GetTop(); y <= rect.GetBottom(); y += 2)
+        for (int x = rect.GetLeft(); x <= rect.GetRight(); x += 2)
+            if (box->GetItemFromPoint(wxPoint(x, y)) == n) {
+                x_sum += x;
+                y_sum += y;
+                ++points;
+            }
+    if (points == 0)
+        return false;
+    int events = 0;
+    auto count = [&events](wxCommandEvent& event) {
+        ++events;
+        event.Skip();
+    };
+    box->Bind(wxEVT_RADIOBOX, count);
+    wxUIActionSimulator sim;
+    sim.MouseMove(static_cast<int>(x_sum / points), static_cast<int>(y_sum / points));
+    sim.MouseClick();
+    const bool reported = WaitFor([&events] { return events > 0; });
+    box->Unbind(wxEVT_RADIOBOX, count);
+    return reported;
 }
 
 void Click(wxButton* button) {
@@ -126,6 +161,7 @@ wxString ExpectMessageBox::GetDefaultDescription() const {
 
 void MainWindowTest::SetUp() {
     frame = NewMainWindow();
+    ui = window_controls::Controls(frame);
 }
 
 void MainWindowTest::TearDown() {

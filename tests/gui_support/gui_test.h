@@ -11,16 +11,14 @@
 #include <wx/testing.h>
 #include <wx/wx.h>
 
+#include "window_controls.h"
+
 class MyFrame;
 
 namespace gui_test {
 
 // Processes events until `done` holds; false when `timeout_ms` runs out first.
 bool WaitFor(const std::function<bool()>& done, int timeout_ms = 5000);
-
-// Processes events for about `ms` milliseconds (only to show that something
-// does NOT happen; to wait for something, use WaitFor).
-void ProcessEventsFor(int ms);
 
 // A main window built as the application builds it, shown, raised and
 // focused, ready for simulated input.
@@ -32,7 +30,8 @@ void DestroyWindow(wxWindow* window);
 // Gives `window` the keyboard focus and waits until it has it.
 bool FocusOn(wxWindow* window);
 
-// Types `text` at the end of `field` with real key events.
+// Types `text` at the end of `field` with real key events and waits until
+// the field has handled all of them.
 bool TypeInto(wxTextCtrl* field, const char* text);
 
 // A click on `button`, as the button itself reports it.
@@ -42,6 +41,10 @@ void Click(wxButton* button);
 // no event, so the event the toolkit sends for a click follows it, and only
 // when the selection changes (as for a click).
 void Choose(wxRadioBox* box, int n);
+
+// A real mouse click on item `n` of `box`; true once the box has reported
+// the click (GTK reports a click on the item already chosen too).
+bool ClickRadioItem(wxRadioBox* box, int n);
 
 // A command of the frame's own menus, as the toolkit delivers it.
 void MenuCommand(wxFrame* frame, int id);
@@ -71,7 +74,10 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+public:
     MyFrame* frame = nullptr;
+    window_controls::Controls ui; // the frame's controls, found by window id
 };
 
 } // namespace gui_test

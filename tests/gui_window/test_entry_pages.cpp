@@ -40,10 +40,10 @@ class EntryPages : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        frame->m_notebook->SetSelection(1);
-        kz = frame->m_3p_kz;
-        sum = frame->m_3p_sum_kpi;
-        n3p = frame->m_3p_n3p;
+        ui.notebook->SetSelection(1);
+        kz = ui.three_p_kz;
+        sum = ui.three_p_sum_kpi;
+        n3p = ui.three_p_n3p;
     }
     wxTextCtrl* kz = nullptr;
     wxTextCtrl* sum = nullptr;
@@ -53,18 +53,22 @@ protected:
 } // namespace
 
 TEST_F(EntryPages, start_in_sum_kpi_mode_with_kz_greyed_out) {
-    EXPECT_EQ(1, frame->m_value_mode->GetSelection());
+    EXPECT_EQ(1, ui.value_mode->GetSelection());
     EXPECT_TRUE(IsInactive(kz));
     EXPECT_TRUE(IsActive(sum));
     EXPECT_TRUE(IsActive(n3p));
-    EXPECT_TRUE(IsActive(frame->m_3p_max_kpi) || frame->m_3p_max_kpi->IsEditable());
+    // The maximum KPI field is never switched: editable, in the toolkit's own colours.
+    wxTextCtrl* max_kpi = ui.three_p_max_kpi;
+    EXPECT_TRUE(max_kpi->IsEditable());
+    EXPECT_NE(kGreyText, max_kpi->GetForegroundColour());
+    EXPECT_NE(kGreyBack, max_kpi->GetBackgroundColour());
 }
 
 TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz) {
     kz->SetValue("40");
     sum->SetValue("1000");
     n3p->SetValue("30");
-    Choose(frame->m_value_mode, 0);
+    Choose(ui.value_mode, 0);
     EXPECT_TRUE(IsActive(kz));
     EXPECT_TRUE(IsInactive(sum));
     EXPECT_TRUE(IsInactive(n3p));
@@ -75,7 +79,7 @@ TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz) {
     // Back to "Sum KPI and n3P": the KZ typed meanwhile goes.
     ASSERT_TRUE(TypeInto(kz, "25"));
     ASSERT_TRUE(WaitFor([&] { return kz->GetValue() == "4025"; }));
-    Choose(frame->m_value_mode, 1);
+    Choose(ui.value_mode, 1);
     EXPECT_EQ("", Str(kz->GetValue()));
     EXPECT_TRUE(IsInactive(kz));
     EXPECT_TRUE(IsActive(sum));
@@ -84,11 +88,11 @@ TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz) {
 
 TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus) {
     kz->SetValue("7");
-    ASSERT_TRUE(FocusOn(frame->m_3p_max_kpi));
+    ASSERT_TRUE(FocusOn(ui.three_p_max_kpi));
     // Tab passes the radio box, then lands on the greyed KZ field.
     wxUIActionSimulator sim;
     sim.Char(WXK_TAB);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() != frame->m_3p_max_kpi; }));
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() != ui.three_p_max_kpi; }));
     if (wxWindow::FindFocus() != kz) {
         sim.Char(WXK_TAB);
         EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == kz; }));
@@ -102,89 +106,79 @@ TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus) {
 }
 
 TEST_F(EntryPages, clicking_the_chosen_value_mode_again_changes_nothing) {
+    // A KZ derived from the KPI figures shows in the greyed KZ field; a
+    // second switch to "Sum KPI and n3P" would empty it.
     sum->SetValue("1000");
     n3p->SetValue("30");
-    wxRadioBox* box = frame->m_value_mode;
-    int events = 0;
-    auto count = [&](wxCommandEvent& e) {
-        ++events;
-        e.Skip();
-    };
-    box->Bind(wxEVT_RADIOBOX, count);
+    Click(ui.three_p_add);
+    ASSERT_EQ("33", Str(kz->GetValue()));
+    wxRadioBox* box = ui.value_mode;
 
-    // A real click on the lower choice, "Sum KPI and n3P", which is chosen.
-    const wxRect rect = box->GetScreenRect();
-    wxUIActionSimulator sim;
-    sim.MouseMove(rect.GetLeft() + 14, rect.GetBottom() - 12);
-    sim.MouseClick();
-    ProcessEventsFor(300);
+    // A real click on "Sum KPI and n3P", which is chosen.
+    ASSERT_TRUE(ClickRadioItem(box, 1));
     EXPECT_EQ(1, box->GetSelection());
+    EXPECT_EQ("33", Str(kz->GetValue()));
     EXPECT_EQ("1000", Str(sum->GetValue()));
     EXPECT_EQ("30", Str(n3p->GetValue()));
     EXPECT_TRUE(IsInactive(kz));
 
-    // The upper one, "KZ Only", switches for real.
-    const int events_before = events;
-    sim.MouseMove(rect.GetLeft() + 14, rect.GetTop() + rect.GetHeight() / 2 - 4);
-    sim.MouseClick();
-    EXPECT_TRUE(WaitFor([&] { return events > events_before; }));
+    // "KZ Only" switches for real.
+    ASSERT_TRUE(ClickRadioItem(box, 0));
     EXPECT_EQ(0, box->GetSelection());
     EXPECT_EQ("", Str(sum->GetValue()));
     EXPECT_TRUE(IsActive(kz));
 
-    // Clicked again, it keeps what the user typed into KZ meanwhile.
+    // Clicked again, it keeps what is in the fields meanwhile.
     kz->SetValue("25");
     sum->SetValue("9"); // only the program can write here now
-    sim.MouseClick();
-    ProcessEventsFor(300);
+    ASSERT_TRUE(ClickRadioItem(box, 0));
+    EXPECT_EQ("25", Str(kz->GetValue()));
     EXPECT_EQ("9", Str(sum->GetValue()));
-    box->Unbind(wxEVT_RADIOBOX, count);
 }
 
-TEST_F(EntryPages, reset_3p_in_kz_only_mode_empties_all_six_and_keeps_the_mode) {
-    Choose(frame->m_value_mode, 0);
-    wxTextCtrl* fields[] = {frame->m_3p_list_id, frame->m_3p_n, kz, sum, frame->m_3p_max_kpi, n3p};
+TEST_F(EntryPages, reset_three_p_in_kz_only_mode_empties_all_six_and_keeps_the_mode) {
+    Choose(ui.value_mode, 0);
+    wxTextCtrl* fields[] = {ui.three_p_list_id, ui.three_p_n, kz, sum, ui.three_p_max_kpi, n3p};
     for (wxTextCtrl* field : fields)
         field->SetValue("12");
-    Click(frame->m_3p_reset);
+    Click(ui.three_p_reset);
     for (wxTextCtrl* field : fields)
         EXPECT_EQ("", Str(field->GetValue())) << field->GetId();
-    EXPECT_EQ(0, frame->m_value_mode->GetSelection());
+    EXPECT_EQ(0, ui.value_mode->GetSelection());
     EXPECT_TRUE(IsActive(kz));
     EXPECT_TRUE(IsInactive(sum));
     EXPECT_TRUE(IsInactive(n3p));
 }
 
 TEST_F(EntryPages, reset_srs_empties_its_three_fields_and_keeps_block_sampling) {
-    frame->m_notebook->SetSelection(0);
-    Choose(frame->m_srs_block_sampling, 1);
-    frame->m_srs_list_id->SetValue("A-1");
-    frame->m_srs_n->SetValue("200");
-    frame->m_srs_frequency->SetValue("10");
-    frame->m_project_id->SetValue("Sale 4");
+    ui.notebook->SetSelection(0);
+    Choose(ui.srs_block_sampling, 1);
+    ui.srs_list_id->SetValue("A-1");
+    ui.srs_n->SetValue("200");
+    ui.srs_frequency->SetValue("10");
+    ui.project_id->SetValue("Sale 4");
     kz->SetValue("3");
-    Click(frame->m_srs_reset);
-    EXPECT_EQ("", Str(frame->m_srs_list_id->GetValue()));
-    EXPECT_EQ("", Str(frame->m_srs_n->GetValue()));
-    EXPECT_EQ("", Str(frame->m_srs_frequency->GetValue()));
-    EXPECT_EQ(1, frame->m_srs_block_sampling->GetSelection());
+    Click(ui.srs_reset);
+    EXPECT_EQ("", Str(ui.srs_list_id->GetValue()));
+    EXPECT_EQ("", Str(ui.srs_n->GetValue()));
+    EXPECT_EQ("", Str(ui.srs_frequency->GetValue()));
+    EXPECT_EQ(1, ui.srs_block_sampling->GetSelection());
     // Nothing beyond the page is touched.
-    EXPECT_EQ("Sale 4", Str(frame->m_project_id->GetValue()));
+    EXPECT_EQ("Sale 4", Str(ui.project_id->GetValue()));
     EXPECT_EQ("3", Str(kz->GetValue()));
 }
 
 TEST_F(EntryPages, choosing_block_sampling_changes_nothing_else) {
-    frame->m_notebook->SetSelection(0);
-    std::vector<wxTextCtrl*> fields = {
-        frame->m_srs_list_id, frame->m_srs_n, frame->m_srs_frequency, kz, sum, n3p};
+    ui.notebook->SetSelection(0);
+    std::vector<wxTextCtrl*> fields = {ui.srs_list_id, ui.srs_n, ui.srs_frequency, kz, sum, n3p};
     for (wxTextCtrl* field : fields)
         field->SetValue("5");
-    Choose(frame->m_srs_block_sampling, 1);
-    Choose(frame->m_srs_block_sampling, 0);
+    Choose(ui.srs_block_sampling, 1);
+    Choose(ui.srs_block_sampling, 0);
     for (wxTextCtrl* field : fields)
         EXPECT_EQ("5", Str(field->GetValue())) << field->GetId();
     EXPECT_TRUE(IsInactive(kz));
-    EXPECT_EQ(0, frame->m_list_count);
+    EXPECT_EQ(0, ui.table->GetNumberRows());
 }
 
 TEST_F(EntryPages, two_line_labels_show_two_centred_lines) {
@@ -194,12 +188,12 @@ TEST_F(EntryPages, two_line_labels_show_two_centred_lines) {
         bool centred;
     };
     const Label labels[] = {
-        {frame->m_srs_page, "Number of Samples\nin Random Number List", true},
-        {frame->m_3p_page, "Number of Samples\nin Random Number List", true},
-        {frame->m_3p_page, "Expected Maximum\nKPI Value", false},
-        {frame->m_3p_page, "Desired\nKZ", true},
-        {frame->m_3p_page, "Expected\nSum of the KPI's", true},
-        {frame->m_3p_page, "Desired Number\nof 3P Samples", true},
+        {ui.srs_page, "Number of Samples\nin Random Number List", true},
+        {ui.three_p_page, "Number of Samples\nin Random Number List", true},
+        {ui.three_p_page, "Expected Maximum\nKPI Value", false},
+        {ui.three_p_page, "Desired\nKZ", true},
+        {ui.three_p_page, "Expected\nSum of the KPI's", true},
+        {ui.three_p_page, "Desired Number\nof 3P Samples", true},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.text);
@@ -216,11 +210,11 @@ TEST_F(EntryPages, two_line_labels_show_two_centred_lines) {
 // What the user sees at 465 x 387: every control of a page lies inside the
 // page, and no two controls of a page cover each other.
 TEST_F(EntryPages, no_page_clips_or_overlaps_its_controls) {
-    for (size_t page_index = 0; page_index < frame->m_notebook->GetPageCount(); ++page_index) {
-        frame->m_notebook->SetSelection(page_index);
-        ProcessEventsFor(20);
-        wxWindow* page = frame->m_notebook->GetPage(page_index);
-        SCOPED_TRACE(Str(frame->m_notebook->GetPageText(page_index)));
+    for (size_t page_index = 0; page_index < ui.notebook->GetPageCount(); ++page_index) {
+        ui.notebook->SetSelection(page_index);
+        wxWindow* page = ui.notebook->GetPage(page_index);
+        ASSERT_TRUE(WaitFor([page] { return page->IsShownOnScreen(); }));
+        SCOPED_TRACE(Str(ui.notebook->GetPageText(page_index)));
         const wxRect inside(page->GetClientSize());
         std::vector<wxWindow*> controls;
         for (wxWindow* child : page->GetChildren())

@@ -1,6 +1,9 @@
 // The project table: adding SRS and 3P rows (with the KZ rule), the label
 // menu, deleting, selecting all and clearing, and the list count.
 
+#include <dlfcn.h>
+#include <glib.h>
+
 #include <string>
 #include <vector>
 
@@ -23,58 +26,77 @@ class ProjectTable : public MainWindowTest {
 protected:
     Row CellsOf(int row) const {
         Row cells;
-        for (int col = 0; col < frame->m_table->GetNumberCols(); ++col)
-            cells.push_back(Str(frame->m_table->GetCellValue(row, col)));
+        for (int col = 0; col < ui.table->GetNumberCols(); ++col)
+            cells.push_back(Str(ui.table->GetCellValue(row, col)));
         return cells;
     }
 
     std::vector<std::string> ListIds() const {
         std::vector<std::string> ids;
-        for (int row = 0; row < frame->m_table->GetNumberRows(); ++row)
-            ids.push_back(Str(frame->m_table->GetCellValue(row, 0)));
+        for (int row = 0; row < ui.table->GetNumberRows(); ++row)
+            ids.push_back(Str(ui.table->GetCellValue(row, 0)));
         return ids;
     }
 
     std::vector<int> SelectedRows() const {
-        const wxArrayInt rows = frame->m_table->GetSelectedRows();
+        const wxArrayInt rows = ui.table->GetSelectedRows();
         return std::vector<int>(rows.begin(), rows.end());
     }
 
     // Six SRS rows with the IDs L0 to L5.
     void AddSixRows() {
         for (int i = 0; i < 6; ++i) {
-            frame->m_srs_list_id->SetValue(wxString::Format("L%d", i));
-            Click(frame->m_srs_add);
+            ui.srs_list_id->SetValue(wxString::Format("L%d", i));
+            Click(ui.srs_add);
         }
-        ASSERT_EQ(6, frame->m_list_count);
+        ASSERT_EQ(6, ui.table->GetNumberRows());
     }
 
-    void Add3P(const wxString& kz, const wxString& sum, const wxString& n3p) {
-        frame->m_3p_kz->SetValue(kz);
-        frame->m_3p_sum_kpi->SetValue(sum);
-        frame->m_3p_n3p->SetValue(n3p);
-        Click(frame->m_3p_add);
-    }
-
-    void CheckCountMatchesTable() const {
-        EXPECT_EQ(frame->m_table->GetNumberRows(), frame->m_list_count);
+    void AddThreeP(const wxString& kz, const wxString& sum, const wxString& n3p) {
+        ui.three_p_kz->SetValue(kz);
+        ui.three_p_sum_kpi->SetValue(sum);
+        ui.three_p_n3p->SetValue(n3p);
+        Click(ui.three_p_add);
     }
 };
 
-// Opens the label menu with a real right click at `at` (screen coordinates)
-// and answers it with `keys`; returns the labels of the menu it saw.
-std::vector<std::string> RightClickMenu(MyFrame* frame, wxPoint at, std::vector<int> keys,
-                                        std::vector<std::string>* help_strings = nullptr) {
+// GTK's own count of the shortcuts a menu item carries (and shows). One
+// call of GTK is all these tests need, so no GTK headers: the toolkit
+// library is loaded in this program already.
+int GtkShortcutsOf(wxMenuItem* item) {
+    using ListClosures = GList* (*)(gpointer widget);
+    static const auto list_closures =
+        reinterpret_cast<ListClosures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
+    if (!list_closures)
+        return -1;
+    GList* closures = list_closures(item->GetMenuItem());
+    const int count = static_cast<int>(g_list_length(closures));
+    g_list_free(closures);
+    return count;
+}
+
+// What the label menu showed.
+struct MenuSeen {
     std::vector<std::string> labels;
+    std::vector<std::string> help;
+    std::vector<int> shortcuts; // per item, as GTK counts them
+};
+
+// Opens the label menu with a real right click at `at` (screen coordinates)
+// and answers it with `keys`; returns what the menu showed (nothing when no
+// menu opened).
+MenuSeen RightClickMenu(MyFrame* frame, wxPoint at, std::vector<int> keys) {
+    MenuSeen seen;
+    bool closed = false;
     auto on_open = [&](wxMenuEvent& event) {
         event.Skip();
         wxMenu* menu = event.GetMenu();
-        if (!menu || !labels.empty())
+        if (!menu || !seen.labels.empty())
             return;
         for (wxMenuItem* item : menu->GetMenuItems()) {
-            labels.push_back(Str(item->GetItemLabel()));
-            if (help_strings)
-                help_strings->push_back(Str(item->GetHelp()));
+            seen.labels.push_back(Str(item->GetItemLabel()));
+            seen.help.push_back(Str(item->GetHelp()));
+            seen.shortcuts.push_back(GtkShortcutsOf(item));
         }
         // The menu runs its own loop; answer from inside it.
         frame->CallAfter([keys] {
@@ -83,15 +105,22 @@ std::vector<std::string> RightClickMenu(MyFrame* frame, wxPoint at, std::vector<
                 sim.Char(key);
         });
     };
+    auto on_close = [&](wxMenuEvent& event) {
+        event.Skip();
+        closed = true;
+    };
     frame->Bind(wxEVT_MENU_OPEN, on_open);
+    frame->Bind(wxEVT_MENU_CLOSE, on_close);
     wxUIActionSimulator sim;
     sim.MouseMove(at);
-    ProcessEventsFor(30);
+    WaitFor([&] { return wxGetMousePosition() == at; });
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    WaitFor([&] { return !labels.empty(); }, 1500);
-    ProcessEventsFor(100);
+    // A click on a cell opens no menu: give it the time one would take.
+    if (WaitFor([&] { return !seen.labels.empty(); }, 1500))
+        WaitFor([&] { return closed; });
     frame->Unbind(wxEVT_MENU_OPEN, on_open);
-    return labels;
+    frame->Unbind(wxEVT_MENU_CLOSE, on_close);
+    return seen;
 }
 
 wxPoint CentreOf(wxWindow* window, int dx = 0, int dy = 0) {
@@ -103,7 +132,7 @@ wxPoint CentreOf(wxWindow* window, int dx = 0, int dy = 0) {
 } // namespace
 
 TEST_F(ProjectTable, has_eight_labelled_columns_and_whole_row_selection) {
-    wxGrid* table = frame->m_table;
+    wxGrid* table = ui.table;
     const char* const labels[] = {"ListID",   "ListType", "N",      "Freq/KZ",
                                   "FreqCard", "SumKPI",   "MaxKPI", "n3P"};
     ASSERT_EQ(8, table->GetNumberCols());
@@ -119,28 +148,27 @@ TEST_F(ProjectTable, has_eight_labelled_columns_and_whole_row_selection) {
 
 TEST_F(ProjectTable, srs_add_copies_the_fields_as_typed) {
     // Every field empty: only the type and the block choice.
-    Click(frame->m_srs_add);
+    Click(ui.srs_add);
     EXPECT_EQ((Row{"", "SRS", "", "", "Yes", "", "", ""}), CellsOf(0));
-    EXPECT_EQ(1, frame->m_list_count);
+    EXPECT_EQ(1, ui.table->GetNumberRows());
 
-    ASSERT_TRUE(TypeInto(frame->m_srs_list_id, "Unit 4.b"));
-    ASSERT_TRUE(TypeInto(frame->m_srs_n, "250"));
-    ASSERT_TRUE(TypeInto(frame->m_srs_frequency, "-1-0"));
-    ASSERT_TRUE(WaitFor([&] { return frame->m_srs_frequency->GetValue() == "-1-0"; }));
-    Choose(frame->m_srs_block_sampling, 1);
+    ASSERT_TRUE(TypeInto(ui.srs_list_id, "Unit 4.b"));
+    ASSERT_TRUE(TypeInto(ui.srs_n, "250"));
+    ASSERT_TRUE(TypeInto(ui.srs_frequency, "-1-0"));
+    ASSERT_TRUE(WaitFor([&] { return ui.srs_frequency->GetValue() == "-1-0"; }));
+    Choose(ui.srs_block_sampling, 1);
     // A real click on the button.
     wxUIActionSimulator sim;
-    sim.MouseMove(CentreOf(frame->m_srs_add));
+    sim.MouseMove(CentreOf(ui.srs_add));
     sim.MouseClick();
-    ASSERT_TRUE(WaitFor([&] { return frame->m_list_count == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return ui.table->GetNumberRows() == 2; }));
     EXPECT_EQ((Row{"Unit 4.b", "SRS", "250", "-1-0", "No", "", "", ""}), CellsOf(1));
     // The page keeps its fields.
-    EXPECT_EQ("Unit 4.b", Str(frame->m_srs_list_id->GetValue()));
-    EXPECT_EQ("250", Str(frame->m_srs_n->GetValue()));
-    CheckCountMatchesTable();
+    EXPECT_EQ("Unit 4.b", Str(ui.srs_list_id->GetValue()));
+    EXPECT_EQ("250", Str(ui.srs_n->GetValue()));
 }
 
-TEST_F(ProjectTable, threep_add_applies_the_kz_rule) {
+TEST_F(ProjectTable, three_p_add_applies_the_kz_rule) {
     struct Case {
         const char* name;
         int mode; // 0 "KZ Only", 1 "Sum KPI and n3P"
@@ -150,117 +178,104 @@ TEST_F(ProjectTable, threep_add_applies_the_kz_rule) {
         const char* derived_kz;
     };
     const Case cases[] = {
+        // The rule itself is the core's (test_kz_rule); these show its wiring.
         {"sum 1000 over 30", 1, "", "1000", "30", "33"},
-        {"negative sum truncates toward zero", 1, "", "-100", "30", "-3"},
-        {"no samples gives 0", 1, "", "10", "0", "0"},
-        {"all empty gives 0", 1, "", "", "", "0"},
-        {"single precision", 1, "", "16777217", "1", "16777216"},
-        {"pasted text counts to its first non-digit", 1, "", "12abc", "1", "12"},
-        {"beyond 32 bits saturates", 1, "", "99999999999", "1", "2147483647"},
         {"typed KZ in KZ only mode", 0, "25", "", "", "25"},
-        {"typed KZ with a non-positive KPI sum stays", 0, "--5", "", "", "--5"},
     };
-    frame->m_notebook->SetSelection(1);
-    frame->m_3p_list_id->SetValue("P1");
-    frame->m_3p_n->SetValue("400");
-    frame->m_3p_max_kpi->SetValue("90");
+    ui.notebook->SetSelection(1);
+    ui.three_p_list_id->SetValue("P1");
+    ui.three_p_n->SetValue("400");
+    ui.three_p_max_kpi->SetValue("90");
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Choose(frame->m_value_mode, c.mode);
-        Add3P(c.kz, c.sum, c.n3p);
-        EXPECT_EQ(row + 1, frame->m_list_count);
+        Choose(ui.value_mode, c.mode);
+        AddThreeP(c.kz, c.sum, c.n3p);
+        EXPECT_EQ(row + 1, ui.table->GetNumberRows());
         EXPECT_EQ((Row{"P1", "3P", "400", c.derived_kz, "", c.sum, "90", c.n3p}), CellsOf(row));
-        EXPECT_EQ(c.derived_kz, Str(frame->m_3p_kz->GetValue()));
+        EXPECT_EQ(c.derived_kz, Str(ui.three_p_kz->GetValue()));
         ++row;
     }
-    CheckCountMatchesTable();
 }
 
-TEST_F(ProjectTable, threep_add_from_typed_figures_shows_kz_in_the_greyed_field) {
-    frame->m_notebook->SetSelection(1);
-    ASSERT_TRUE(TypeInto(frame->m_3p_list_id, "T-9"));
-    ASSERT_TRUE(TypeInto(frame->m_3p_n, "120"));
-    ASSERT_TRUE(TypeInto(frame->m_3p_max_kpi, "45"));
-    ASSERT_TRUE(TypeInto(frame->m_3p_sum_kpi, "1000"));
-    ASSERT_TRUE(TypeInto(frame->m_3p_n3p, "30"));
-    ASSERT_TRUE(WaitFor([&] { return frame->m_3p_n3p->GetValue() == "30"; }));
-    Click(frame->m_3p_add);
+TEST_F(ProjectTable, three_p_add_from_typed_figures_shows_kz_in_the_greyed_field) {
+    ui.notebook->SetSelection(1);
+    ASSERT_TRUE(TypeInto(ui.three_p_list_id, "T-9"));
+    ASSERT_TRUE(TypeInto(ui.three_p_n, "120"));
+    ASSERT_TRUE(TypeInto(ui.three_p_max_kpi, "45"));
+    ASSERT_TRUE(TypeInto(ui.three_p_sum_kpi, "1000"));
+    ASSERT_TRUE(TypeInto(ui.three_p_n3p, "30"));
+    ASSERT_TRUE(WaitFor([&] { return ui.three_p_n3p->GetValue() == "30"; }));
+    Click(ui.three_p_add);
     EXPECT_EQ((Row{"T-9", "3P", "120", "33", "", "1000", "45", "30"}), CellsOf(0));
-    EXPECT_EQ("33", Str(frame->m_3p_kz->GetValue()));
-    EXPECT_FALSE(frame->m_3p_kz->IsEditable());
+    EXPECT_EQ("33", Str(ui.three_p_kz->GetValue()));
+    EXPECT_FALSE(ui.three_p_kz->IsEditable());
 
     // With the KPI figures emptied, the next add keeps the KZ derived above.
-    frame->m_3p_sum_kpi->Clear();
-    frame->m_3p_n3p->Clear();
-    Click(frame->m_3p_add);
+    ui.three_p_sum_kpi->Clear();
+    ui.three_p_n3p->Clear();
+    Click(ui.three_p_add);
     EXPECT_EQ((Row{"T-9", "3P", "120", "33", "", "", "45", ""}), CellsOf(1));
 
     // Switching to "KZ Only" shows that KZ, now editable.
-    Choose(frame->m_value_mode, 0);
-    EXPECT_EQ("33", Str(frame->m_3p_kz->GetValue()));
-    EXPECT_TRUE(frame->m_3p_kz->IsEditable());
-    EXPECT_EQ(2, frame->m_list_count);
+    Choose(ui.value_mode, 0);
+    EXPECT_EQ("33", Str(ui.three_p_kz->GetValue()));
+    EXPECT_TRUE(ui.three_p_kz->IsEditable());
+    EXPECT_EQ(2, ui.table->GetNumberRows());
 }
 
 TEST_F(ProjectTable, adds_take_any_text_without_failing) {
     const wxString long_text(L'9', 5000);
     for (const wxString& text : {wxString("-"), wxString("--5"), long_text, wxString("4294967296"),
                                  wxString::FromUTF8("Fläche 7")}) {
-        frame->m_srs_n->SetValue(text);
-        frame->m_srs_frequency->SetValue(text);
-        Click(frame->m_srs_add);
-        frame->m_3p_n->SetValue(text);
-        Add3P("", text, text);
-        const int row = frame->m_list_count - 1;
-        EXPECT_EQ(Str(text), Str(frame->m_table->GetCellValue(row - 1, 3)));
-        EXPECT_EQ(Str(text), Str(frame->m_table->GetCellValue(row, 5)));
+        ui.srs_n->SetValue(text);
+        ui.srs_frequency->SetValue(text);
+        Click(ui.srs_add);
+        ui.three_p_n->SetValue(text);
+        AddThreeP("", text, text);
+        const int row = ui.table->GetNumberRows() - 1;
+        EXPECT_EQ(Str(text), Str(ui.table->GetCellValue(row - 1, 3)));
+        EXPECT_EQ(Str(text), Str(ui.table->GetCellValue(row, 5)));
     }
-    EXPECT_EQ(10, frame->m_list_count);
-    CheckCountMatchesTable();
+    EXPECT_EQ(10, ui.table->GetNumberRows());
 }
 
 TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     AddSixRows();
-    frame->m_table->SelectRow(2);
-    Click(frame->m_srs_add);
-    Add3P("5", "", "");
+    ui.table->SelectRow(2);
+    Click(ui.srs_add);
+    AddThreeP("5", "", "");
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());
 }
 
-TEST_F(ProjectTable, deletes_non_adjacent_rows_after_yes) {
-    AddSixRows();
-    frame->m_table->SelectRow(1);
-    frame->m_table->SelectRow(4, true);
-    wxTEST_DIALOG(
-        MenuCommand(frame, ID_MENU_DELETE_ROWS),
-        ExpectMessageBox("Delete the 2 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
-    EXPECT_EQ((std::vector<std::string>{"L0", "L2", "L3", "L5"}), ListIds());
-    EXPECT_EQ(4, frame->m_list_count);
-    EXPECT_TRUE(SelectedRows().empty());
-}
-
-TEST_F(ProjectTable, deletes_rows_selected_bottom_up) {
-    AddSixRows();
-    frame->m_table->SelectRow(5);
-    frame->m_table->SelectRow(4, true);
-    frame->m_table->SelectRow(3, true);
-    wxTEST_DIALOG(
-        MenuCommand(frame, ID_MENU_DELETE_ROWS),
-        ExpectMessageBox("Delete the 3 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
-    EXPECT_EQ((std::vector<std::string>{"L0", "L1", "L2"}), ListIds());
-    EXPECT_EQ(3, frame->m_list_count);
-}
-
-TEST_F(ProjectTable, no_keeps_every_row_and_clears_the_selection) {
-    AddSixRows();
-    frame->m_table->SelectRow(0);
-    wxTEST_DIALOG(
-        MenuCommand(frame, ID_MENU_DELETE_ROWS),
-        ExpectMessageBox("Delete the 1 selected row(s)?", "Confirm", wxICON_QUESTION, wxNO));
-    EXPECT_EQ(6, frame->m_list_count);
-    EXPECT_EQ("L0", Str(frame->m_table->GetCellValue(0, 0)));
-    EXPECT_TRUE(SelectedRows().empty());
+TEST_F(ProjectTable, delete_asks_and_deletes_the_selected_rows_on_yes_only) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected; // in the order the user selects them
+        int answer;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"non-adjacent rows", {1, 4}, wxYES, {"L0", "L2", "L3", "L5"}},
+        {"rows selected bottom up", {5, 4, 3}, wxYES, {"L0", "L1", "L2"}},
+        {"a run and a single row", {0, 1, 2, 5}, wxYES, {"L3", "L4"}},
+        {"no keeps every row", {0}, wxNO, {"L0", "L1", "L2", "L3", "L4", "L5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (ui.table->GetNumberRows() > 0)
+            ui.table->DeleteRows(0, ui.table->GetNumberRows());
+        AddSixRows();
+        for (size_t i = 0; i < c.selected.size(); ++i)
+            ui.table->SelectRow(c.selected[i], i > 0);
+        const wxString question =
+            wxString::Format("Delete the %d selected row(s)?", static_cast<int>(c.selected.size()));
+        wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
+                      ExpectMessageBox(question, "Confirm", wxICON_QUESTION, c.answer));
+        EXPECT_EQ(c.left, ListIds());
+        // Either way the selection goes.
+        EXPECT_TRUE(SelectedRows().empty());
+    }
 }
 
 TEST_F(ProjectTable, delete_with_nothing_selected_says_so) {
@@ -268,12 +283,10 @@ TEST_F(ProjectTable, delete_with_nothing_selected_says_so) {
     wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
                   ExpectMessageBox("There are currently no lists selected?", "Message",
                                    wxICON_INFORMATION, wxOK));
-    EXPECT_EQ(6, frame->m_list_count);
-    CheckCountMatchesTable();
+    EXPECT_EQ(6, ui.table->GetNumberRows());
 
     // The same on an empty table.
-    frame->m_table->DeleteRows(0, 6);
-    frame->m_list_count = 0;
+    ui.table->DeleteRows(0, 6);
     wxTEST_DIALOG(MenuCommand(frame, ID_MENU_DELETE_ROWS),
                   ExpectMessageBox("There are currently no lists selected?", "Message",
                                    wxICON_INFORMATION, wxOK));
@@ -281,59 +294,61 @@ TEST_F(ProjectTable, delete_with_nothing_selected_says_so) {
 
 TEST_F(ProjectTable, select_all_then_delete_empties_the_table) {
     AddSixRows();
-    frame->m_table->SelectRow(3);
+    ui.table->SelectRow(3);
     MenuCommand(frame, ID_MENU_SELECT_ALL_ROWS);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), SelectedRows());
     wxTEST_DIALOG(
         MenuCommand(frame, ID_MENU_DELETE_ROWS),
         ExpectMessageBox("Delete the 6 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
-    EXPECT_EQ(0, frame->m_table->GetNumberRows());
-    EXPECT_EQ(0, frame->m_list_count);
+    EXPECT_EQ(0, ui.table->GetNumberRows());
+    EXPECT_EQ(0, ui.table->GetNumberRows());
 
     // Rows added afterwards start again at the top.
-    Click(frame->m_srs_add);
-    EXPECT_EQ("SRS", Str(frame->m_table->GetCellValue(0, 1)));
-    EXPECT_EQ(1, frame->m_list_count);
+    Click(ui.srs_add);
+    EXPECT_EQ("SRS", Str(ui.table->GetCellValue(0, 1)));
+    EXPECT_EQ(1, ui.table->GetNumberRows());
 }
 
 TEST_F(ProjectTable, clear_row_selection_empties_the_selection) {
     AddSixRows();
-    frame->m_table->SelectRow(1);
-    frame->m_table->SelectRow(2, true);
+    ui.table->SelectRow(1);
+    ui.table->SelectRow(2, true);
     MenuCommand(frame, ID_MENU_CLEAR_SELECTION);
     EXPECT_TRUE(SelectedRows().empty());
-    EXPECT_EQ(6, frame->m_list_count);
+    EXPECT_EQ(6, ui.table->GetNumberRows());
 }
 
 TEST_F(ProjectTable, right_click_on_a_label_opens_the_table_menu) {
     AddSixRows();
-    frame->m_notebook->SetSelection(2);
-    ProcessEventsFor(50);
-    wxGrid* table = frame->m_table;
+    ui.notebook->SetSelection(2);
+    ASSERT_TRUE(WaitFor([&] { return ui.table->IsShownOnScreen(); }));
+    wxGrid* table = ui.table;
 
-    std::vector<std::string> help;
     // Down then Return picks the second item, "&Select All Rows".
+    const MenuSeen seen = RightClickMenu(frame, CentreOf(table->GetGridRowLabelWindow(), 0, 25),
+                                         {WXK_DOWN, WXK_DOWN, WXK_RETURN});
     EXPECT_EQ((std::vector<std::string>{"&Delete Selected Row(s)", "&Select All Rows",
                                         "&Clear Row Selection"}),
-              RightClickMenu(frame, CentreOf(table->GetGridRowLabelWindow(), 0, 25),
-                             {WXK_DOWN, WXK_DOWN, WXK_RETURN}, &help));
+              seen.labels);
     EXPECT_EQ((std::vector<std::string>{"Delete the Selected Row(s)", "Select All Rows",
                                         "Deselect All Rows"}),
-              help);
+              seen.help);
+    // No shortcut shows: the stock ones of these ids (Ctrl+Q, Ctrl+V) do
+    // nothing here.
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), seen.shortcuts);
     EXPECT_TRUE(WaitFor([&] { return SelectedRows().size() == 6; }));
 
     // From a column heading: Escape closes the menu without a command.
-    EXPECT_EQ(
-        3u,
-        RightClickMenu(frame, CentreOf(table->GetGridColLabelWindow(), 40), {WXK_ESCAPE}).size());
+    EXPECT_EQ(3u, RightClickMenu(frame, CentreOf(table->GetGridColLabelWindow(), 40), {WXK_ESCAPE})
+                      .labels.size());
     EXPECT_EQ(6u, SelectedRows().size());
 
     // From the corner.
-    EXPECT_EQ(
-        3u,
-        RightClickMenu(frame, CentreOf(table->GetGridCornerLabelWindow()), {WXK_ESCAPE}).size());
+    EXPECT_EQ(3u, RightClickMenu(frame, CentreOf(table->GetGridCornerLabelWindow()), {WXK_ESCAPE})
+                      .labels.size());
 
     // A right click on a cell shows no menu.
-    EXPECT_TRUE(RightClickMenu(frame, CentreOf(table->GetGridWindow(), 30), {WXK_ESCAPE}).empty());
-    EXPECT_EQ(6, frame->m_list_count);
+    EXPECT_TRUE(
+        RightClickMenu(frame, CentreOf(table->GetGridWindow(), 30), {WXK_ESCAPE}).labels.empty());
+    EXPECT_EQ(6, ui.table->GetNumberRows());
 }

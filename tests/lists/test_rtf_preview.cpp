@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/text_encoding.h"
 #include "golden/golden.h"
 
 namespace {
@@ -124,8 +125,19 @@ TEST(rtf_preview, survives_malformed_input) {
         "\\page\\page\\page text",
     };
     for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.substr(0, 40));
         const RtfPreview preview = preview_of(input, 10);
-        EXPECT_GE(preview.pages_shown, 0);
+        // Whatever the input, the screen gets UTF-8 text, and the page count
+        // says what the runs show: a first page once there is text, one more
+        // per break.
+        int breaks = 0;
+        bool any_text = false;
+        for (const PreviewRun& run : preview.runs) {
+            EXPECT_TRUE(is_valid_utf8(run.text));
+            breaks += run.page_break ? 1 : 0;
+            any_text = any_text || !run.text.empty();
+        }
+        EXPECT_EQ(preview.pages_shown, breaks + (any_text ? 1 : 0));
     }
     EXPECT_EQ(render(preview_of(std::string(100000, '{') + "x")), "x");
     EXPECT_EQ(render(preview_of("\\page\\page text")), "text");
