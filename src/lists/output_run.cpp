@@ -60,21 +60,31 @@ OutputRunReport run_output_to_path(const std::string& path, const DocumentReques
             return report(OutputRunResult::Refused, std::move(problem));
         DocumentWrite write{request, progress, DocumentResult::WriteFailed, {}};
         std::string file_error;
+        SafeWriteDetails details;
         const SafeWriteResult written = write_file_safely(
-            path, [&write](std::ostream& out) { return write(out); }, file_error);
+            path, [&write](std::ostream& out) { return write(out); }, file_error, details);
+        OutputRunReport ended;
         switch (written) {
         case SafeWriteResult::Written:
             return report(OutputRunResult::Written, {});
         case SafeWriteResult::NotOpened:
             return report(OutputRunResult::NotOpened, message_text(file_error));
         case SafeWriteResult::GaveUp:
+            ended = write.gave_up();
             break;
         case SafeWriteResult::Failed:
-            if (write.result == DocumentResult::Cancelled || file_error.empty())
-                break;
-            return report(OutputRunResult::FileFailed, message_text(file_error));
+            ended = write.result == DocumentResult::Cancelled || file_error.empty()
+                        ? write.gave_up()
+                        : report(OutputRunResult::FileFailed, message_text(file_error));
+            break;
         }
-        return write.gave_up();
+        if (details.left_empty) {
+            ended.left_empty = true;
+            // The document's own reason alone would hide that the old file is gone.
+            if (!file_error.empty() && ended.message.find(file_error) == std::string::npos)
+                ended.message += "\n" + message_text(file_error);
+        }
+        return ended;
     } catch (const std::bad_alloc&) {
         return report(OutputRunResult::DocumentFailed, kOutOfMemory);
     }

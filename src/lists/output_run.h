@@ -20,6 +20,10 @@ enum class OutputRunResult {
 struct OutputRunReport {
     OutputRunResult result = OutputRunResult::DocumentFailed;
     std::string message;
+    // The folder could not take a new file, the document was being written
+    // over the old one in place, and it failed: the old contents are gone and
+    // the file was left empty (the message says so).
+    bool left_empty = false;
 };
 
 // Runs a whole output run to `path`: checks the request, writes the document

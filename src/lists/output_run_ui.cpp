@@ -125,7 +125,9 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         tell(wxString::FromUTF8(report.message));
         return;
     case OutputRunResult::NotOpened:
-        tell("Output file could not be opened!");
+        // The reason matters here: a refused link in a shared folder looks
+        // like any other failure otherwise.
+        tell("Output file could not be opened!\n\n" + wxString::FromUTF8(report.message));
         return;
     case OutputRunResult::Cancelled:
         tell("The output was cancelled; no document was written to\n" + path);
@@ -134,7 +136,9 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     case OutputRunResult::DocumentFailed:
         tell("The document could not be written to\n" + path + "\n" +
              wxString::FromUTF8(report.message) +
-             "\nNo partial document was left, and any earlier file of that name is unchanged.");
+             (report.left_empty ? wxString()
+                                : "\nNo partial document was left, and any earlier file of that "
+                                  "name is unchanged."));
         return;
     }
 

@@ -159,8 +159,8 @@ TEST_F(OutputRun, a_file_that_cannot_be_opened_is_reported) {
     add_srs_row(frame, "A", "10", "2", true);
     ui.table->SelectRow(0);
     answers.paths = {dir.file("no such folder/out.rtf")};
-    wxTEST_DIALOG(generate(), ExpectMessageBox("Output file could not be opened!", "Message",
-                                               wxICON_INFORMATION, wxOK));
+    wxTEST_DIALOG(generate(), ExpectMessageWith({"Output file could not be opened!\n\n",
+                                                 "no such folder", "No such file or directory"}));
     EXPECT_EQ(Str(ui.output_path->GetValue()), "");
     EXPECT_TRUE(dir.entries().empty());
 }

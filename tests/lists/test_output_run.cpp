@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../common/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -98,4 +103,37 @@ TEST_F(OutputRun, a_run_that_ends_early_leaves_the_old_file_and_nothing_else) {
     const OutputRunReport report = run_output_to_path(nowhere.string(), request_of(big));
     EXPECT_EQ(report.result, OutputRunResult::NotOpened);
     EXPECT_NE(report.message.find(nowhere.string()), std::string::npos) << report.message;
+}
+
+TEST_F(OutputRun, a_failed_write_in_place_reports_the_document_left_empty) {
+    // Only an unprivileged user meets a folder it cannot write; root writes anywhere.
+    const Identity user = unprivileged_user();
+    if (user.uid == 0)
+        GTEST_SKIP() << "needs a user other than root";
+    fs::permissions(m_dir, fs::perms(0755));
+    const fs::path folder = m_dir / "read-only";
+    fs::create_directories(folder);
+    const fs::path path = folder / "out.rtf";
+    std::ofstream(path) << "old document";
+    ASSERT_EQ(::chown(path.c_str(), user.uid, user.gid), 0);
+    fs::permissions(folder, fs::perms(0555));
+
+    const ChildEnd end = run_in_child(
+        [&] {
+            // The file system fills up after 4 KiB of a much longer document.
+            const rlimit limit = {4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const OutputRunReport report = run_output_to_path(
+                path.string(), request_of({"A", "SRS", "100000", "10", "Yes", "", "", ""}));
+            return std::to_string(static_cast<int>(report.result)) +
+                   (report.left_empty ? " left empty: " : " kept: ") + report.message;
+        },
+        user);
+    fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(end.said, std::to_string(static_cast<int>(OutputRunResult::FileFailed)) +
+                            " left empty: cannot write " + path.string() +
+                            ": File too large; its folder cannot take a new file, so it was "
+                            "written in place and has been left empty");
+    EXPECT_EQ(slurp(path), "");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"out.rtf"});
 }

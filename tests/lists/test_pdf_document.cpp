@@ -104,7 +104,7 @@ TEST(pdf_document,
                 const SrsLayout& srs = kSrsLayouts[row];
                 const ThreePLayout& three_p = kThreePLayouts[row];
                 const int srs_per_page = srs.entries_per_line * srs.lines_per_page;
-                const int threep_per_page = (space == 0 ? three_p.entries_per_line_with_space
+                const int three_p_per_page = (space == 0 ? three_p.entries_per_line_with_space
                                                         : three_p.entries_per_line_without) *
                                             three_p.lines_per_page;
                 // Two full pages and a partial one each; the first SRS page's
@@ -119,7 +119,7 @@ TEST(pdf_document,
                      {"SRS-A", "SRS", std::to_string(2 * srs_per_page + srs.entries_per_line + 1),
                       "7", "Yes", "", "", ""}},
                     {2,
-                     {"3P-B", "3P", std::to_string(2 * threep_per_page + 3), "250", "", "100000",
+                     {"3P-B", "3P", std::to_string(2 * three_p_per_page + 3), "250", "", "100000",
                       "120", "400"}}};
                 const std::string what = "layout " + std::to_string(layout) + " font " +
                                          std::to_string(font) + " space " + std::to_string(space) +
