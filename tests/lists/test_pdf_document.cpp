@@ -105,8 +105,8 @@ TEST(pdf_document,
                 const ThreePLayout& three_p = kThreePLayouts[row];
                 const int srs_per_page = srs.entries_per_line * srs.lines_per_page;
                 const int three_p_per_page = (space == 0 ? three_p.entries_per_line_with_space
-                                                        : three_p.entries_per_line_without) *
-                                            three_p.lines_per_page;
+                                                         : three_p.entries_per_line_without) *
+                                             three_p.lines_per_page;
                 // Two full pages and a partial one each; the first SRS page's
                 // last line is full, the 3P list's last line is not.
                 DocumentRequest request;
