@@ -6,11 +6,13 @@
 #include <wx/msgdlg.h>
 
 #include "app/my_frame.h"
+#include "app/program_icon.h"
 #include "help/program_directory_ui.h"
 
 bool MyApp::OnInit() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxDEFAULT_FRAME_STYLE);
+    set_program_icon(*frame);
     SetTopWindow(frame);
     frame->Show(true);
     set_program_directory(argv[0]);

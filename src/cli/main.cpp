@@ -1,16 +1,13 @@
 // marlowen-cli: writes the lists of a project file into one RTF or PDF
 // document, the same the window's "Generate Output!" writes for the same request.
-#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "cli/cli_options.h"
+#include "cli/cli_platform.h"
 #include "cli/output_target.h"
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
@@ -26,12 +23,6 @@ namespace {
 int fail(const std::string& message) {
     std::cerr << "marlowen-cli: " << message_text(message) << '\n';
     return 1;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 int run(const CliOptions& options) {
@@ -92,10 +83,9 @@ int run(const CliOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A reader that goes away must show up as a failed write, not end us silently.
-    std::signal(SIGPIPE, SIG_IGN);
+    prepare_standard_streams();
 
-    const CliParse parse = parse_cli_options(std::vector<std::string>(argv + 1, argv + argc));
+    const CliParse parse = parse_cli_options(program_arguments(argc, argv));
     switch (parse.action) {
     case CliAction::Help:
         std::cout << cli_help_text() << std::flush;

@@ -5,6 +5,7 @@
 
 #include <wx/textctrl.h>
 
+#include "app/path_text_ui.h"
 #include "lists/rtf_preview.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct StyledRange {
 } // namespace
 
 void show_document_preview(wxTextCtrl* area, const wxString& path, std::size_t max_chars) {
-    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    std::ifstream in(stream_path(path), std::ios::binary);
     show_document_preview(area, in, path, max_chars);
 }
 

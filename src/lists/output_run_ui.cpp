@@ -9,6 +9,7 @@
 #include <wx/progdlg.h>
 
 #include "app/my_frame.h"
+#include "app/path_text_ui.h"
 #include "lists/document.h"
 #include "lists/output_preview_ui.h"
 #include "lists/output_run.h"
@@ -115,7 +116,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
             return progress_dialog->Update(permille);
         };
     const OutputRunReport report =
-        run_output_to_path(std::string(path.fn_str()), request, progress);
+        run_output_to_path(path_bytes(path), request, progress);
     progress_dialog.reset();
 
     switch (report.result) {

@@ -5,6 +5,7 @@
 #include <wx/progdlg.h>
 
 #include "app/my_frame.h"
+#include "app/path_text_ui.h"
 #include "common/safe_write.h"
 #include "project/list_table_ui.h"
 #include "project/project_file.h"
@@ -48,14 +49,13 @@ bool MyFrame::SaveProject() {
     const std::string text = project_file_text(project, *form);
     std::string error;
     const SafeWriteResult result = write_file_safely(
-        std::string(path.fn_str()),
+        path_bytes(path),
         [&text](std::ostream& out) {
             return bool(out.write(text.data(), std::streamsize(text.size())));
         },
         error);
     if (result != SafeWriteResult::Written) {
-        wxMessageBox("The project was not saved.\n" + wxString(error.c_str(), *wxConvFileName),
-                     "Error!", wxOK | wxICON_ERROR, this);
+        wxMessageBox("The project was not saved.\n" + path_text(error), "Error!", wxOK | wxICON_ERROR, this);
         return false;
     }
     m_unsaved = false;
@@ -69,7 +69,7 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     const wxString path = AskPath(question);
     if (path.empty())
         return;
-    const LoadedProject loaded = load_project_file(std::string(path.fn_str()));
+    const LoadedProject loaded = load_project_file(path_bytes(path));
     if (loaded.open_error) {
         wxMessageBox("Failed to open file", "Error!", wxOK | wxICON_INFORMATION, this);
         return;

@@ -1,0 +1,3 @@
+#include "app/program_icon.h"
+
+void set_program_icon(wxTopLevelWindow&) {}

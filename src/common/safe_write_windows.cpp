@@ -1,0 +1,232 @@
+#include "common/safe_write.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <streambuf>
+#include <vector>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "common/windows_files.h"
+
+namespace {
+
+// The temporary file being written, removed when the console is closed or
+// interrupted so an aborted document leaves nothing behind.
+wchar_t g_temp_path[MAX_PATH * 4];
+std::atomic<bool> g_have_temp{false};
+
+BOOL WINAPI remove_temp_on_stop(DWORD) {
+    if (g_have_temp)
+        ::DeleteFileW(g_temp_path);
+    return FALSE; // let the default handler end the program
+}
+
+class TempGuard {
+public:
+    explicit TempGuard(const std::wstring& path) {
+        if (path.size() >= sizeof g_temp_path / sizeof g_temp_path[0])
+            return;
+        std::memcpy(g_temp_path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        g_have_temp = true;
+        m_active = ::SetConsoleCtrlHandler(remove_temp_on_stop, TRUE) != 0;
+    }
+    ~TempGuard() {
+        g_have_temp = false;
+        if (m_active)
+            ::SetConsoleCtrlHandler(remove_temp_on_stop, FALSE);
+    }
+    TempGuard(const TempGuard&) = delete;
+    TempGuard& operator=(const TempGuard&) = delete;
+
+private:
+    bool m_active = false;
+};
+
+// A stream buffer over a C runtime descriptor that remembers the first write
+// error, so a full disk or a closed pipe cannot pass for success.
+class FdOutBuf : public std::streambuf {
+public:
+    explicit FdOutBuf(int fd) : m_fd(fd), m_buffer(1 << 16) {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    int error() const { return m_error; }
+    bool flush_all() { return drain(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        if (m_error)
+            return false;
+        const char* p = pbase();
+        while (p < pptr()) {
+            const int n = ::_write(m_fd, p, static_cast<unsigned>(pptr() - p));
+            if (n < 0) {
+                m_error = errno ? errno : EIO;
+                return false;
+            }
+            if (n == 0) { // nothing taken: a full disk says so this way
+                m_error = ENOSPC;
+                return false;
+            }
+            p += n;
+        }
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return true;
+    }
+
+    int m_fd;
+    std::vector<char> m_buffer;
+    int m_error = 0;
+};
+
+SafeWriteResult fail(SafeWriteResult result, const std::string& what, const std::string& path,
+                     int err, std::string& error) {
+    error = what + " " + path + ": " + (err ? std::strerror(err) : "write failed");
+    return result;
+}
+
+// Writes through a handle that this function then closes; false with `err`
+// as write_to_descriptor gives it, or the error of the flush to disk.
+bool write_handle(HANDLE handle, bool flush_to_disk, const StreamWriter& write, int& err) {
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        err = EIO;
+        return false;
+    }
+    bool ok = write_to_descriptor(fd, write, err);
+    if (ok && flush_to_disk && !::FlushFileBuffers(handle)) {
+        err = errno_from_windows_error(::GetLastError());
+        ok = false;
+    }
+    if (::_close(fd) != 0 && ok) {
+        err = EIO;
+        ok = false;
+    }
+    return ok;
+}
+
+bool is_device(const std::wstring& name) {
+    const HANDLE probe =
+        ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = ::GetFileType(probe);
+    ::CloseHandle(probe);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
+} // namespace
+
+bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
+    // Bytes go out as they are: no CR is added before LF.
+    ::_setmode(fd, _O_BINARY);
+    FdOutBuf buffer(fd);
+    std::ostream out(&buffer);
+    const bool written = write(out);
+    out.flush();
+    const bool flushed = buffer.flush_all() && out.good();
+    err = buffer.error();
+    if (!written)
+        return false;
+    if (!flushed && err == 0)
+        err = EIO;
+    return flushed;
+}
+
+SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
+                                  std::string& error) {
+    int err = 0;
+    const std::wstring target = wide_path(path);
+
+    // A device (NUL, CON) or a named pipe is written straight through:
+    // replacing it by a file is not possible and not wanted.
+    if (is_device(target)) {
+        const HANDLE handle =
+            ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return fail(SafeWriteResult::NotOpened, "cannot open", path,
+                        errno_from_windows_error(::GetLastError()), error);
+        if (write_handle(handle, false, write, err))
+            return SafeWriteResult::Written;
+        if (err == 0)
+            return SafeWriteResult::GaveUp;
+        return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+    }
+
+    const size_t slash = target.find_last_of(L"\\/:");
+    const std::wstring dir = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+    const std::wstring base = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    if (base.empty())
+        return fail(SafeWriteResult::NotOpened, "cannot write", path, EISDIR, error);
+
+    // A file the user made read-only is not replaced behind their back.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail(SafeWriteResult::NotOpened, "cannot write", path, EISDIR, error);
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY))
+        return fail(SafeWriteResult::NotOpened, "cannot write", path, EACCES, error);
+
+    // A new name beside the target, never one that exists already.
+    std::wstring temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    const unsigned long long salt = ::GetTickCount64() ^ (::GetCurrentProcessId() * 2654435761ULL);
+    for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        wchar_t suffix[16];
+        ::_snwprintf(suffix, 16, L".%06llx", (salt + attempt * 7919ULL) & 0xffffffULL);
+        temp = dir + L"." + base + suffix;
+        handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        code = ::GetLastError();
+        if (handle == INVALID_HANDLE_VALUE && code != ERROR_FILE_EXISTS &&
+            code != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return fail(SafeWriteResult::NotOpened, "cannot create", path,
+                    errno_from_windows_error(code), error);
+    TempGuard guard(temp);
+
+    bool ok = write_handle(handle, true, write, err);
+    const bool gave_up = !ok && err == 0;
+    if (ok && replacing) {
+        // ReplaceFileW keeps the old file's attributes, security and creation
+        // time; where it cannot (some network shares), a plain replacing move.
+        if (!::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr) &&
+            !::MoveFileExW(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            err = errno_from_windows_error(::GetLastError());
+            ok = false;
+        }
+    } else if (ok && !::MoveFileExW(temp.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        err = errno_from_windows_error(::GetLastError());
+        ok = false;
+    }
+    if (ok)
+        return SafeWriteResult::Written;
+    ::DeleteFileW(temp.c_str());
+    if (gave_up)
+        return SafeWriteResult::GaveUp;
+    return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+}
