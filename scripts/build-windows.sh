@@ -87,15 +87,21 @@ else
     set --
 
     step "Toolkit build for Windows (long; cached in $wx_prefix)"
-    rm -rf "$out/wx-build" "$wx_prefix"
-    mkdir -p "$out/wx-build"
-    # shellcheck disable=SC2086
-    (cd "$out/wx-build" &&
-        "$src/wx/configure" --prefix="$wx_prefix" $WX_CONFIGURE \
-            CC=$host-gcc-posix CXX=$host-g++-posix >configure.log 2>&1 ||
-        { tail -n 40 configure.log; exit 1; }
-        nice -n 10 make -j "$JOBS" >make.log 2>&1 || { tail -n 60 make.log; exit 1; }
-        make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; })
+    # An interrupted build of the same configuration goes on where it stopped.
+    wx_build="$out/wx-build"
+    if [ ! -f "$wx_build/Makefile" ] || [ "$(cat "$wx_build/configured-with" 2>/dev/null)" != "$WX_CONFIGURE" ]; then
+        rm -rf "$wx_build"
+        mkdir -p "$wx_build"
+        # shellcheck disable=SC2086
+        (cd "$wx_build" && "$src/wx/configure" --prefix="$wx_prefix" $WX_CONFIGURE \
+            CC=$host-gcc-posix CXX=$host-g++-posix >configure.log 2>&1) ||
+            { tail -n 40 "$wx_build/configure.log"; exit 1; }
+        echo "$WX_CONFIGURE" >"$wx_build/configured-with"
+    fi
+    rm -rf "$wx_prefix"
+    (cd "$wx_build" &&
+        { nice -n 10 make -j "$JOBS" >>make.log 2>&1 || { tail -n 60 make.log; exit 1; }; } &&
+        { make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }; })
     echo "$WX_CONFIGURE" >"$wx_stamp"
 fi
 
