@@ -35,7 +35,7 @@ as_root() {
 
 step "Dependencies"
 scripts/install-deps.sh
-PACKAGES="g++-mingw-w64-x86-64-posix wine64 wine nsis dpkg-dev librsvg2-bin \
+PACKAGES="g++-mingw-w64-x86-64-posix wine64 wine nsis dpkg-dev librsvg2-bin googletest \
 imagemagick xvfb xauth xdotool zip cmake make"
 missing=""
 for package in $PACKAGES; do
