@@ -152,10 +152,15 @@ trap cleanup EXIT
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
 
-for tests in core_tests cli_tests; do
+for tests in core_tests cli/cli_tests; do
     echo "--- $tests.exe"
-    wine "$app/tests/$(dirname "$(cd "$app/tests" && find . -name "$tests.exe" | head -n 1)")/$tests.exe" \
-        --gtest_brief=1 2>&1 | tr -d '\r' | tail -n 5
+    log="$out/$(basename "$tests").log"
+    if ! wine "$app/tests/$tests.exe" --gtest_brief=1 >"$log" 2>&1; then
+        tr -d '\r' <"$log" | tail -n 60
+        echo "build-windows: $tests.exe failed under Wine" >&2
+        exit 1
+    fi
+    tr -d '\r' <"$log" | tail -n 3
 done
 
 echo "--- marlowen-cli.exe against the Linux marlowen-cli"
@@ -165,7 +170,6 @@ tests/windows/compare_cli.sh "$out/linux/src/cli/marlowen-cli" "$app/src/cli/mar
 echo "--- the window, page by page (screenshots in build-windows/screenshots)"
 rm -rf "$out/screenshots"
 mkdir -p "$out/screenshots"
-cp "$app/help/Marlowen.chm" "$app/src/app/" 2>/dev/null || true
 tests/windows/window_under_wine.sh "$app/src/app/marlowen.exe" "$out/screenshots/built"
 
 step "Installer and zip (build-windows/dist)"

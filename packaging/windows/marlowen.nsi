@@ -2,7 +2,9 @@
 ; Program Files, a Start menu folder, and an uninstaller that Windows lists
 ; under installed programs. makensis gets VERSION, STAGE (the files to
 ; install), ICON and OUTFILE with -D.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs,
+; Wine without its 32-bit part included.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
