@@ -1,6 +1,8 @@
 #include "common/cell_numbers.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <locale.h>
@@ -62,6 +64,16 @@ double parse_cell_double(const std::string& text) {
     // The window's toolkit sets the process locale from the environment, where
     // the decimal mark may be a comma; cell text always uses a full stop.
 #if defined(_WIN32)
+    // Windows' strtod, unlike the C99 one elsewhere, reads neither "inf" nor
+    // "nan": those are taken here, so a file gives the same numbers everywhere.
+    const char* p = text.c_str();
+    while (is_c_space(*p))
+        ++p;
+    const char* word = p + (*p == '+' || *p == '-');
+    if (_strnicmp(word, "inf", 3) == 0 || _strnicmp(word, "nan", 3) == 0) {
+        const double value = (word[0] == 'i' || word[0] == 'I') ? HUGE_VAL : NAN;
+        return *p == '-' ? -value : value;
+    }
     static _locale_t c_locale = _create_locale(LC_ALL, "C");
     return _strtod_l(text.c_str(), nullptr, c_locale);
 #else

@@ -86,7 +86,8 @@ private:
         if (m_in.peek() == ' ')
             m_in.get();
         const bool has_number = !digits.empty() && digits != "-";
-        const long number = has_number ? std::stol(digits) : 1;
+        // Twelve digits need more than the 32 bits of a long on Windows.
+        const long long number = has_number ? std::stoll(digits) : 1;
 
         if (word == "b") {
             state().bold = number != 0;
@@ -99,7 +100,7 @@ private:
         } else if (word == "u" && has_number) {
             // \uN is a signed 16-bit code; the character after it stands in
             // for readers without Unicode and is passed over.
-            long code = number < 0 ? number + 65536 : number;
+            long long code = number < 0 ? number + 65536 : number;
             // Beyond 16 bits, or half of a surrogate pair: no character of
             // its own, and no valid UTF-8 either.
             if (code < 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF))
