@@ -49,7 +49,7 @@ size_t utf8_sequence(std::string_view s, size_t i, char32_t& code_point) {
 } // namespace
 
 bool is_valid_utf8(const std::string& bytes) {
-    char32_t cp;
+    char32_t cp = 0;
     for (size_t i = 0; i < bytes.size();) {
         const size_t n = utf8_sequence(bytes, i, cp);
         if (n == 0)
@@ -63,7 +63,7 @@ std::vector<char32_t> decode_lenient(const std::string& bytes) {
     std::vector<char32_t> out;
     out.reserve(bytes.size());
     if (is_valid_utf8(bytes)) {
-        char32_t cp;
+        char32_t cp = 0;
         for (size_t i = 0; i < bytes.size();) {
             i += utf8_sequence(bytes, i, cp);
             out.push_back(cp);
@@ -93,7 +93,7 @@ std::string message_text(std::string_view bytes) {
     const std::string text = to_utf8_lenient(std::string(bytes));
     std::string out;
     out.reserve(text.size());
-    char32_t cp;
+    char32_t cp = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t n = utf8_sequence(text, i, cp);
         // C1 controls too: code page 1252 maps its five unused bytes to them.

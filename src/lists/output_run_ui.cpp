@@ -115,8 +115,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
             shown = permille;
             return progress_dialog->Update(permille);
         };
-    const OutputRunReport report =
-        run_output_to_path(path_bytes(path), request, progress);
+    const OutputRunReport report = run_output_to_path(path_bytes(path), request, progress);
     progress_dialog.reset();
 
     switch (report.result) {

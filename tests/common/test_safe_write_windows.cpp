@@ -71,6 +71,17 @@ TEST_F(safe_write_windows, writes_and_replaces_files_in_a_folder_named_with_acce
 
     EXPECT_EQ(save(path, "second"), "");
     EXPECT_EQ(read(path), "second");
+    // Always replaced whole here, never written in place.
+    SafeWriteDetails details;
+    details.in_place = details.left_empty = true;
+    std::string error;
+    EXPECT_EQ(write_file_safely(
+                  path.u8string(), [](std::ostream& out) { return bool(out << "third"); }, error,
+                  details),
+              SafeWriteResult::Written);
+    EXPECT_FALSE(details.in_place);
+    EXPECT_FALSE(details.left_empty);
+    EXPECT_EQ(read(path), "third");
     EXPECT_EQ(save(path, ""), "");
     EXPECT_EQ(read(path), "");
     EXPECT_EQ(entries(), std::vector<std::wstring>{L"proj\u00e8t.csv"});
