@@ -1,12 +1,10 @@
 #include "lists/document_form.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
+
+#include "lists/locale_paper.h"
 
 namespace {
 
@@ -46,14 +44,8 @@ Paper paper_for_locale(const std::string& locale_name) {
     if (locale_name.empty() || locale_name == "C" || locale_name == "POSIX" ||
         locale_name.rfind("C.", 0) == 0)
         return Paper::Letter;
-    locale_t locale = newlocale(LC_PAPER_MASK, locale_name.c_str(), static_cast<locale_t>(0));
-    if (!locale)
-        return paper_for_territory(locale_name);
-    // glibc hands the paper height in millimetres back as the pointer's value.
-    const auto height =
-        static_cast<unsigned>(reinterpret_cast<uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
-    freelocale(locale);
-    return height == 297 ? Paper::A4 : Paper::Letter;
+    const std::optional<Paper> installed = installed_locale_paper(locale_name);
+    return installed ? *installed : paper_for_territory(locale_name);
 }
 
 Paper paper_from_environment() {

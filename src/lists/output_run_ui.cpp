@@ -79,7 +79,9 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
 
     PathQuestion question;
     question.message = "Save File Dialog";
-    question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf";
+    question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc";
+    if (pdf_form_available())
+        question.wildcard += "|PDF files (*.pdf)|*.pdf";
     question.default_name = m_project_id->GetValue();
     question.save = true;
     const wxString path = AskPath(question);

@@ -197,6 +197,10 @@ std::string creation_date(std::time_t now) {
 
 } // namespace
 
+bool pdf_form_available() {
+    return true;
+}
+
 DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& request,
                                   std::string& error, const DocumentProgress& progress) {
     error = check_document(request);
@@ -256,15 +260,4 @@ DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& requ
         return DocumentResult::WriteFailed;
     }
     return DocumentResult::Written;
-}
-
-std::string document_rtf_start(const DocumentRequest& request, std::size_t min_bytes) {
-    std::ostringstream rtf;
-    DocumentRequest as_rtf = request;
-    as_rtf.format = DocumentFormat::Rtf;
-    std::string error;
-    write_document(rtf, as_rtf, error, [&](int64_t, int64_t) {
-        return rtf.tellp() < static_cast<std::streamoff>(min_bytes);
-    });
-    return rtf.str();
 }

@@ -11,6 +11,10 @@
 // page is laid out on a sheet of its own, so the two forms cannot disagree.
 // Pages are drawn as they are written; progress, Cancel and the results are
 // those of write_document. Refused also when the font is not installed.
+// False in a build made without cairo, where write_pdf_document refuses
+// every request.
+bool pdf_form_available();
+
 DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& request,
                                   std::string& error, const DocumentProgress& progress = {});
 
