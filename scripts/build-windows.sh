@@ -122,7 +122,7 @@ cmake --build "$app" -j "$JOBS"
 for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
     # Only Windows' own DLLs may be needed.
     extra=$($host-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' |
-        grep -v -x -E 'kernel32.dll|user32.dll|gdi32.dll|comdlg32.dll|winspool.drv|winmm.dll|shell32.dll|shlwapi.dll|comctl32.dll|ole32.dll|oleaut32.dll|uuid.dll|rpcrt4.dll|advapi32.dll|version.dll|ws2_32.dll|wininet.dll|oleacc.dll|uxtheme.dll|msvcrt.dll|imm32.dll|msimg32.dll|gdiplus.dll|dwmapi.dll|api-ms-win-.*' || true)
+        grep -v -x -E 'kernel32.dll|user32.dll|gdi32.dll|comdlg32.dll|winspool.drv|winmm.dll|shell32.dll|shlwapi.dll|comctl32.dll|ole32.dll|oleaut32.dll|uuid.dll|rpcrt4.dll|advapi32.dll|version.dll|ws2_32.dll|wininet.dll|winhttp.dll|oleacc.dll|uxtheme.dll|msvcrt.dll|imm32.dll|msimg32.dll|gdiplus.dll|dwmapi.dll|api-ms-win-.*' || true)
     if [ -n "$extra" ]; then
         echo "build-windows: $(basename "$exe") needs DLLs that Windows lacks: $extra" >&2
         exit 1

@@ -143,6 +143,23 @@ echo "$cases" | while IFS='|' read -r name args; do
     fi
     rm -f "$work/linux/Forêt d'été/liste é.rtf" "$work/windows/Forêt d'été/liste é.rtf"
 done
+
+# The Windows build has no PDF form: asked for one, it says so and leaves no file.
+(
+    set +e
+    cd "$work/windows" && rm -f lists.pdf
+    wine "$windows_cli" both.csv -o lists.pdf >stdout.bin 2>stderr.txt
+    echo $? >status
+)
+if [ "$(cat "$work/windows/status")" = 1 ] && [ ! -e "$work/windows/lists.pdf" ] &&
+    grep -q "RTF documents only" "$work/windows/stderr.txt"; then
+    echo "ok   nopdf (status 1)"
+    echo pass >>"$work/results"
+else
+    echo "FAIL nopdf: status $(cat "$work/windows/status")"
+    sed 's/^/  windows stderr: /' "$work/windows/stderr.txt"
+    echo fail >>"$work/results"
+fi
 passed=$(grep -c pass "$work/results" || true)
 failures=$(grep -c fail "$work/results" || true)
 echo "cli comparison: $passed passed, $failures failed"

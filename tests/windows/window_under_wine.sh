@@ -50,3 +50,24 @@ for page in $pages; do
     xdotool key --window "$window" ctrl+Tab
     sleep 1
 done
+
+# Back on the Help page, its one button opens the help file through Windows'
+# own help viewer (Wine's hhctrl). Its pages need Wine's HTML engine, which
+# these runs leave out; the viewer's window itself must appear.
+xdotool key --window "$window" ctrl+shift+Tab
+sleep 1
+xdotool key --window "$window" Tab space
+help_window=""
+for _ in $(seq 1 30); do
+    help_window=$(xdotool search --onlyvisible --name '^Marlowen Help' 2>/dev/null | tail -n 1 || true)
+    [ -n "$help_window" ] && break
+    sleep 1
+done
+if [ -z "$help_window" ]; then
+    import -window root "$prefix-6-help-missing.png"
+    echo "the help viewer did not appear within 30 s (screen in $prefix-6-help-missing.png)" >&2
+    exit 1
+fi
+sleep 2
+import -window "$help_window" "$prefix-6-help-viewer.png"
+echo "screenshot $prefix-6-help-viewer.png"
