@@ -55,7 +55,8 @@ bool MyFrame::SaveProject() {
         },
         error);
     if (result != SafeWriteResult::Written) {
-        wxMessageBox("The project was not saved.\n" + path_text(error), "Error!", wxOK | wxICON_ERROR, this);
+        wxMessageBox("The project was not saved.\n" + path_text(error), "Error!",
+                     wxOK | wxICON_ERROR, this);
         return false;
     }
     m_unsaved = false;
