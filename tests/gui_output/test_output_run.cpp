@@ -57,18 +57,23 @@ protected:
         answer_paths(frame, answers);
     }
     void generate() { gui_test::Click(ui.generate_output); }
+    // The published SRS list (seed 5000, P1, list A, N = 30, F = 5, 8 pt,
+    // independent selection, numbers shown), selected in the table.
+    void select_published_srs_list() {
+        ui.project_id->SetValue("P1");
+        ui.seed->SetValue("5000");
+        add_srs_row(frame, "A", "30", "5", false);
+        gui_test::Choose(ui.font_size, 0);
+        gui_test::Choose(ui.obscure, 1);
+        ui.table->SelectRow(0);
+    }
 
     TempDir dir;
     PathAnswers answers;
 };
 
 TEST_F(OutputRun, writes_the_published_srs_page_byte_for_byte_and_shows_it) {
-    ui.project_id->SetValue("P1");
-    ui.seed->SetValue("5000");
-    add_srs_row(frame, "A", "30", "5", false);
-    gui_test::Choose(ui.font_size, 0);
-    gui_test::Choose(ui.obscure, 1);
-    ui.table->SelectRow(0);
+    select_published_srs_list();
     ui.notebook->SetSelection(3);
 
     const std::string path = dir.file("P1.rtf");
@@ -294,17 +299,8 @@ TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is
     EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project:  - List: A - Page 1 of 300 ");
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(OutputRun, a_name_ending_in_pdf_writes_the_pdf_on_the_locales_paper_and_previews_its_text) {
-    ui.project_id->SetValue("P1");
-    ui.seed->SetValue("5000");
-    add_srs_row(frame, "A", "30", "5", false);
-    gui_test::Choose(ui.font_size, 0);
-    gui_test::Choose(ui.obscure, 1);
-    ui.table->SelectRow(0);
+    select_published_srs_list();
 
     const std::string path = dir.file("P1.pdf");
     answers.paths = {path};
