@@ -7,6 +7,7 @@
 #include "app/char_filters.h"
 #include "app/entry_pages.h"
 #include "app/my_text_ctrl.h"
+#include "app/option_box_gap.h"
 #include "app/window_ids.h"
 #include "project/list_definition.h"
 
@@ -328,12 +329,11 @@ void MyFrame::BuildOutputPage() {
     m_generate_output->SetMinSize(wxSize(-1, 20));
     m_output_path->SetMinSize(wxSize(325, 20));
 
-    // The five titles are wider than their choices; a small gap keeps one
-    // title from running into the next.
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
     for (wxRadioBox* option :
          {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure}) {
-        options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0), 4);
+        options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0),
+                         option_box_gap());
     }
     wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
     generate_row->Add(m_generate_output, 0, wxALL, 5);
