@@ -168,9 +168,30 @@ tests/windows/compare_cli.sh "$out/linux/src/cli/marlowen-cli" "$app/src/cli/mar
     "$out/cli-compare"
 
 echo "--- the window, page by page (screenshots in build-windows/screenshots)"
+# Display scaling as Windows' LogPixels gives it: 96 is 100%, 144 is 150%.
+set_scaling() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -w
+}
+set_scaling 96
 rm -rf "$out/screenshots"
 mkdir -p "$out/screenshots"
 tests/windows/window_under_wine.sh "$app/src/app/marlowen.exe" "$out/screenshots/built"
+
+echo "--- the window again at 150% display scaling (screenshots built-150-*)"
+# Most Windows laptops run at 125% or 150%: the window and everything in it
+# must grow with the fonts, not keep its pixels and cut its labels off.
+set_scaling 144
+tests/windows/window_under_wine.sh "$app/src/app/marlowen.exe" "$out/screenshots/built-150"
+set_scaling 96
+width_100=$(identify -format %w "$out/screenshots/built-1-srs.png")
+width_150=$(identify -format %w "$out/screenshots/built-150-1-srs.png")
+if [ $((width_150 * 100)) -lt $((width_100 * 140)) ]; then
+    echo "build-windows: at 150% the window is $width_150 pixels wide, at 100% $width_100:" \
+        "it does not grow with the fonts" >&2
+    exit 1
+fi
+echo "window width: $width_100 pixels at 100%, $width_150 at 150%"
 
 step "Installer and zip (build-windows/dist)"
 version=$(sed -n 's/^project(Marlowen VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

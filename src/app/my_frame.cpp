@@ -115,7 +115,10 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
         CapFontSize(page, kPageFontPointsMax);
 
     SetTitle("Marlowen");
-    SetSize(465, 387);
+    // Every size and border on these pages is in pixels at 96 dpi. At Windows'
+    // usual 125% or 150% the fonts grow, so the pixels must grow with them or
+    // the labels and option boxes are cut off; GTK scales by itself.
+    SetSize(FromDIP(wxSize(465, 387)));
 
     BuildTopStrip(id_filter, number_filter);
     BuildSrsPage(id_filter, number_filter);
@@ -156,14 +159,15 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
                                   wxDefaultSize, wxTE_CENTRE, id_filter);
     m_seed = new wxTextCtrl(m_top_strip, ID_SEED, "-1", wxDefaultPosition, wxDefaultSize,
                             wxTE_CENTRE, number_filter);
-    m_project_id->SetMinSize(wxSize(150, 21));
-    m_seed->SetMinSize(wxSize(150, 20));
+    m_project_id->SetMinSize(FromDIP(wxSize(150, 21)));
+    m_seed->SetMinSize(FromDIP(wxSize(150, 20)));
 
-    wxGridSizer* top_grid = new wxGridSizer(2, 2, 0, 5);
-    top_grid->Add(NewLabel(m_top_strip, "Project ID"), 0, kLabelFlags | wxBOTTOM, 8);
-    top_grid->Add(NewLabel(m_top_strip, "Random Number Seed"), 0, kLabelFlags | wxBOTTOM, 8);
-    top_grid->Add(m_project_id, 0, wxALIGN_CENTER | wxBOTTOM, 5);
-    top_grid->Add(m_seed, 0, wxALIGN_CENTER | wxBOTTOM, 5);
+    wxGridSizer* top_grid = new wxGridSizer(2, 2, 0, FromDIP(5));
+    top_grid->Add(NewLabel(m_top_strip, "Project ID"), 0, kLabelFlags | wxBOTTOM, FromDIP(8));
+    top_grid->Add(NewLabel(m_top_strip, "Random Number Seed"), 0, kLabelFlags | wxBOTTOM,
+                  FromDIP(8));
+    top_grid->Add(m_project_id, 0, wxALIGN_CENTER | wxBOTTOM, FromDIP(5));
+    top_grid->Add(m_seed, 0, wxALIGN_CENTER | wxBOTTOM, FromDIP(5));
     m_top_strip->SetSizer(top_grid);
 }
 
@@ -178,7 +182,7 @@ void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& numb
     m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
     m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
     for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})
-        field->SetMinSize(kEntryFieldMinSize);
+        field->SetMinSize(FromDIP(kEntryFieldMinSize));
     m_srs_block_sampling->SetSelection(0);
 
     wxGridSizer* srs_grid = new wxGridSizer(2, 3, 0, 0);
@@ -186,23 +190,23 @@ void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& numb
     srs_grid->Add(NewLabel(m_srs_page, "Number of Samples\nin Random Number List"), 0, kLabelFlags,
                   0);
     srs_grid->Add(NewLabel(m_srs_page, "Frequency"), 0, kLabelFlags, 0);
-    srs_grid->Add(m_srs_list_id, 0, wxALIGN_CENTER | wxALL, 5);
-    srs_grid->Add(m_srs_n, 0, wxALIGN_CENTER | wxALL, 5);
-    srs_grid->Add(m_srs_frequency, 0, wxALIGN_CENTER | wxALL, 5);
+    srs_grid->Add(m_srs_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    srs_grid->Add(m_srs_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    srs_grid->Add(m_srs_frequency, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
 
     wxBoxSizer* block_row = new wxBoxSizer(wxHORIZONTAL);
-    block_row->Add(m_srs_block_sampling, 0, wxEXPAND | wxALL, 5);
+    block_row->Add(m_srs_block_sampling, 0, wxEXPAND | wxALL, FromDIP(5));
     wxBoxSizer* block_box = new wxBoxSizer(wxVERTICAL);
     block_box->Add(block_row, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     wxBoxSizer* srs_buttons = new wxBoxSizer(wxHORIZONTAL);
-    srs_buttons->Add(m_srs_reset, 0, wxALIGN_CENTER | wxALL, 5);
-    srs_buttons->Add(m_srs_add, 0, wxALIGN_CENTER | wxALL, 5);
+    srs_buttons->Add(m_srs_reset, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    srs_buttons->Add(m_srs_add, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     wxBoxSizer* srs_lower = new wxBoxSizer(wxVERTICAL);
     srs_lower->Add(block_box, 0, wxEXPAND, 0);
     srs_lower->Add(srs_buttons, 1, wxALIGN_CENTER_HORIZONTAL, 0);
 
     wxBoxSizer* srs_column = new wxBoxSizer(wxVERTICAL);
-    srs_column->Add(srs_grid, 0, wxEXPAND | wxLEFT, 5);
+    srs_column->Add(srs_grid, 0, wxEXPAND | wxLEFT, FromDIP(5));
     srs_column->Add(srs_lower, 0, wxEXPAND | wxALL, 0);
     wxBoxSizer* srs_sizer = new wxBoxSizer(wxVERTICAL);
     srs_sizer->Add(srs_column, 0, 0, 0);
@@ -226,7 +230,7 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
          {m_three_p_list_id, m_three_p_n, static_cast<wxTextCtrl*>(m_three_p_kz),
           static_cast<wxTextCtrl*>(m_three_p_sum_kpi), m_three_p_max_kpi,
           static_cast<wxTextCtrl*>(m_three_p_n3p)})
-        field->SetMinSize(kEntryFieldMinSize);
+        field->SetMinSize(FromDIP(kEntryFieldMinSize));
     m_value_mode->SetSelection(1);
 
     // The first grid is declared for three rows but holds two; its rows
@@ -238,17 +242,17 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
     // This two-line label keeps its lines left-aligned.
     three_p_fields->Add(new wxStaticText(page, wxID_ANY, "Expected Maximum\nKPI Value"), 0,
                         kLabelFlags, 0);
-    three_p_fields->Add(m_three_p_list_id, 0, wxALIGN_CENTER | wxALL, 5);
-    three_p_fields->Add(m_three_p_n, 0, wxALIGN_CENTER | wxALL, 5);
-    three_p_fields->Add(m_three_p_max_kpi, 0, wxALIGN_CENTER | wxALL, 5);
+    three_p_fields->Add(m_three_p_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    three_p_fields->Add(m_three_p_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    three_p_fields->Add(m_three_p_max_kpi, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
 
     wxGridSizer* three_p_values = new wxGridSizer(2, 3, 0, 0);
     wxStaticLine* left_line =
         new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     wxStaticLine* right_line =
         new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    left_line->SetMinSize(wxSize(130, 1));
-    right_line->SetMinSize(wxSize(130, 1));
+    left_line->SetMinSize(FromDIP(wxSize(130, 1)));
+    right_line->SetMinSize(FromDIP(wxSize(130, 1)));
     three_p_values->Add(left_line, 0, wxALIGN_CENTER, 0);
     three_p_values->Add(m_value_mode, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     three_p_values->Add(right_line, 0, wxALIGN_CENTER, 0);
@@ -260,7 +264,7 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
     for (const auto& [label, field] : value_fields) {
         wxBoxSizer* box = new wxBoxSizer(wxVERTICAL);
         box->Add(NewLabel(page, label), 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        box->Add(field, 0, wxALIGN_CENTER | wxALL, 5);
+        box->Add(field, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
         three_p_values->Add(box, 1, wxEXPAND, 0);
     }
 
@@ -268,10 +272,10 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
     three_p_block->Add(three_p_fields, 0, wxEXPAND, 0);
     three_p_block->Add(three_p_values, 1, wxEXPAND, 0);
     wxBoxSizer* three_p_buttons = new wxBoxSizer(wxHORIZONTAL);
-    three_p_buttons->Add(m_three_p_reset, 0, wxALIGN_CENTER | wxALL, 5);
-    three_p_buttons->Add(m_three_p_add, 0, wxALIGN_CENTER | wxALL, 5);
+    three_p_buttons->Add(m_three_p_reset, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    three_p_buttons->Add(m_three_p_add, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     wxBoxSizer* three_p_sizer = new wxBoxSizer(wxVERTICAL);
-    three_p_sizer->Add(three_p_block, 0, wxLEFT, 5);
+    three_p_sizer->Add(three_p_block, 0, wxLEFT, FromDIP(5));
     three_p_sizer->Add(three_p_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->SetSizer(three_p_sizer);
 
@@ -288,19 +292,19 @@ void MyFrame::BuildListsPage() {
     m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
 
     m_table->CreateGrid(0, LIST_COLUMN_COUNT, wxGrid::wxGridSelectRows);
-    m_table->SetRowLabelSize(20);
-    m_table->SetColLabelSize(20);
+    m_table->SetRowLabelSize(FromDIP(20));
+    m_table->SetColLabelSize(FromDIP(20));
     for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
         m_table->SetColLabelValue(col, kListColumnLabels[col]);
     m_table->EnableDragGridSize(false);
-    m_load_project->SetMinSize(wxSize(-1, 20));
-    m_save_project->SetMinSize(wxSize(-1, 20));
+    m_load_project->SetMinSize(FromDIP(wxSize(-1, 20)));
+    m_save_project->SetMinSize(FromDIP(wxSize(-1, 20)));
 
     wxBoxSizer* project_buttons = new wxBoxSizer(wxHORIZONTAL);
-    project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, 5);
-    project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, 5);
+    project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
+    project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     wxBoxSizer* lists_sizer = new wxBoxSizer(wxVERTICAL);
-    lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, 5);
+    lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, FromDIP(5));
     lists_sizer->Add(project_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     m_lists_page->SetSizer(lists_sizer);
 }
@@ -326,29 +330,29 @@ void MyFrame::BuildOutputPage() {
     m_color_text->SetSelection(0);
     m_writing_space->SetSelection(0);
     m_font_size->SetSelection(1);
-    m_generate_output->SetMinSize(wxSize(-1, 20));
-    m_output_path->SetMinSize(wxSize(325, 20));
+    m_generate_output->SetMinSize(FromDIP(wxSize(-1, 20)));
+    m_output_path->SetMinSize(FromDIP(wxSize(325, 20)));
 
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
     for (wxRadioBox* option :
          {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure}) {
         options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0),
-                         option_box_gap());
+                         FromDIP(option_box_gap()));
     }
     wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
-    generate_row->Add(m_generate_output, 0, wxALL, 5);
-    generate_row->Add(m_output_path, 0, wxALL, 5);
+    generate_row->Add(m_generate_output, 0, wxALL, FromDIP(5));
+    generate_row->Add(m_output_path, 0, wxALL, FromDIP(5));
     wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
-    output_sizer->Add(options_row, 0, wxLEFT, 5);
+    output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
     output_sizer->Add(generate_row, 0, 0, 0);
-    output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, 5);
+    output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, FromDIP(5));
     page->SetSizer(output_sizer);
 }
 
 // "  Help"
 void MyFrame::BuildHelpPage() {
     m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
-    m_help_button->SetMinSize(wxSize(-1, 20));
+    m_help_button->SetMinSize(FromDIP(wxSize(-1, 20)));
 
     wxBoxSizer* help_sizer = new wxBoxSizer(wxVERTICAL);
     help_sizer->Add(new wxStaticText(m_help_page, wxID_ANY, kAboutText, wxDefaultPosition,
