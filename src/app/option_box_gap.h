@@ -1,5 +1,5 @@
 #pragma once
 
-// Pixels between neighbouring option boxes in the Output page's row. The
-// platforms differ in how much room a radio box leaves for its own title.
+// Pixels (at 96 dpi) between neighbouring option boxes in the Output page's
+// row. The platforms differ in how much room a radio box leaves for its title.
 int option_box_gap();
