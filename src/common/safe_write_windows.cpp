@@ -132,6 +132,29 @@ bool is_device(const std::wstring& name) {
     return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
 }
 
+// Word, Excel and other programs hold the file they show open and do not let
+// it be replaced. Windows then says "access denied" or "unable to remove the
+// replaced file", which sends the user to look at permissions; the probe asks
+// for the one right a replace needs, with every sharing allowed, to tell.
+bool open_in_another_program(const std::wstring& name) {
+    const HANDLE probe =
+        ::CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        return false;
+    }
+    const DWORD code = ::GetLastError();
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+SafeWriteResult refuse_held_file(SafeWriteResult result, const std::string& path,
+                                 std::string& error) {
+    error =
+        "cannot write " + path + ": it is open in another program; close it there and try again";
+    return result;
+}
+
 } // namespace
 
 bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
@@ -193,6 +216,10 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         return fail(SafeWriteResult::NotOpened, "cannot write", path, EISDIR, error);
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY))
         return fail(SafeWriteResult::NotOpened, "cannot write", path, EACCES, error);
+    // Asked before the document is written: the replace would fail, and a
+    // failed ReplaceFileW can leave its own temporary file in the folder.
+    if (replacing && open_in_another_program(target))
+        return refuse_held_file(SafeWriteResult::NotOpened, path, error);
 
     // A new name beside the target, never one that exists already.
     std::wstring temp;
@@ -237,5 +264,7 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     ::DeleteFileW(temp.c_str());
     if (gave_up)
         return SafeWriteResult::GaveUp;
+    if (replacing && open_in_another_program(target)) // taken since the check above
+        return refuse_held_file(SafeWriteResult::Failed, path, error);
     return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
 }

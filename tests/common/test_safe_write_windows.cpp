@@ -124,6 +124,24 @@ TEST_F(safe_write_windows, a_read_only_file_is_kept_and_devices_are_written_thro
         << error;
 }
 
+TEST_F(safe_write_windows, a_file_open_in_another_program_is_kept_and_the_message_says_so) {
+    const fs::path path = dir / L"lists.rtf";
+    ASSERT_EQ(save(path, "old document"), "");
+    // Held as Word holds the document it shows: others may read it, no more.
+    const HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string message = save(path, "new document");
+    ::CloseHandle(held);
+    EXPECT_EQ(message, "cannot write " + path.u8string() +
+                           ": it is open in another program; close it there and try again");
+    EXPECT_EQ(read(path), "old document");
+    EXPECT_EQ(entries(), std::vector<std::wstring>{L"lists.rtf"});
+
+    EXPECT_EQ(save(path, "new document"), "");
+    EXPECT_EQ(read(path), "new document");
+}
+
 TEST_F(safe_write_windows, reading_what_is_no_file_gives_nothing_and_says_why) {
     const struct {
         fs::path path;
