@@ -72,7 +72,10 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
         return;
     const LoadedProject loaded = load_project_file(path_bytes(path));
     if (loaded.open_error) {
-        wxMessageBox("Failed to open file", "Error!", wxOK | wxICON_INFORMATION, this);
+        // The reason names the file and why, so a mistyped name is not taken
+        // for a missing permission.
+        wxMessageBox("Failed to open file\n" + path_text(loaded.refusal), "Error!",
+                     wxOK | wxICON_INFORMATION, this);
         return;
     }
     if (!loaded.refusal.empty()) {

@@ -155,7 +155,9 @@ TEST_F(ProjectFiles, reads_code_page_1252_files_and_reports_a_file_it_cannot_ope
 
     answers.paths = {dir.file("missing.csv")};
     wxTEST_DIALOG(gui_test::Click(ui.load_project),
-                  ExpectMessageBox("Failed to open file", "Error!", wxICON_INFORMATION, wxOK));
+                  ExpectMessageBox("Failed to open file\ncannot read project file " +
+                                       dir.file("missing.csv") + ": No such file or directory",
+                                   "Error!", wxICON_INFORMATION, wxOK));
     EXPECT_EQ(ui.table->GetNumberRows(), 1);
 }
 
