@@ -193,6 +193,10 @@ if [ $((width_150 * 100)) -lt $((width_100 * 140)) ]; then
 fi
 echo "window width: $width_100 pixels at 100%, $width_150 at 150%"
 
+echo "--- the window loads a project and writes its document through its own dialogs"
+tests/windows/window_run_under_wine.sh "$app/src/app/marlowen.exe" \
+    "$out/linux/src/cli/marlowen-cli" examples/sample_project.csv "$out/window-run"
+
 step "Installer and zip (build-windows/dist)"
 version=$(sed -n 's/^project(Marlowen VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 stage="$out/stage"
