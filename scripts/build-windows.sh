@@ -4,7 +4,7 @@
 # of the same files, all in build-windows/dist/.
 #
 # The toolkit is built once from Debian's own wxWidgets 3.2 source package
-# (about 35 minutes on two cores) and kept in build-windows/; later runs reuse it
+# (about 20 minutes on two cores) and kept in build-windows/; later runs reuse it
 # as long as its configuration below is unchanged.
 #
 #   JOBS=2   parallel build jobs
