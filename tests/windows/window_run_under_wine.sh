@@ -31,13 +31,10 @@ pid=$!
 stop() { kill "$pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
 trap stop EXIT
 
-# The newest visible window whose title matches, waited for up to $2 seconds.
+# wait_for_window, and a screenshot of the whole screen when it fails.
+. "$(dirname "$0")/wine_windows.sh"
 find_window() {
-    for _ in $(seq 1 "$2"); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 1
-    done
+    wait_for_window "$1" "$2" && return 0
     import -window root "$work/screen.png"
     echo "no window \"$1\" within $2 s (screen in $work/screen.png)" >&2
     return 1

@@ -10,19 +10,14 @@ set -eu
 exe=$1
 prefix=$2
 pages="srs 3p lists output help"
+. "$(dirname "$0")/wine_windows.sh"
 
 wine "$exe" >"$prefix-wine.log" 2>&1 &
 pid=$!
 stop() { kill "$pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
 trap stop EXIT
 
-window=""
-for _ in $(seq 1 120); do
-    window=$(xdotool search --onlyvisible --name '^Marlowen$' 2>/dev/null | tail -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 1
-done
-if [ -z "$window" ]; then
+if ! window=$(wait_for_window '^Marlowen$' 120); then
     echo "the window did not appear within 120 s" >&2
     cat "$prefix-wine.log" >&2
     exit 1
@@ -57,13 +52,7 @@ done
 xdotool key --window "$window" ctrl+shift+Tab
 sleep 1
 xdotool key --window "$window" Tab space
-help_window=""
-for _ in $(seq 1 30); do
-    help_window=$(xdotool search --onlyvisible --name '^Marlowen Help' 2>/dev/null | tail -n 1 || true)
-    [ -n "$help_window" ] && break
-    sleep 1
-done
-if [ -z "$help_window" ]; then
+if ! help_window=$(wait_for_window '^Marlowen Help' 30); then
     import -window root "$prefix-6-help-missing.png"
     echo "the help viewer did not appear within 30 s (screen in $prefix-6-help-missing.png)" >&2
     exit 1
