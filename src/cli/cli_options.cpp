@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <iterator>
 #include <limits>
 
 const char* const kCliUsageLine = "usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]";
@@ -85,7 +86,12 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
 
     bool have_project_file = false;
     bool have_output = false;
-    bool seen[11] = {};
+    // Options with a value; `which` below is an index into this table.
+    static const char* const kValued[] = {
+        "--output", "--seed",          "--project-id", "--rows",   "--layout", "--font",
+        "--color",  "--writing-space", "--obscure",    "--format", "--paper"};
+    constexpr int kValuedCount = static_cast<int>(std::size(kValued));
+    bool seen[kValuedCount] = {};
     bool options_ended = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -120,11 +126,8 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        static const char* const kValued[] = {
-            "--output", "--seed",          "--project-id", "--rows",   "--layout", "--font",
-            "--color",  "--writing-space", "--obscure",    "--format", "--paper"};
         int which = -1;
-        for (int k = 0; k < 11; ++k)
+        for (int k = 0; k < kValuedCount; ++k)
             if (name == kValued[k] || (k == 0 && name == "-o" && !value))
                 which = k;
         if (which < 0)

@@ -89,7 +89,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         event.Skip();
         return;
     }
-    request.format = format_for_path(std::string(path.utf8_str()));
+    const std::string file = path_bytes(path);
+    request.format = format_for_path(file);
     request.paper = paper_from_environment();
 
     // The document goes into a new file that replaces any earlier one only
@@ -117,7 +118,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
             shown = permille;
             return progress_dialog->Update(permille);
         };
-    const OutputRunReport report = run_output_to_path(path_bytes(path), request, progress);
+    const OutputRunReport report = run_output_to_path(file, request, progress);
     progress_dialog.reset();
 
     switch (report.result) {

@@ -74,7 +74,7 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     if (loaded.open_error) {
         // The reason names the file and why, so a mistyped name is not taken
         // for a missing permission.
-        wxMessageBox("Failed to open file\n" + path_text(loaded.refusal), "Error!",
+        wxMessageBox("Failed to open file\n" + wxString::FromUTF8(loaded.refusal), "Error!",
                      wxOK | wxICON_INFORMATION, this);
         return;
     }
