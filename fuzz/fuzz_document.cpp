@@ -87,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         list.cells[COL_LIST_TYPE] = list_type(in);
         for (ListColumn column : {COL_N, COL_FREQ_KZ, COL_SUM_KPI, COL_MAX_KPI, COL_N3P})
             list.cells[column] = cell(in);
-        list.cells[COL_FREQ_CARD] = in.ConsumeBool() ? "Yes" : in.ConsumeRandomLengthString(4);
+        // Mostly the answers that write a list; now and then a spelling
+        // that must be refused.
+        static const char* const kCards[] = {"Yes", "No", ""};
+        const size_t card = in.ConsumeIntegralInRange<size_t>(0, 3);
+        list.cells[COL_FREQ_CARD] = card < 3 ? kCards[card] : in.ConsumeRandomLengthString(4);
         int32_t n = 0;
         if (parse_cell_int(list.cells[COL_N], n) && n > kLargestN)
             list.cells[COL_N] = std::to_string(n % kLargestN);

@@ -1,5 +1,6 @@
 // marlowen-cli: writes the lists of a project file into one RTF or PDF
 // document, the same the window's "Generate Output!" writes for the same request.
+#include <cctype>
 #include <ctime>
 #include <iostream>
 #include <new>
@@ -51,8 +52,14 @@ int run(const CliOptions& options) {
         for (size_t index : indices)
             request.lists.push_back(loaded.rows[index]);
     }
-    if (!resolve_run_seed(seed_text, std::time(nullptr), request.seed, error))
-        return fail((options.seed ? std::string("--seed") : file) + ": " + error);
+    if (!resolve_run_seed(seed_text, std::time(nullptr), request.seed, error)) {
+        if (options.seed)
+            return fail("--seed: " + error);
+        // The seed is the Seed cell of the file's last data line: say which.
+        error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
+        return fail(file + ": Row " + std::to_string(loaded.seed_row) + " (list \"" +
+                    loaded.seed_list_id + "\"): " + error);
+    }
 
     error = check_document(request);
     if (!error.empty())

@@ -1,5 +1,6 @@
 #include "common/safe_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,6 +23,9 @@ constexpr size_t kCleanupCount = sizeof kCleanupSignals / sizeof kCleanupSignals
 
 char g_temp_path[4096];
 volatile std::sig_atomic_t g_have_temp = 0;
+// A file being written in place that has lost its old contents: emptied on
+// a signal, so that what is left cannot pass for a document.
+volatile std::sig_atomic_t g_truncate_fd = -1;
 struct sigaction g_previous[kCleanupCount];
 
 extern "C" void remove_temp_and_stop(int signal_number) {
@@ -29,6 +33,9 @@ extern "C" void remove_temp_and_stop(int signal_number) {
     if (g_have_temp)
         ::unlink(g_temp_path);
     g_have_temp = 0;
+    if (g_truncate_fd >= 0)
+        (void)::ftruncate(g_truncate_fd, 0);
+    g_truncate_fd = -1;
     // The signal, blocked while this runs, reaches the earlier action on return.
     for (size_t k = 0; k < kCleanupCount; ++k)
         if (kCleanupSignals[k] == signal_number)
@@ -44,6 +51,51 @@ sigset_t cleanup_signal_set() {
         sigaddset(&set, signal_number);
     return set;
 }
+
+// Holds the cleanup signals back while it lives.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        const sigset_t blocked = cleanup_signal_set();
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &m_before);
+    }
+    ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t m_before;
+};
+
+// While it lives, the cleanup signals first undo what the globals above
+// name, then take their earlier course.
+class SignalCleanup {
+public:
+    SignalCleanup() {
+        for (size_t k = 0; k < kCleanupCount; ++k)
+            ::sigaction(kCleanupSignals[k], nullptr, &g_previous[k]);
+        struct sigaction action = {};
+        action.sa_handler = remove_temp_and_stop;
+        sigemptyset(&action.sa_mask);
+        for (size_t k = 0; k < kCleanupCount; ++k) {
+            // A signal ignored on purpose (nohup) stays ignored.
+            m_installed[k] = g_previous[k].sa_handler != SIG_IGN;
+            if (m_installed[k])
+                ::sigaction(kCleanupSignals[k], &action, nullptr);
+        }
+    }
+    // Call with the signals blocked.
+    ~SignalCleanup() {
+        for (size_t k = 0; k < kCleanupCount; ++k)
+            if (m_installed[k])
+                ::sigaction(kCleanupSignals[k], &g_previous[k], nullptr);
+    }
+    SignalCleanup(const SignalCleanup&) = delete;
+    SignalCleanup& operator=(const SignalCleanup&) = delete;
+
+private:
+    bool m_installed[kCleanupCount] = {};
+};
 
 // With SIGXFSZ ignored, a file beyond `ulimit -f` fails its write with EFBIG,
 // which is reported, instead of ending the program without a word.
@@ -71,34 +123,19 @@ public:
         if (m_path.size() >= sizeof g_temp_path)
             return;
         std::memcpy(g_temp_path, m_path.c_str(), m_path.size() + 1);
-        for (size_t k = 0; k < kCleanupCount; ++k)
-            ::sigaction(kCleanupSignals[k], nullptr, &g_previous[k]);
         g_have_temp = 1;
-        struct sigaction action = {};
-        action.sa_handler = remove_temp_and_stop;
-        sigemptyset(&action.sa_mask);
-        for (size_t k = 0; k < kCleanupCount; ++k) {
-            // A signal ignored on purpose (nohup) stays ignored.
-            m_installed[k] = g_previous[k].sa_handler != SIG_IGN;
-            if (m_installed[k])
-                ::sigaction(kCleanupSignals[k], &action, nullptr);
-        }
+        m_cleanup.emplace();
     }
     ~TempFile() {
         // Blocked, so that no signal comes between the removal and the
         // handlers' return, which would leave the file or end us first.
-        const sigset_t blocked = cleanup_signal_set();
-        sigset_t before;
-        ::pthread_sigmask(SIG_BLOCK, &blocked, &before);
+        SignalsBlocked blocked;
         if (m_fd >= 0)
             ::close(m_fd);
         if (!m_renamed)
             ::unlink(m_path.c_str());
-        for (size_t k = 0; k < kCleanupCount; ++k)
-            if (m_installed[k])
-                ::sigaction(kCleanupSignals[k], &g_previous[k], nullptr);
+        m_cleanup.reset();
         g_have_temp = 0;
-        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -121,13 +158,18 @@ private:
     std::string m_path;
     int m_fd;
     bool m_renamed = false;
-    bool m_installed[kCleanupCount] = {};
+    std::optional<SignalCleanup> m_cleanup;
 };
+
+using SignalCleanupSlot = std::optional<SignalCleanup>;
 
 // A stream buffer over a descriptor that remembers the first write error,
 // so a full disk or a closed pipe cannot pass for success. Written in place,
 // a file is emptied only when its first bytes go out: a writer that gives up
-// before then leaves it as it was.
+// before then leaves it as it was. Its first bytes (the "{\\rtf1" or "%PDF-"
+// by which readers know a document) are then held back as NULs and put in
+// only by finish_head, once everything else is on the disk, so a file cut
+// short is no readable document.
 class FdOutBuf : public std::streambuf {
 public:
     FdOutBuf(int fd, bool in_place) : m_fd(fd), m_buffer(1 << 16), m_in_place(in_place) {
@@ -138,6 +180,21 @@ public:
     bool in_place() const { return m_in_place; }
     bool touched() const { return m_touched; }
     off_t written() const { return m_written; }
+
+    // Writes the held-back first bytes; the errno of a failure, or 0.
+    int finish_head() {
+        size_t done = 0;
+        while (done < m_head.size()) {
+            const ssize_t n = ::pwrite(m_fd, m_head.data() + done, m_head.size() - done,
+                                       static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : EIO;
+            done += static_cast<size_t>(n);
+        }
+        return 0;
+    }
 
 protected:
     int_type overflow(int_type c) override {
@@ -152,16 +209,26 @@ protected:
     int sync() override { return drain() ? 0 : -1; }
 
 private:
+    static constexpr size_t kHeldHead = 16;
+
     bool drain() {
         if (m_error)
             return false;
-        const char* p = pbase();
+        char* p = pbase();
         if (p < pptr() && m_in_place && !m_touched) {
+            {
+                // From here on the old contents are gone: a signal empties
+                // the file rather than leave half a document.
+                SignalsBlocked blocked;
+                g_truncate_fd = m_fd;
+            }
             if (::ftruncate(m_fd, 0) != 0) {
                 m_error = errno;
                 return false;
             }
             m_touched = true;
+            m_head.assign(p, std::min(kHeldHead, static_cast<size_t>(pptr() - p)));
+            std::fill(p, p + m_head.size(), '\0');
         }
         while (p < pptr()) {
             const ssize_t n = ::write(m_fd, p, static_cast<size_t>(pptr() - p));
@@ -182,6 +249,7 @@ private:
     std::vector<char> m_buffer;
     bool m_in_place;
     bool m_touched = false;
+    std::string m_head;
     off_t m_written = 0;
     int m_error = 0;
 };
@@ -265,10 +333,64 @@ struct LinkEnd {
     struct stat st = {};
 };
 
+// The folders on the way to `folder`, resolved as the kernel resolves them:
+// a link met on the way that another user planted in a shared folder is
+// refused (the kernel's rule covers every link it follows, not only the
+// last name), so a stranger cannot send the document into a folder of their
+// choosing. Returns why, or "" when nothing was planted.
+std::string planted_folder_link(const std::string& folder) {
+    std::vector<std::string> rest; // names still to walk, the next one last
+    const auto push_names = [&rest](const std::string& text) {
+        std::vector<std::string> names;
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t slash = std::min(text.find('/', start), text.size());
+            if (slash > start)
+                names.push_back(text.substr(start, slash - start));
+            start = slash + 1;
+        }
+        rest.insert(rest.end(), names.rbegin(), names.rend());
+    };
+    push_names(folder);
+    std::string walked = !folder.empty() && folder[0] == '/' ? "/" : "";
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string name = rest.back();
+        rest.pop_back();
+        if (name == ".")
+            continue;
+        const std::string next = walked + name;
+        struct stat st;
+        if (::lstat(next.c_str(), &st) != 0)
+            return std::string(); // nothing there to be led through
+        if (!S_ISLNK(st.st_mode)) {
+            walked = next + "/";
+            continue;
+        }
+        const std::string refusal = shared_folder_refusal(next, st.st_uid, st.st_mode);
+        if (!refusal.empty())
+            return refusal;
+        if (++links > 40)
+            return std::string(); // the open reports the loop
+        std::vector<char> text(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = ::readlink(next.c_str(), text.data(), text.size());
+        if (n <= 0 || static_cast<size_t>(n) >= text.size())
+            return std::string();
+        const std::string link(text.data(), static_cast<size_t>(n));
+        if (link[0] == '/')
+            walked = "/";
+        push_names(link);
+    }
+    return std::string();
+}
+
 LinkEnd follow_links(const std::string& path) {
     LinkEnd end;
     end.name = path;
     for (int hop = 0; hop < 40; ++hop) {
+        end.refusal = planted_folder_link(folder_of(end.name));
+        if (!end.refusal.empty())
+            return end;
         struct stat st;
         if (::lstat(end.name.c_str(), &st) != 0)
             return end;
@@ -332,21 +454,33 @@ SafeWriteResult write_to_device(const std::string& path, const struct stat& st, 
 }
 
 // A file whose folder cannot take a new one is rewritten where it is. Once
-// changed, a write that does not finish empties it, so that half a document
-// is never taken for the whole.
+// changed, a write that does not finish, a signal included, empties it, so
+// that half a document is never taken for the whole.
 class InPlaceFile {
 public:
     explicit InPlaceFile(int fd) : m_fd(fd), m_buffer(fd, true) {}
     ~InPlaceFile() {
+        SignalsBlocked blocked;
         if (!m_finished && m_buffer.touched())
             (void)::ftruncate(m_fd, 0);
         if (m_fd >= 0)
             ::close(m_fd);
+        g_truncate_fd = -1;
+        m_cleanup.reset();
     }
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
     FdOutBuf& buffer() { return m_buffer; }
+    // Puts the first bytes in, the rest being on the disk: from then on the
+    // file is whole and a signal leaves it so. The errno of a failure, or 0.
+    int finish_head() {
+        SignalsBlocked blocked;
+        const int err = m_buffer.finish_head();
+        if (err == 0)
+            g_truncate_fd = -1;
+        return err;
+    }
     // Empties a changed file after a failure; true when it is now empty.
     bool empty_if_changed() {
         m_finished = true;
@@ -354,6 +488,8 @@ public:
     }
     int close() {
         m_finished = true;
+        SignalsBlocked blocked;
+        g_truncate_fd = -1;
         const int result = ::close(m_fd);
         m_fd = -1;
         return result == 0 ? 0 : errno;
@@ -363,6 +499,7 @@ private:
     int m_fd;
     FdOutBuf m_buffer;
     bool m_finished = false;
+    SignalCleanupSlot m_cleanup{std::in_place};
 };
 
 SafeWriteResult write_in_place(const std::string& path, const std::string& target,
@@ -389,6 +526,12 @@ SafeWriteResult write_in_place(const std::string& path, const std::string& targe
         err = errno;
         ok = false;
     }
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && (err = file.finish_head()) != 0)
+        ok = false;
     if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         err = errno;
         ok = false;

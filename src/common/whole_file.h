@@ -1,8 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 // The bytes of a file; nothing when it cannot be opened or read, with the
 // errno of the failure in `err` when given.
 std::optional<std::string> read_whole_file(const std::string& path, int* err = nullptr);
+
+// Why read_input_file gave nothing: the errno of a failed open or read, or,
+// when that is 0, `reason` says what the path names instead of a readable
+// file ("it is a FIFO, not a file", "it holds more than ... bytes").
+struct InputFileFailure {
+    int err = 0;
+    std::string reason;
+};
+
+// The bytes of a file the user named as input. Opened without waiting, so a
+// FIFO with no writer cannot hang the program; anything but a regular file
+// (a FIFO, a device such as /dev/zero, a folder) is refused unread, and so is
+// a file of more than `limit` bytes, of which at most `limit` + 1 are read.
+std::optional<std::string> read_input_file(const std::string& path, uint64_t limit,
+                                           InputFileFailure& failure);

@@ -1,6 +1,7 @@
 #include "common/whole_file.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <windows.h>
 
@@ -36,6 +37,54 @@ std::optional<std::string> read_whole_file(const std::string& path, int* err) {
         }
         if (n == 0)
             break;
+        bytes.append(chunk, n);
+    }
+    ::CloseHandle(file);
+    return bytes;
+}
+
+std::optional<std::string> read_input_file(const std::string& path, uint64_t limit,
+                                           InputFileFailure& failure) {
+    failure = InputFileFailure();
+    const std::wstring name = wide_path(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        failure.reason = "it is a folder, not a file";
+        return std::nullopt;
+    }
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        failure.err = errno_from_windows_error(::GetLastError());
+        return std::nullopt;
+    }
+    const auto refuse = [&](std::string reason) -> std::optional<std::string> {
+        ::CloseHandle(file);
+        failure.reason = std::move(reason);
+        return std::nullopt;
+    };
+    const std::string too_large =
+        "it holds more than " + std::to_string(limit) + " bytes, more than any project file";
+    // A pipe or a device such as a console would be read without end.
+    if (::GetFileType(file) != FILE_TYPE_DISK)
+        return refuse("it is a pipe or a device, not a file");
+    LARGE_INTEGER size = {};
+    if (::GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) > limit)
+        return refuse(too_large);
+    std::string bytes;
+    char chunk[1 << 16];
+    while (true) {
+        DWORD n = 0;
+        if (!::ReadFile(file, chunk, sizeof chunk, &n, nullptr)) {
+            failure.err = errno_from_windows_error(::GetLastError());
+            ::CloseHandle(file);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > limit)
+            return refuse(too_large);
         bytes.append(chunk, n);
     }
     ::CloseHandle(file);

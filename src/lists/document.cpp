@@ -23,10 +23,21 @@ const char* const kSeedRange =
 
 bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& seed,
                       std::string& error) {
+    // Every number of the document comes from the seed: "1,500" or "2.9"
+    // must not quietly become 1 or 2. An empty field has always meant 0.
     int32_t value = 0;
-    if (!parse_cell_int(seed_text, value)) {
-        error = "The seed \"" + message_text(seed_text) + "\" is too large: " + kSeedRange;
-        return false;
+    if (seed_text.find_first_not_of(" \t") != std::string::npos) {
+        switch (parse_whole_number(seed_text, value)) {
+        case WholeNumber::Read:
+            break;
+        case WholeNumber::NotWhole:
+            error =
+                "The seed \"" + message_text(seed_text) + "\" is not a whole number: " + kSeedRange;
+            return false;
+        case WholeNumber::TooLarge:
+            error = "The seed \"" + message_text(seed_text) + "\" is too large: " + kSeedRange;
+            return false;
+        }
     }
     if (value < 0) {
         const std::time_t rest = now % 30000;

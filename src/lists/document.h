@@ -21,9 +21,11 @@ struct DocumentRequest {
     Paper paper = Paper::Letter; // the PDF's sheets; the RTF's paper follows the layout alone
 };
 
-// Turns the seed field's text into the run seed S: atoi reading; negative
-// means "from the clock" (now in seconds mod 30000). On a seed the generator
-// cannot take (above 31328, or beyond 32 bits) returns false with a message.
+// Turns the seed field's text into the run seed S: a whole number (blanks
+// around it allowed; empty or blank text is 0); negative means "from the
+// clock" (now in seconds mod 30000). Text that is not a whole number, or a
+// seed the generator cannot take (above 31328, or beyond 32 bits), returns
+// false with a message.
 bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& seed,
                       std::string& error);
 

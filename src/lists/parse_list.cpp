@@ -62,6 +62,13 @@ std::string parse_list(const DocumentList& list, int32_t seed, ListRecord& recor
         }
         return value;
     };
+    // Counts and sizes below zero make no list: a negative KPI sum or sample
+    // count would be printed as it stands and tell the crew nonsense.
+    const auto not_negative = [&](ListColumn column, int32_t value) {
+        if (problem.empty() && value < 0)
+            problem = row_name(list) + ": the " + long_name(column, srs) +
+                      " cannot be negative (it reads as " + std::to_string(value) + ").";
+    };
 
     record.list_id = cells[COL_LIST_ID];
     record.seed = seed;
@@ -70,13 +77,26 @@ std::string parse_list(const DocumentList& list, int32_t seed, ListRecord& recor
     if (srs) {
         record.list_kind = 0;
         record.frequency = freq_kz;
-        record.selection_mode = cells[COL_FREQ_CARD] == "Yes" ? 0 : 1;
+        // Any other spelling would silently switch to independent selection
+        // and select a different number of units.
+        const std::string& card = cells[COL_FREQ_CARD];
+        if (card == "Yes")
+            record.selection_mode = 0;
+        else if (card == "No" || card.empty())
+            record.selection_mode = 1;
+        else if (problem.empty())
+            problem = row_name(list) + ": FreqCard \"" + message_text(card) +
+                      "\" is not an answer to \"Block Sampling?\"; it must be \"Yes\" (block "
+                      "sampling), \"No\" or empty (independent selection), spelt exactly so.";
     } else {
         record.list_kind = 1;
         record.kz = freq_kz;
         record.expected_kpi_sum = number(COL_SUM_KPI, true);
         record.largest_kpi = number(COL_MAX_KPI, true);
         record.desired_three_p_samples = number(COL_N3P, true);
+        not_negative(COL_SUM_KPI, record.expected_kpi_sum);
+        not_negative(COL_MAX_KPI, record.largest_kpi);
+        not_negative(COL_N3P, record.desired_three_p_samples);
     }
     if (!problem.empty())
         return problem;

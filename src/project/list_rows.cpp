@@ -18,12 +18,16 @@ void ListRows::append(int row_number, const std::string_view* cells, size_t coun
     while (count > 0 && cells[count - 1].empty())
         --count;
     const size_t index = size();
-    if (m_numbers.empty() && static_cast<int64_t>(row_number) != static_cast<int64_t>(index) + 1) {
+    // Numbers are kept from the first row that is not its index + 1 on; a
+    // first row numbered otherwise must not pass for row 1.
+    const bool numbered =
+        !m_numbers.empty() || static_cast<int64_t>(row_number) != static_cast<int64_t>(index) + 1;
+    if (numbered && m_numbers.empty()) {
         m_numbers.reserve(index + 1);
         for (size_t k = 0; k < index; ++k)
             m_numbers.push_back(static_cast<int32_t>(k + 1));
     }
-    if (!m_numbers.empty())
+    if (numbered)
         m_numbers.push_back(row_number);
     m_starts.push_back(m_text.size());
     m_text += static_cast<char>(count);

@@ -125,6 +125,14 @@ size_t read_line(const std::string& bytes, size_t pos, char separator, Line& lin
     }
 }
 
+// A line that holds the ten fields of a project only when split at
+// semicolons, as spreadsheets set to a decimal comma export them.
+bool semicolon_line(const std::string& bytes, size_t start, size_t end) {
+    return std::count(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                      ';') >= static_cast<std::ptrdiff_t>(Line::kKept - 1);
+}
+
 } // namespace
 
 std::optional<ProjectFileForm> project_form_for_path(const std::string& path) {
@@ -167,8 +175,9 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
                                 const std::string& name) {
     LoadedProject loaded;
     const auto refuse = [&](const char* reason) {
-        loaded.refusal = message_text(name) + " is not a project file: " + reason;
-        return loaded;
+        LoadedProject refused;
+        refused.refusal = message_text(name) + " is not a project file: " + reason;
+        return refused;
     };
     if (bytes.find('\0') != std::string::npos)
         return refuse("it holds a NUL byte.");
@@ -184,6 +193,14 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
     if (bytes.compare(pos, first_end - pos, header_line(other)) == 0)
         form = other;
     const char separator = separator_of(form);
+    const char* const semicolons = form == ProjectFileForm::Comma
+                                       ? "its fields are separated by semicolons (;), not commas."
+                                       : "its fields are separated by semicolons (;), not tabs.";
+    if (semicolon_line(bytes, pos, first_end) &&
+        std::count(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(first_end),
+                   separator) < static_cast<std::ptrdiff_t>(Line::kKept - 1))
+        return refuse(semicolons);
     if (bytes.find(separator, pos) == std::string::npos)
         return refuse(form == ProjectFileForm::Comma ? "no line holds a comma."
                                                      : "no line holds a tab.");
@@ -201,7 +218,12 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
     Line line;
     int row_number = 0;
     while (pos < bytes.size()) {
+        const size_t start = pos;
         pos = read_line(bytes, pos, separator, line);
+        // A spreadsheet's semicolon export splits at the decimal commas of
+        // its values: refused whatever they hold, never loaded as rows.
+        if (line.count < Line::kKept && semicolon_line(bytes, start, pos))
+            return refuse(semicolons);
         if (line.count < 2) {
             // A line without a separator gives no fields, yet still a row.
             loaded.rows.append(++row_number, nullptr, 0);
@@ -211,6 +233,8 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
             continue;
         loaded.project_id = std::string(text(line, 0));
         loaded.seed = std::string(text(line, 1));
+        loaded.seed_row = row_number + 1;
+        loaded.seed_list_id = line.count > 2 ? std::string(text(line, 2)) : std::string();
         std::string_view cells[LIST_COLUMN_COUNT];
         const size_t count = std::min(line.count, Line::kKept) - 2;
         for (size_t k = 0; k < count; ++k)
@@ -221,13 +245,13 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
 }
 
 LoadedProject load_project_file(const std::string& path) {
-    int err = 0;
-    const std::optional<std::string> bytes = read_whole_file(path, &err);
+    InputFileFailure failure;
+    const std::optional<std::string> bytes = read_input_file(path, kProjectFileLimit, failure);
     if (!bytes) {
         LoadedProject failed;
-        failed.open_error = err;
-        failed.refusal =
-            "cannot read project file " + message_text(path) + ": " + std::strerror(err);
+        failed.open_error = failure.err;
+        failed.refusal = "cannot read project file " + message_text(path) + ": " +
+                         (failure.err ? std::strerror(failure.err) : failure.reason + ".");
         return failed;
     }
     return read_project_text(*bytes, project_read_form_for_path(path), path);

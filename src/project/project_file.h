@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ struct LoadedProject {
     ListRows rows;
     std::optional<std::string> project_id;
     std::optional<std::string> seed;
+    // The data row that gave `seed` (1-based, as in `rows`) and its list ID,
+    // to name where a seed that cannot be used came from.
+    int seed_row = 0;
+    std::string seed_list_id;
     std::string refusal; // one line naming the file and what is wrong
     int open_error = 0;  // errno when the file could not be read at all
 };
@@ -51,6 +56,11 @@ struct LoadedProject {
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
                                 const std::string& name = "the file");
 
+// No project comes near this size (a million lists take some 40 MB); a file
+// beyond it is refused unread rather than filling the memory.
+constexpr uint64_t kProjectFileLimit = uint64_t(1) << 30;
+
 // Reads the file at `path` in the form its name asks for, as the window's
-// "Load Project" and marlowen-cli both take it.
+// "Load Project" and marlowen-cli both take it. Only a regular file of at
+// most kProjectFileLimit bytes is read (see read_input_file).
 LoadedProject load_project_file(const std::string& path);

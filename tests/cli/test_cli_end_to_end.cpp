@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,9 +193,9 @@ TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_na
 
 TEST_F(CliRun, cells_are_read_as_the_window_reads_them) {
     // A file that is not UTF-8 throughout is code page 1252 as a whole, even
-    // where some bytes would pass for UTF-8; the seed is read up to its first
-    // non-digit, and number cells may have blanks around them.
-    spit(m_project, std::string(kHeader) + "Gr\xfcn,12.9,K\xc3\xa4"
+    // where some bytes would pass for UTF-8; the seed and number cells may
+    // have blanks around them.
+    spit(m_project, std::string(kHeader) + "Gr\xfcn, 12 ,K\xc3\xa4"
                                            "fer,SRS, 20 ,4,Yes,,,\r\n");
     RunResult r = run({m_project.string(), "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -283,6 +284,18 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
          "Esc\\x1b[1m"},
         {"seed above the generator's range", "P1,31329,A,SRS,10,2,Yes,,,", {}, "lists.csv"},
         {"seed option above the range", "P1,5,A,SRS,10,2,Yes,,,", {"--seed", "40000"}, "--seed"},
+        {"seed with a thousands separator",
+         "P1,\"1,500\",Seed1,SRS,10,2,Yes,,,",
+         {},
+         "Row 1 (list \"Seed1\"): the seed \"1,500\" is not a whole number"},
+        {"seed with decimals", "P1,2.9,Seed2,SRS,10,2,Yes,,,", {}, "Row 1 (list \"Seed2\")"},
+        {"seed in exponent form", "P1,1e6,Seed3,SRS,10,2,Yes,,,", {}, "\"1e6\""},
+        {"seed with letters", "P1,12abc,Seed4,SRS,10,2,Yes,,,", {}, "\"12abc\""},
+        {"negative SumKPI", "P1,5,K1,3P,10,50,,-6000,20,20", {}, "SumKPI) cannot be negative"},
+        {"negative MaxKPI", "P1,5,K2,3P,10,50,,6000,-20,20", {}, "MaxKPI) cannot be negative"},
+        {"negative n3P", "P1,5,K3,3P,10,50,,6000,20,-20", {}, "n3P) cannot be negative"},
+        {"FreqCard in lower case", "P1,5,F1,SRS,700,10,yes,,,", {}, "FreqCard \"yes\""},
+        {"FreqCard with a blank", "P1,5,F2,SRS,700,10, Yes,,,", {}, "FreqCard \" Yes\""},
     };
     const fs::path doc = m_dir / "out.rtf";
     for (const Case& c : cases) {
@@ -360,6 +373,71 @@ TEST_F(CliRun, a_program_or_a_document_given_as_the_project_is_refused) {
         EXPECT_EQ(r.status, 1) << c.project;
         EXPECT_EQ(r.err,
                   "marlowen-cli: " + c.project + " is not a project file: " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(doc));
+    }
+}
+
+// Messages name the row by its data-row number in the file, whatever rows
+// --rows picks and in whatever order; the seed by the row it came from.
+TEST_F(CliRun, messages_name_the_files_row_whatever_rows_are_chosen) {
+    spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,10,2,Yes,,,\r\n" +
+                        "P1,5000,B,SRS,1x0,2,Yes,,,\r\n" + kHeader +
+                        "P1,5000,C,SRS,10,2,Yes,,,\r\n" + "P1,1.5,D,SRS,10,2,Yes,,,\r\n");
+    const std::string file = m_project.string();
+    const std::string row_2 =
+        "marlowen-cli: " + file + ": Row 2 (list \"B\"): N \"1x0\" is not a whole number.\n";
+    struct Case {
+        std::vector<std::string> extra;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--rows", "2", "--seed", "5"}, row_2},
+        {{"--rows", "3,2", "--seed", "5"}, row_2},
+        {{"--rows", "4,1,2", "--seed", "5"}, row_2},
+        {{"--seed", "5"}, row_2},
+        {{"--rows", "3"},
+         "marlowen-cli: " + file +
+             ": Row 4 (list \"D\"): the seed \"1.5\" is not a whole number: the random number "
+             "seed must be a whole number from 0 to 31328, or negative for a seed taken from the "
+             "clock.\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{file, "-o", "-"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// What cannot be a project file is refused unread, and at once: a FIFO
+// with no writer, a device without end, a folder, a semicolon export.
+TEST_F(CliRun, a_fifo_device_folder_or_semicolon_file_is_refused_at_once) {
+    const fs::path fifo = m_dir / "fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path semicolons = m_dir / "export.csv";
+    spit(semicolons, "ProjectID;Seed;ListID;ListType;N;Freq/KZ;FreqCard;SumKPI;MaxKPI;n3P\r\n"
+                     "P1;5;B;3P;200;33;;6000,5;50;30\r\n");
+    struct Case {
+        std::string project;
+        std::string err;
+    };
+    const Case cases[] = {
+        {fifo.string(),
+         "cannot read project file " + fifo.string() + ": it is a FIFO (named pipe), not a file."},
+        {"/dev/zero", "cannot read project file /dev/zero: it is a device, not a file."},
+        {m_dir.string(),
+         "cannot read project file " + m_dir.string() + ": it is a folder, not a file."},
+        {semicolons.string(), semicolons.string() + " is not a project file: its fields are "
+                                                    "separated by semicolons (;), not commas."},
+    };
+    const fs::path doc = m_dir / "out.rtf";
+    for (const Case& c : cases) {
+        // A reader that blocked or read without end would be stopped here.
+        const RunResult r = run({c.project, "-o", doc.string()}, -1, [] { ::alarm(20); });
+        EXPECT_EQ(r.status, 1) << c.project;
+        EXPECT_EQ(r.err, "marlowen-cli: " + c.err + "\n");
         EXPECT_FALSE(fs::exists(doc));
     }
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +20,10 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -441,6 +444,35 @@ TEST_F(safe_write, another_users_link_or_fifo_in_a_shared_folder_is_refused) {
              " belongs to another user in a folder that everyone may write to, so it is not "
              "followed",
          "private"},
+        // The kernel's rule covers every link on the way, not only the last
+        // name: a stranger's link to a folder must not lead the document
+        // where the stranger chose.
+        {"a stranger's link to a folder, in the middle of the path",
+         {{link(home.string(), doc), stranger}},
+         doc + "/private.txt",
+         "NotOpened: cannot write " + doc + "/private.txt: the symbolic link " + doc +
+             " belongs to another user in a folder that everyone may write to, so it is not "
+             "followed",
+         "private"},
+        {"the victim's own folder link through a stranger's",
+         {{link(home.string(), doc), stranger}, {link("doc.rtf", mine), victim}},
+         mine + "/private.txt",
+         "NotOpened: cannot write " + mine + "/private.txt: the symbolic link " + doc +
+             " belongs to another user in a folder that everyone may write to, so it is not "
+             "followed",
+         "private"},
+        {"a stranger's folder link reached through the victim's own file link",
+         {{link(home.string(), doc), stranger}, {link("doc.rtf/private.txt", mine), victim}},
+         mine,
+         "NotOpened: cannot write " + mine + ": the symbolic link " + doc +
+             " belongs to another user in a folder that everyone may write to, so it is not "
+             "followed",
+         "private"},
+        {"the folder owner's link to a folder",
+         {{link(home.string(), doc), std::nullopt}},
+         doc + "/private.txt",
+         "Written",
+         "document"},
         {"the victim's own link", {{link(secret, doc), victim}}, doc, "Written", "document"},
         {"the folder owner's link",
          {{link(secret, doc), std::nullopt}},
@@ -506,6 +538,108 @@ TEST_F(safe_write, a_signal_that_ends_the_program_removes_the_temporary) {
             EXPECT_EQ(read_whole_file(path), "old document");
         }
         EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
+    }
+}
+
+// Written in place, a document cut short by a signal at any moment is the
+// old one untouched, empty, or the whole new one: never a part that a word
+// processor would open as if it were whole.
+TEST_F(safe_write, a_signal_at_any_moment_of_an_in_place_write_leaves_no_partial_document) {
+    const Identity user = unprivileged_user();
+    if (!reachable_by(user))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir;
+    const fs::path folder = dir / "read-only";
+    const std::string path = (folder / "doc.rtf").string();
+    fs::create_directories(folder);
+    ASSERT_EQ(save(path, "old document"), "");
+    give(path, user);
+    fs::permissions(folder, fs::perms(0555));
+    // Many buffers' worth, written in pieces as the document writers do.
+    std::string document = "{\\rtf1\\ansi";
+    for (int k = 0; document.size() < (8u << 20); ++k)
+        document += " Page " + std::to_string(k) + " of many\\line" + std::string(60, '7');
+    document += "}";
+
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+    std::mt19937 random(20271217);
+    std::set<std::string> seen;
+    for (int round = 0; round < 42; ++round) {
+        const int signal_number = signals[round % 7];
+        SCOPED_TRACE(std::to_string(round) + ": " + ::strsignal(signal_number));
+        fs::permissions(folder, fs::perms(0755));
+        ASSERT_EQ(save(path, "old document"), "");
+        give(path, user);
+        fs::permissions(folder, fs::perms(0555));
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_DUMPABLE, 0);
+            if (!become(user).empty())
+                ::_exit(99);
+            std::string error;
+            const SafeWriteResult result = write_file_safely(
+                path,
+                [&](std::ostream& out) {
+                    for (size_t at = 0; at < document.size(); at += 4000)
+                        out.write(document.data() + at,
+                                  std::streamsize(std::min<size_t>(4000, document.size() - at)));
+                    return bool(out);
+                },
+                error);
+            ::_exit(result == SafeWriteResult::Written ? 0 : 1);
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
+        ::kill(pid, signal_number);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string left = read_whole_file(path).value_or("(none)");
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(left == document) << left.size() << " bytes";
+            seen.insert("finished");
+        } else {
+            EXPECT_EQ(WTERMSIG(status), signal_number);
+            EXPECT_TRUE(left == "old document" || left.empty() || left == document)
+                << left.size() << " bytes: " << left.substr(0, 20);
+            seen.insert(left.empty() ? "emptied" : left == document ? "finished" : "untouched");
+        }
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"doc.rtf"});
+    }
+    // The moments fell both before the end and during the write.
+    EXPECT_TRUE(seen.count("emptied")) << "no signal came during the write";
+}
+
+// The first bytes by which a reader knows a document go in last, so even a
+// write cut short where no handler runs (SIGKILL, a power cut) leaves none.
+TEST_F(safe_write, an_in_place_write_cut_short_does_not_start_as_a_document) {
+    const Identity user = unprivileged_user();
+    if (!reachable_by(user))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir;
+    const fs::path folder = dir / "read-only";
+    const std::string path = (folder / "doc.rtf").string();
+    fs::create_directories(folder);
+    for (const std::string start : {"{\\rtf1\\ansi ", "%PDF-1.4\n"}) {
+        SCOPED_TRACE(start);
+        fs::permissions(folder, fs::perms(0755));
+        ASSERT_EQ(save(path, "old document"), "");
+        give(path, user);
+        fs::permissions(folder, fs::perms(0555));
+        const ChildEnd end = run_in_child(
+            [&] {
+                ::prctl(PR_SET_DUMPABLE, 0);
+                return save_outcome(path, [&](std::ostream& out) {
+                    out << start << kLong << std::flush;
+                    ::raise(SIGKILL);
+                    return bool(out);
+                });
+            },
+            user);
+        EXPECT_EQ(end.signal, SIGKILL);
+        // Everything but the first bytes, which are still NULs.
+        std::string expected = start + kLong;
+        std::fill(expected.begin(), expected.begin() + 16, '\0');
+        EXPECT_TRUE(read_whole_file(path) == expected);
     }
 }
 

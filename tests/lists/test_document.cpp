@@ -107,15 +107,22 @@ TEST(document, number_cells_are_whole_numbers_with_blanks_and_a_sign) {
             "The seed used is 5000 \\line " +
             hyphens(70) + "\\line       2 *      5        3 *\\page }");
 
+    // FreqCard: "Yes" is block sampling; "No" or nothing independent
+    // selection; any other spelling is refused (see the refusals below).
     ListRecord record;
-    ASSERT_TRUE(
-        fill_list_record(ListDefinition{"A", "SRS", "30", "5", "yes", "", "", ""}, 7, record));
-    EXPECT_EQ(record.selection_mode, 1);
-    EXPECT_EQ(record.seed, 7);
-    EXPECT_EQ(record.frequency_reciprocal, 0.2f);
+    for (const char* card : {"No", ""}) {
+        record.selection_mode = 0;
+        ASSERT_TRUE(
+            fill_list_record(ListDefinition{"A", "SRS", "30", "5", card, "", "", ""}, 7, record));
+        EXPECT_EQ(record.selection_mode, 1) << card;
+        EXPECT_EQ(record.seed, 7);
+        EXPECT_EQ(record.frequency_reciprocal, 0.2f);
+    }
     ASSERT_TRUE(
         fill_list_record(ListDefinition{"A", "SRS", "30", "5", "Yes", "", "", ""}, 7, record));
     EXPECT_EQ(record.selection_mode, 0);
+    EXPECT_FALSE(
+        fill_list_record(ListDefinition{"A", "SRS", "30", "5", "yes", "", "", ""}, 7, record));
 }
 
 TEST(document, ids_are_escaped_in_headings) {
@@ -200,6 +207,35 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
          "Row 2 (list \"C\"): the largest KPI (MaxKPI) \"-2147483649\" is too large; numbers must "
          "lie between "
          "-2147483648 and 2147483647."},
+        {5000, row(5, "S", "SRS", "700", "10", "yes"),
+         "Row 5 (list \"S\"): FreqCard \"yes\" is not an answer to \"Block Sampling?\"; it must be "
+         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", "YES"),
+         "Row 5 (list \"S\"): FreqCard \"YES\" is not an answer to \"Block Sampling?\"; it must be "
+         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", " Yes"),
+         "Row 5 (list \"S\"): FreqCard \" Yes\" is not an answer to \"Block Sampling?\"; it must "
+         "be \"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", "Yes "),
+         "Row 5 (list \"S\"): FreqCard \"Yes \" is not an answer to \"Block Sampling?\"; it must "
+         "be \"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", "no"),
+         "Row 5 (list \"S\"): FreqCard \"no\" is not an answer to \"Block Sampling?\"; it must be "
+         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", "Y"),
+         "Row 5 (list \"S\"): FreqCard \"Y\" is not an answer to \"Block Sampling?\"; it must be "
+         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", "1"),
+         "Row 5 (list \"S\"): FreqCard \"1\" is not an answer to \"Block Sampling?\"; it must be "
+         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(6, "K", "3P", "10", "50", "", "-6000", "20", "20"),
+         "Row 6 (list \"K\"): the expected sum of KPIs (SumKPI) cannot be negative (it reads as "
+         "-6000)."},
+        {5000, row(6, "K", "3P", "10", "50", "", "6000", "-1", "20"),
+         "Row 6 (list \"K\"): the largest KPI (MaxKPI) cannot be negative (it reads as -1)."},
+        {5000, row(6, "K", "3P", "10", "50", "", "6000", "20", "-2147483648"),
+         "Row 6 (list \"K\"): the desired number of 3P samples (n3P) cannot be negative (it "
+         "reads as -2147483648)."},
         {5000, row(2, "C", "SRS", "10", "9999999999"),
          "Row 2 (list \"C\"): the frequency (Freq/KZ) \"9999999999\" is too large; numbers must "
          "lie between "
@@ -238,16 +274,13 @@ TEST(document, run_seed_from_text_or_clock) {
     };
     const std::time_t now = 1700000000; // mod 30000 = 20000
     const Case cases[] = {
-        {"5000", true, 5000},
-        {"  12abc", true, 12},
-        {"", true, 0},
-        {"-", true, 0},
-        {"-1", true, 20000},
-        {"-99999", true, 20000},
-        {"31328", true, 31328},
-        {"31329", false, 0},
-        {"2147483648", false, 0},
-        {"-2147483649", false, 0},
+        {"5000", true, 5000}, {" 5000\t", true, 5000},  {"+7", true, 7},
+        {"", true, 0},        {"  ", true, 0},          {"0", true, 0},
+        {"1,500", false, 0},  {"1e6", false, 0},        {"2.9", false, 0},
+        {"12abc", false, 0},  {"  12abc", false, 0},    {"abc", false, 0},
+        {"-", false, 0},      {"- 1", false, 0},        {"1 500", false, 0},
+        {"-1", true, 20000},  {"-99999", true, 20000},  {"31328", true, 31328},
+        {"31329", false, 0},  {"2147483648", false, 0}, {"-2147483649", false, 0},
     };
     for (const Case& c : cases) {
         int32_t seed = -7;
@@ -265,6 +298,10 @@ TEST(document, run_seed_from_text_or_clock) {
         error,
         "The seed 40000 is too large: the random number seed must be a whole number from 0 to "
         "31328, or negative for a seed taken from the clock.");
+    EXPECT_FALSE(resolve_run_seed("1,500", now, seed, error));
+    EXPECT_EQ(error, "The seed \"1,500\" is not a whole number: the random number seed must be a "
+                     "whole number from 0 to 31328, or negative for a seed taken from the clock.");
+    EXPECT_EQ(seed, -7);
 }
 
 TEST(document, progress_after_each_page_and_cancellation) {

@@ -44,3 +44,20 @@ TEST(list_rows, appends_cells_given_as_views_the_rest_empty) {
               (std::vector<ListDefinition>{{"A", "SRS", "10", "", "", "", "", ""}, {}}));
     EXPECT_TRUE(ListRows().empty());
 }
+
+// Rows picked out of a table or file keep the numbers the user knows them
+// by, whatever the first one is: rows 2, 7, 8 selected, or --rows 2.
+TEST(list_rows, keeps_row_numbers_from_the_first_row_on) {
+    const std::vector<std::vector<int>> numberings = {{2}, {2, 7, 8}, {8, 7, 2}, {1, 7}, {1, 2, 5}};
+    for (const std::vector<int>& numbers : numberings) {
+        ListRows rows;
+        for (int number : numbers)
+            rows.push_back({number, {"L" + std::to_string(number)}});
+        ASSERT_EQ(rows.size(), numbers.size());
+        for (size_t k = 0; k < numbers.size(); ++k) {
+            EXPECT_EQ(rows.row_number(k), numbers[k]) << k;
+            EXPECT_EQ(rows[k].row_number, numbers[k]) << k;
+            EXPECT_EQ(rows[k].cells[COL_LIST_ID], "L" + std::to_string(numbers[k]));
+        }
+    }
+}

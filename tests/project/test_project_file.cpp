@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -298,6 +304,32 @@ TEST(project_file, refuses_what_cannot_be_a_project_naming_the_file) {
          ProjectFileForm::Comma, "in\\x1b.csv is not a project file: it holds a NUL byte."},
         {"{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\r\n 5 out of 30, frequency}",
          ProjectFileForm::Comma, "in\\x1b.csv is not a project file: it is an RTF document."},
+
+        // A spreadsheet's semicolon export, with or without decimal commas
+        // in its values, with or without its header.
+        {"ProjectID;Seed;ListID;ListType;N;Freq/KZ;FreqCard;SumKPI;MaxKPI;n3P\r\n"
+         "P1;-1;A;SRS;100;5;Yes;;;\r\n",
+         ProjectFileForm::Comma,
+         "in\\x1b.csv is not a project file: its fields are separated by semicolons (;), not "
+         "commas."},
+        {"ProjectID;Seed;ListID;ListType;N;Freq/KZ;FreqCard;SumKPI;MaxKPI;n3P\r\n"
+         "P1;-1;B;3P;200;33;;6000,5;50;30\r\n",
+         ProjectFileForm::Comma,
+         "in\\x1b.csv is not a project file: its fields are separated by semicolons (;), not "
+         "commas."},
+        {"P1;5;50;45;SRS;100;5;Yes;;\r\nP1;5;B;3P;200;33;;6000,5;50;30\r\n", ProjectFileForm::Comma,
+         "in\\x1b.csv is not a project file: its fields are separated by semicolons (;), not "
+         "commas."},
+        {std::string(kCommaHeader) +
+             "P1,5,A,SRS,100,5,Yes,,,\r\nP1;5;B;3P;200;33;;6000,5;50;30\r\n",
+         ProjectFileForm::Comma,
+         "in\\x1b.csv is not a project file: its fields are separated by semicolons (;), not "
+         "commas."},
+        {"ProjectID;Seed;ListID;ListType;N;Freq/KZ;FreqCard;SumKPI;MaxKPI;n3P\r\n"
+         "P1;-1;B;3P;200;33;;6000,5;50;30\r\n",
+         ProjectFileForm::Tab,
+         "in\\x1b.csv is not a project file: its fields are separated by semicolons (;), not "
+         "tabs."},
     };
     for (const Case& c : cases) {
         const LoadedProject loaded = read_project_text(c.bytes, c.form, "in\x1b.csv");
@@ -307,3 +339,65 @@ TEST(project_file, refuses_what_cannot_be_a_project_naming_the_file) {
         EXPECT_EQ(loaded.seed, std::nullopt);
     }
 }
+
+TEST(project_file, semicolons_inside_the_fields_of_a_comma_file_are_text) {
+    const LoadedProject loaded = read_project_text(
+        std::string(kCommaHeader) + "P1,5,a;b;c;d;e;f;g;h;i;j,SRS,100,5,Yes,,,\r\n",
+        ProjectFileForm::Comma);
+    EXPECT_EQ(loaded.refusal, "");
+    ASSERT_EQ(loaded.rows.size(), 1u);
+    EXPECT_EQ(loaded.rows.cells(0),
+              (ListDefinition{"a;b;c;d;e;f;g;h;i;j", "SRS", "100", "5", "Yes", "", "", ""}));
+}
+
+TEST(project_file, the_seed_names_the_data_row_and_list_it_came_from) {
+    const LoadedProject loaded =
+        read_project_text(std::string(kCommaHeader) + "P1,5,A,SRS,100,5,Yes,,,\r\n" + kCommaHeader +
+                              "P1,\"1,500\",B,SRS,100,5,Yes,,,\r\nonly one field\r\n",
+                          ProjectFileForm::Comma);
+    EXPECT_EQ(loaded.seed, "1,500");
+    EXPECT_EQ(loaded.seed_row, 2);
+    EXPECT_EQ(loaded.seed_list_id, "B");
+}
+
+#ifndef _WIN32
+TEST(project_file, only_a_regular_file_within_the_limit_is_read) {
+    const std::string dir =
+        ::testing::TempDir() + "marlowen_project_reads_" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0700);
+    const std::string fifo = dir + "/fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir + "/big.csv";
+    {
+        // Sparse: one byte over the limit costs no disk.
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kProjectFileLimit + 1)), 0);
+        ::close(fd);
+    }
+    struct Case {
+        std::string path;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        // A FIFO with no writer would block the reader for ever.
+        {fifo, "cannot read project file " + fifo + ": it is a FIFO (named pipe), not a file."},
+        // A device without end would fill the memory.
+        {"/dev/zero", "cannot read project file /dev/zero: it is a device, not a file."},
+        {dir, "cannot read project file " + dir + ": it is a folder, not a file."},
+        {big, "cannot read project file " + big +
+                  ": it holds more than 1073741824 bytes, more "
+                  "than any project file."},
+        {dir + "/none.csv",
+         "cannot read project file " + dir + "/none.csv: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const LoadedProject loaded = load_project_file(c.path);
+        EXPECT_EQ(loaded.refusal, c.refusal);
+        EXPECT_TRUE(loaded.rows.empty());
+    }
+    ::unlink(fifo.c_str());
+    ::unlink(big.c_str());
+    ::rmdir(dir.c_str());
+}
+#endif
