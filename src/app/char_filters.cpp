@@ -1,22 +1,89 @@
 #include "app/char_filters.h"
 
+#include <wx/popupwin.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+const char kWholeNumberHintName[] = "whole number hint";
+
 namespace {
 
-wxTextValidator MakeFilter(const wxString& chars) {
+wxArrayString Includes(const wxString& chars) {
     wxArrayString includes;
     for (wxUniChar c : chars)
         includes.Add(wxString(c));
+    return includes;
+}
+
+wxTextValidator MakeFilter(const wxString& chars) {
     wxTextValidator filter(wxFILTER_INCLUDE_CHAR_LIST);
-    filter.SetIncludes(includes);
+    filter.SetIncludes(Includes(chars));
     return filter;
 }
 
+const char kNumberChars[] = "0123456789-";
+
+// Shown under its field without taking the focus, so typing goes on; it
+// goes away by itself.
+class WholeNumberHint : public wxPopupWindow {
+public:
+    explicit WholeNumberHint(wxWindow* field)
+        : wxPopupWindow(field, wxBORDER_SIMPLE), m_timer(this) {
+        SetName(kWholeNumberHintName);
+        SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+        m_text = new wxStaticText(this, wxID_ANY, wxString());
+        m_text->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_text, 0, wxALL, FromDIP(4));
+        SetSizer(sizer);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Hide(); });
+    }
+
+    void ShowFor(wxWindow* field, wxUniChar swallowed) {
+        m_text->SetLabel(wxString::Format("Only whole numbers can be entered here:\n"
+                                          "\"%s\" was not taken; type digits and \"-\" only.",
+                                          wxString(swallowed)));
+        GetSizer()->Fit(this);
+        Position(field->ClientToScreen(wxPoint(0, 0)), wxSize(0, field->GetSize().y));
+        Show();
+        m_timer.StartOnce(5000);
+    }
+
+private:
+    wxStaticText* m_text;
+    wxTimer m_timer;
+};
+
 } // namespace
+
+wxBEGIN_EVENT_TABLE(NumberFilter, wxTextValidator) EVT_CHAR(NumberFilter::OnChar)
+    wxEND_EVENT_TABLE()
+
+        NumberFilter::NumberFilter()
+    : wxTextValidator(wxFILTER_INCLUDE_CHAR_LIST) {
+    SetIncludes(Includes(kNumberChars));
+}
+
+NumberFilter::NumberFilter(const NumberFilter& other) : wxTextValidator(other) {}
+
+void NumberFilter::OnChar(wxKeyEvent& event) {
+    wxTextValidator::OnChar(event);
+    wxWindow* field = GetWindow();
+    if (event.GetSkipped() || !field)
+        return;
+    auto* hint =
+        static_cast<WholeNumberHint*>(wxWindow::FindWindowByName(kWholeNumberHintName, field));
+    if (!hint)
+        hint = new WholeNumberHint(field);
+    hint->ShowFor(field, event.GetUnicodeKey());
+}
 
 wxTextValidator MakeIdFilter() {
     return MakeFilter("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ- ._");
 }
 
-wxTextValidator MakeNumberFilter() {
-    return MakeFilter("0123456789-");
+NumberFilter MakeNumberFilter() {
+    return NumberFilter();
 }

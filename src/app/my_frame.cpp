@@ -97,7 +97,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE) {
     // The filters; every field gets its own copy when it is created.
     const wxTextValidator id_filter = MakeIdFilter();
-    const wxTextValidator number_filter = MakeNumberFilter();
+    const NumberFilter number_filter = MakeNumberFilter();
 
     const long page_style = wxTAB_TRAVERSAL | wxNO_BORDER;
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);

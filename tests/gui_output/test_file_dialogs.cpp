@@ -4,6 +4,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
 
 #include <wx/filedlg.h>
 #include <wx/grid.h>
@@ -75,7 +81,7 @@ TEST_F(FileDialogs, each_button_shows_the_toolkits_dialog_as_built) {
         {"load project", "Sale 7", ui.load_project, "Load List File Dialog", kProjectFilters, "",
          wxFD_OPEN},
         {"output, named after the project", "Sale 7", ui.generate_output, "Save File Dialog",
-         kOutputFilters, "Sale 7", save},
+         kOutputFilters, "Sale 7.rtf", save},
         {"output without a project ID", "", ui.generate_output, "Save File Dialog", kOutputFilters,
          "", save},
     };
@@ -109,7 +115,7 @@ TEST_F(FileDialogs, the_dialog_shown_again_offers_the_typed_name_folder_and_filt
     DialogSeen seen;
     PathAnswer answer;
     wxTEST_DIALOG(answer = show_file_dialog(frame, again), InspectFileDialog(seen));
-    EXPECT_EQ(seen.filename, "P1");
+    EXPECT_EQ(seen.filename, "P1.doc");
     EXPECT_EQ(seen.directory + "/", dir.file(""));
     EXPECT_EQ(seen.filter, 1);
     EXPECT_EQ(seen.message, "Save File Dialog");
@@ -231,6 +237,146 @@ TEST_F(FileDialogs, no_to_the_overwrite_question_returns_to_the_dialog) {
         EXPECT_NE(read_file(existing), "earlier");
         EXPECT_EQ(answers.questions.size(), 1u);
     }
+}
+
+#ifdef __WXGTK__
+// GTK's own calls, looked up in the GTK the toolkit has loaded (its headers
+// are not installed with the toolkit's).
+struct GtkChooser {
+    char* (*current_name)(void*) = nullptr;
+    void* (*list_filters)(void*) = nullptr;
+    void (*set_filter)(void*, void*) = nullptr;
+    void* (*nth)(void*, unsigned) = nullptr;
+    void (*free_list)(void*) = nullptr;
+    void (*free)(void*) = nullptr;
+
+    GtkChooser() {
+        current_name = reinterpret_cast<decltype(current_name)>(
+            ::dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_name"));
+        list_filters = reinterpret_cast<decltype(list_filters)>(
+            ::dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_filters"));
+        set_filter = reinterpret_cast<decltype(set_filter)>(
+            ::dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_filter"));
+        nth = reinterpret_cast<decltype(nth)>(::dlsym(RTLD_DEFAULT, "g_slist_nth_data"));
+        free_list = reinterpret_cast<decltype(free_list)>(::dlsym(RTLD_DEFAULT, "g_slist_free"));
+        free = reinterpret_cast<decltype(free)>(::dlsym(RTLD_DEFAULT, "g_free"));
+    }
+    std::string name(wxFileDialog* dialog) const {
+        char* text = current_name(dialog->GetHandle());
+        const std::string result = text ? text : "";
+        free(text);
+        return result;
+    }
+    // As the user picks a filter from the dialog's list.
+    void choose(wxFileDialog* dialog, unsigned index) const {
+        void* filters = list_filters(dialog->GetHandle());
+        set_filter(dialog->GetHandle(), nth(filters, index));
+        free_list(filters);
+    }
+};
+
+// Picks each filter in turn, noting the name the dialog then shows; a name
+// of the user's own (without a filter's extension) is left as it is.
+class PickFilters : public wxExpectModalBase<wxFileDialog, PickFilters> {
+public:
+    explicit PickFilters(std::vector<std::string>& names) : m_names(&names) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        const GtkChooser gtk;
+        m_names->push_back(gtk.name(dialog));
+        for (unsigned index : {2u, 1u, 0u, 2u}) {
+            gtk.choose(dialog, index);
+            m_names->push_back(gtk.name(dialog));
+        }
+        dialog->SetFilename("field notes");
+        gtk.choose(dialog, 1);
+        m_names->push_back(gtk.name(dialog));
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<std::string>* m_names;
+};
+
+TEST_F(FileDialogs, picking_a_filter_gives_the_offered_name_its_extension) {
+    add_srs_row(frame, "A", "10", "2", true);
+    ui.table->SelectRow(0);
+    ui.project_id->SetValue("Blue Ridge Sale 2027");
+    std::vector<std::string> names;
+    wxTEST_DIALOG(gui_test::Click(ui.generate_output), PickFilters(names));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Blue Ridge Sale 2027.rtf", "Blue Ridge Sale 2027.pdf",
+                                        "Blue Ridge Sale 2027.doc", "Blue Ridge Sale 2027.rtf",
+                                        "Blue Ridge Sale 2027.pdf", "field notes"}));
+}
+#endif
+
+// Behind the dialog: the offered name kept while another filter was picked
+// is saved with that filter's extension (should a dialog not follow the
+// filter), and "No" to replacing it brings the dialog back as it was left.
+TEST_F(FileDialogs, the_picked_filter_decides_the_kept_offered_names_extension) {
+    struct Case {
+        const char* name;
+        const char* offered; // the question's name
+        int offered_filter;
+        const char* answered; // as the dialog returned it
+        int filter;
+        const char* used;
+    };
+    const Case cases[] = {
+        {"offered name, PDF picked", "Sale", 0, "Sale.rtf", 2, "Sale.pdf"},
+        {"offered name, DOC picked", "Sale", 0, "Sale.rtf", 1, "Sale.doc"},
+        {"offered name, same filter", "Sale", 0, "Sale.rtf", 0, "Sale.rtf"},
+        {"offered with a dot of its own", "Sale 2.5", 0, "Sale 2.5.rtf", 2, "Sale 2.5.pdf"},
+        {"the dialog followed the filter", "Sale", 0, "Sale.pdf", 2, "Sale.pdf"},
+        {"a name of the user's own with its extension", "Sale", 0, "Mine.rtf", 2, "Mine.rtf"},
+        {"the offered name typed again by the user", "Sale", 0, "Sale.doc", 2, "Sale.doc"},
+        {"typed without one", "Sale", 0, "Mine", 2, "Mine.pdf"},
+        {"offered after No, filter picked back", "Sale.pdf", 2, "Sale.pdf", 0, "Sale.rtf"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathQuestion question;
+        question.wildcard = kOutputFilters;
+        question.save = true;
+        question.default_name = c.offered;
+        question.filter_index = c.offered_filter;
+        const PathAnswer answer{wxString(dir.file(c.answered)), c.filter};
+        EXPECT_EQ(Str(chosen_path(question, answer)), dir.file(c.used));
+        const std::optional<wxString> used = complete_path(frame, question, answer);
+        ASSERT_TRUE(used.has_value());
+        EXPECT_EQ(Str(*used), dir.file(c.used));
+    }
+
+    // Through the window: the PDF is written under the PDF's name, after
+    // asking about the one already there.
+    PathAnswers answers;
+    answer_paths(frame, answers);
+    add_srs_row(frame, "A", "10", "2", true);
+    ui.table->SelectRow(0);
+    ui.project_id->SetValue("Blue Ridge Sale 2027");
+    const std::string rtf = dir.file("Blue Ridge Sale 2027.rtf");
+    const std::string pdf = dir.file("Blue Ridge Sale 2027.pdf");
+    write_file(pdf, "earlier");
+    answers = PathAnswers{{rtf, ""}, {2}, {}, {}};
+    wxTEST_DIALOG(
+        gui_test::Click(ui.generate_output),
+        ExpectMessageBox(wxString::Format(kOverwrite, pdf), "Confirm", wxICON_QUESTION, wxNO));
+    ASSERT_EQ(answers.questions.size(), 2u);
+    EXPECT_EQ(Str(answers.questions[0].default_name), "Blue Ridge Sale 2027");
+    EXPECT_EQ(Str(answers.questions[1].default_name), "Blue Ridge Sale 2027.pdf");
+    EXPECT_EQ(answers.questions[1].filter_index, 2);
+    EXPECT_EQ(read_file(pdf), "earlier");
+
+    answers = PathAnswers{{rtf}, {2}, {}, {}};
+    wxTEST_DIALOG(
+        gui_test::Click(ui.generate_output),
+        ExpectMessageBox(wxString::Format(kOverwrite, pdf), "Confirm", wxICON_QUESTION, wxYES));
+    EXPECT_EQ(read_file(pdf).substr(0, 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(rtf));
+    EXPECT_EQ(Str(ui.output_path->GetValue()), pdf);
 }
 
 } // namespace

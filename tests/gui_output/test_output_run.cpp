@@ -182,6 +182,13 @@ TEST_F(OutputRun, refuses_before_any_dialog_what_cannot_be_written) {
         {"7", "srs", "5", {"Row 2", "Bad-1"}},
         {"7", "SRS", "0", {"Row 2", "Bad-1"}},
         {"7", "3P", "-4", {"Row 2", "Bad-1"}},
+        // The seed field loaded from a file is not filtered: what it shows
+        // is refused unless it is a whole number.
+        {"1,500", "SRS", "5", {"The seed \"1,500\" is not a whole number"}},
+        {"2.9", "SRS", "5", {"The seed \"2.9\" is not a whole number"}},
+        {"1e6", "SRS", "5", {"The seed \"1e6\" is not a whole number"}},
+        {"12abc", "SRS", "5", {"The seed \"12abc\" is not a whole number"}},
+        {"abc", "SRS", "5", {"The seed \"abc\" is not a whole number"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.seed) + " " + c.list_type + " " + c.freq);
@@ -215,6 +222,39 @@ TEST_F(OutputRun, a_row_loaded_with_an_unknown_list_type_is_refused) {
                                    wxICON_QUESTION, wxYES),
                   ExpectMessageWith({"Row 2", "Odd one", "Systematic"}));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"odd.csv"});
+}
+
+// A refusal names the row by the number the table shows for it, whichever
+// rows are selected and in whatever order they were picked.
+TEST_F(OutputRun, refusals_name_the_row_the_table_shows) {
+    const std::string project = dir.file("eight.csv");
+    std::string text = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
+    for (int row = 1; row <= 8; ++row)
+        text += "P,12,L" + std::to_string(row) + ",SRS," + (row == 7 ? "1x0" : "10") + ",2," +
+                (row == 8 ? "yes" : "Yes") + ",,,\r\n";
+    write_file(project, text);
+    answers.paths = {project};
+    gui_test::Click(ui.load_project);
+    ASSERT_EQ(ui.table->GetNumberRows(), 8);
+    const std::string row_7 = "Row 7 (list \"L7\"): N \"1x0\" is not a whole number.";
+    const std::string row_8 = "Row 8 (list \"L8\"): FreqCard \"yes\" is not an answer to "
+                              "\"Block Sampling?\"; it must be \"Yes\" (block sampling), \"No\" "
+                              "or empty (independent selection), spelt exactly so.";
+    struct Case {
+        std::vector<int> picked; // table rows, 1-based, in the order picked
+        std::string message;
+    };
+    const Case cases[] = {
+        {{2, 7, 8}, row_7}, {{7}, row_7}, {{8, 2}, row_8}, {{8}, row_8}, {{1, 8}, row_8},
+    };
+    for (const Case& c : cases) {
+        ui.table->ClearSelection();
+        for (int row : c.picked)
+            ui.table->SelectRow(row - 1, true);
+        wxTEST_DIALOG(generate(), ExpectMessageBox(c.message, "Message", wxICON_INFORMATION, wxOK));
+        EXPECT_TRUE(answers.asked.size() == 1u) << "no file dialog after the load's";
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"eight.csv"});
 }
 
 // Stands in for the disk filling up: writes beyond `bytes` fail with EFBIG.

@@ -1,6 +1,7 @@
 // Save Project and Load Project through the window.
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -178,6 +179,38 @@ TEST_F(ProjectFiles, a_file_that_is_not_a_project_is_refused_naming_it_and_chang
     }
     EXPECT_EQ(ui.table->GetNumberRows(), 1);
     EXPECT_EQ(Str(ui.project_id->GetValue()), "Keep");
+    EXPECT_EQ(Str(ui.seed->GetValue()), "77");
+}
+
+// The load names what the path is instead of a project, without waiting
+// on a FIFO or reading a device without end, and changes nothing.
+TEST_F(ProjectFiles, a_fifo_device_folder_or_semicolon_export_is_refused_at_once) {
+    add_srs_row(frame, "old1", "1", "1", true);
+    ui.seed->SetValue("77");
+    const std::string fifo = dir.file("fifo.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string export_csv = dir.file("export.csv");
+    write_file(export_csv, "ProjectID;Seed;ListID;ListType;N;Freq/KZ;FreqCard;SumKPI;MaxKPI;n3P\r\n"
+                           "P1;5;B;3P;200;33;;6000,5;50;30\r\n");
+    const std::string folder = dir.file("folder.csv");
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifo, "cannot read project file " + fifo + ": it is a FIFO (named pipe), not a file."},
+        {"/dev/zero", "cannot read project file /dev/zero: it is a device, not a file."},
+        {folder, "cannot read project file " + folder + ": it is a folder, not a file."},
+        {export_csv, export_csv + " is not a project file: its fields are separated by "
+                                  "semicolons (;), not commas."},
+    };
+    for (const Case& c : cases) {
+        answers.paths = {c.path};
+        wxTEST_DIALOG(gui_test::Click(ui.load_project),
+                      ExpectMessageBox(c.message, "Error!", wxICON_ERROR, wxOK));
+    }
+    EXPECT_EQ(ui.table->GetNumberRows(), 1);
     EXPECT_EQ(Str(ui.seed->GetValue()), "77");
 }
 

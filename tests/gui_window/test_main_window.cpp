@@ -3,8 +3,10 @@
 
 #include <wx/grid.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 
+#include "app/char_filters.h"
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
 #include "app/window_ids.h"
@@ -195,6 +197,55 @@ TEST_F(MainWindow, number_fields_of_the_entry_pages_reject_letters) {
         ASSERT_TRUE(WaitFor([&] { return field->GetValue().EndsWith("5"); }));
         EXPECT_EQ("15", Str(field->GetValue())) << field->GetId();
     }
+}
+
+// The hint a number field shows under itself, or nullptr when none shows.
+wxStaticText* ShownHint(wxWindow* field) {
+    wxWindow* hint = wxWindow::FindWindowByName(kWholeNumberHintName, field);
+    if (!hint || !hint->IsShown())
+        return nullptr;
+    for (wxWindow* child : hint->GetChildren())
+        if (auto* text = wxDynamicCast(child, wxStaticText))
+            return text;
+    return nullptr;
+}
+
+// A swallowed "." or "," is not only a beep: the field says under itself
+// that only whole numbers go in, so "6000.5" cannot pass for 60005 unseen.
+// The hint leaves the focus where it is, so typing goes on.
+TEST_F(MainWindow, a_swallowed_character_shows_a_whole_numbers_hint_at_the_field) {
+    ui.notebook->SetSelection(1);
+    wxTextCtrl* sum = ui.three_p_sum_kpi;
+    ASSERT_TRUE(TypeInto(sum, "6000"));
+    ASSERT_TRUE(WaitFor([&] { return sum->GetValue() == "6000"; }));
+    EXPECT_EQ(nullptr, ShownHint(sum)) << "digits show no hint";
+    ASSERT_TRUE(TypeInto(sum, ".5"));
+    ASSERT_TRUE(WaitFor([&] { return sum->GetValue() == "60005"; }));
+    const wxStaticText* hint = ShownHint(sum);
+    ASSERT_NE(nullptr, hint);
+    EXPECT_EQ("Only whole numbers can be entered here:\n\".\" was not taken; type digits and "
+              "\"-\" only.",
+              Str(hint->GetLabel()));
+    EXPECT_EQ(sum, wxWindow::FindFocus());
+    // Under the field, where the user is looking.
+    const wxRect field = sum->GetScreenRect();
+    const wxRect shown = hint->GetParent()->GetScreenRect();
+    EXPECT_EQ(field.GetLeft(), shown.GetLeft());
+    EXPECT_GE(shown.GetTop(), field.GetBottom());
+    EXPECT_LE(shown.GetTop(), field.GetBottom() + 20);
+
+    // Each number field, the seed included; the ID fields take "." anyway.
+    for (wxTextCtrl* field : {ui.seed, ui.srs_n, ui.srs_frequency, ui.three_p_n}) {
+        ui.notebook->SetSelection(field == ui.seed || field == ui.three_p_n ? 1 : 0);
+        ASSERT_TRUE(TypeInto(field, ",1"));
+        ASSERT_TRUE(WaitFor([&] { return field->GetValue().EndsWith("1"); }));
+        ASSERT_NE(nullptr, ShownHint(field)) << field->GetId();
+        EXPECT_NE(wxString::npos, ShownHint(field)->GetLabel().find("\",\" was not taken"));
+    }
+    ui.notebook->SetSelection(0);
+    ASSERT_TRUE(TypeInto(ui.srs_list_id, "A.1"));
+    ASSERT_TRUE(WaitFor([&] { return ui.srs_list_id->GetValue() == "A.1"; }));
+    EXPECT_EQ(nullptr, ShownHint(ui.srs_list_id));
 }
 
 TEST_F(MainWindow, changing_pages_is_never_refused) {
