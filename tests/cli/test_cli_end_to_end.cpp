@@ -638,6 +638,7 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
         std::vector<std::string> args;
         bool pdf;
         const char* page_size; // pdfinfo's
+        const char* paper_locale = "de_DE.UTF-8";
     };
     const fs::path pdf = m_dir / "Lists.PDF", rtf = m_dir / "lists.rtf";
     const Case cases[] = {
@@ -648,8 +649,14 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
         {{"-o", rtf.string(), "--format", "pdf"}, true, "595.276 x 841.89 pts (A4)"},
         {{"-o", pdf.string(), "--format", "rtf"}, false, ""},
         {{"-o", "-", "--format", "pdf", "--paper", "a4"}, true, "595.276 x 841.89 pts (A4)"},
-        {{"-o", "-"}, false, ""}};
+        {{"-o", "-"}, false, ""},
+        // Locales no system has: their territory decides, as the help says.
+        {{"-o", pdf.string()}, true, "595.276 x 841.89 pts (A4)", "xx_YY"},
+        {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx_US.UTF-8"},
+        {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper_locale);
+        ::setenv("LC_PAPER", c.paper_locale, 1);
         std::vector<std::string> args = c.args;
         args.push_back(m_project.string());
         const RunResult r = run(args);

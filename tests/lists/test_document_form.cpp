@@ -31,7 +31,10 @@ TEST(document_form, the_locale_chooses_the_paper_and_letter_where_it_says_nothin
                                                    {"en", Paper::Letter},
                                                    // Not installed anywhere: the territory decides.
                                                    {"xx_US.UTF-8", Paper::Letter},
-                                                   {"xx_SE@euro", Paper::A4}};
+                                                   {"xx_SE@euro", Paper::A4},
+                                                   {"xx_YY", Paper::A4},
+                                                   {"xx_YY.UTF-8", Paper::A4},
+                                                   {"xx", Paper::Letter}};
     for (const auto& [name, paper] : cases)
         EXPECT_EQ(paper_for_locale(name), paper) << name;
 }
@@ -76,7 +79,10 @@ TEST(document_form, lc_all_then_lc_paper_then_lang_as_the_c_library_reads_them) 
                           {std::nullopt, std::nullopt, "de_DE.UTF-8", Paper::A4},
                           {std::nullopt, "de_DE.UTF-8", "en_US.UTF-8", Paper::A4},
                           {"en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", Paper::Letter},
-                          {"", "", "de_DE.UTF-8", Paper::A4}};
+                          {"", "", "de_DE.UTF-8", Paper::A4},
+                          {std::nullopt, "xx_YY", "en_US.UTF-8", Paper::A4},
+                          {std::nullopt, std::nullopt, "xx_YY.UTF-8", Paper::A4},
+                          {"xx_US", "xx_YY", std::nullopt, Paper::Letter}};
     for (const Case& c : cases) {
         ScopedEnv all("LC_ALL", c.all), paper("LC_PAPER", c.paper), lang("LANG", c.lang);
         EXPECT_EQ(paper_from_environment(), c.expected)
