@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "../common/child_process.h"
 #endif
 
 #include <optional>
@@ -392,9 +394,14 @@ TEST(project_file, only_a_regular_file_within_the_limit_is_read) {
          "cannot read project file " + dir + "/none.csv: No such file or directory"},
     };
     for (const Case& c : cases) {
-        const LoadedProject loaded = load_project_file(c.path);
-        EXPECT_EQ(loaded.refusal, c.refusal);
-        EXPECT_TRUE(loaded.rows.empty());
+        // In a child that an alarm ends, should the read wait or never end.
+        const ChildEnd end = run_in_child([&] {
+            ::alarm(20);
+            const LoadedProject loaded = load_project_file(c.path);
+            return loaded.rows.empty() ? loaded.refusal : "rows were read";
+        });
+        EXPECT_EQ(end.exit_code, 0) << c.path;
+        EXPECT_EQ(end.said, c.refusal);
     }
     ::unlink(fifo.c_str());
     ::unlink(big.c_str());
