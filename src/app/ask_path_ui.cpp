@@ -48,7 +48,7 @@ wxString with_filter_extension(const wxString& name, const wxString& wildcard, i
 #ifdef __WXGTK__
 // GTK's save dialog keeps the name's extension when the user picks another
 // filter, so "Sale.rtf" would be saved as an RTF under the PDF filter. The
-// dialog is told to follow the filter, as the Windows dialog does itself.
+// dialog is told to follow the filter.
 // GTK's own headers are not part of the toolkit's development files, so
 // the few functions needed are looked up in the GTK the toolkit has loaded.
 class FilterFollower {
@@ -109,7 +109,8 @@ private:
     unsigned long m_handler = 0;
 };
 #else
-// The Windows dialog changes the extension with the filter itself.
+// The Windows dialog changes the typed name's extension with the file type
+// itself; chosen_path covers a dialog that does not.
 class FilterFollower {
 public:
     FilterFollower(wxFileDialog&, const PathQuestion&) {}
