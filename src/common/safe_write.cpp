@@ -161,13 +161,11 @@ private:
     std::optional<SignalCleanup> m_cleanup;
 };
 
-using SignalCleanupSlot = std::optional<SignalCleanup>;
-
 // A stream buffer over a descriptor that remembers the first write error,
 // so a full disk or a closed pipe cannot pass for success. Written in place,
 // a file is emptied only when its first bytes go out: a writer that gives up
-// before then leaves it as it was. Its first bytes (the "{\\rtf1" or "%PDF-"
-// by which readers know a document) are then held back as NULs and put in
+// before then leaves it as it was. Its first bytes (the {\rtf1 or %PDF- by
+// which readers know a document) are then held back as NULs and put in
 // only by finish_head, once everything else is on the disk, so a file cut
 // short is no readable document.
 class FdOutBuf : public std::streambuf {
@@ -499,7 +497,7 @@ private:
     int m_fd;
     FdOutBuf m_buffer;
     bool m_finished = false;
-    SignalCleanupSlot m_cleanup{std::in_place};
+    std::optional<SignalCleanup> m_cleanup{std::in_place};
 };
 
 SafeWriteResult write_in_place(const std::string& path, const std::string& target,

@@ -34,8 +34,12 @@ struct SafeWriteDetails {
 // `path` is written straight through; a symbolic link keeps pointing at the
 // replaced file. In a folder that is sticky and writable by everyone (/tmp),
 // another user's symbolic link, FIFO or device is refused, as the kernel's
-// protected_symlinks and protected_fifos rules would. When the folder cannot
-// take a new file but the file there is writable, it is written in place.
+// protected_symlinks and protected_fifos rules would; a link is refused so
+// anywhere on the way to `path`, not only as its last name. When the folder
+// cannot take a new file but the file there is writable, it is written in
+// place: its first bytes last, and emptied when the write fails or one of
+// the signals that end the program comes, so that a write cut short never
+// leaves what reads as a whole document.
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
                                   std::string& error);
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
