@@ -18,6 +18,7 @@
 
 #include "lists/document.h"
 #include "lists/ranmar.h"
+#include "lists/rtf_page_sink.h"
 #include "lists/srs_writer.h"
 #include "lists/three_p_writer.h"
 
@@ -93,7 +94,8 @@ void BM_SrsWriter(benchmark::State& st) {
         list->frequency = 10;
         list->frequency_reciprocal = static_cast<float>(1.0 / 10);
         list->selection_mode = 0;
-        srs_list_writer(out, *list, "P1", 0, 0, 0, 1);
+        RtfPageSink sink(out);
+        srs_list_writer(sink, *list, "P1", 0, 0, 0, 1);
         out.close();
     }
     std::filesystem::remove(path);
@@ -117,7 +119,8 @@ void BM_ThreePWriter(benchmark::State& st) {
         list->largest_kpi = 20;
         list->expected_kpi_sum = 1000;
         list->desired_three_p_samples = 20;
-        three_p_list_writer(out, *list, "P1", 0, 1, 0, 0, 1);
+        RtfPageSink sink(out);
+        three_p_list_writer(sink, *list, "P1", 0, 1, 0, 0, 1);
         out.close();
     }
     std::filesystem::remove(path);

@@ -61,7 +61,8 @@ int run(const CliOptions& options) {
                     loaded.seed_list_id + "\"): " + error);
     }
 
-    error = check_document(request);
+    PreparedDocument prepared;
+    error = prepare_document(request, prepared);
     if (!error.empty())
         return fail(file + ": " + error);
     if (options.output != "-" && same_file(options.output, file))
@@ -71,7 +72,7 @@ int run(const CliOptions& options) {
     if (parse_cell_int(seed_text, asked) && asked < 0)
         std::cerr << "marlowen-cli: seed from the clock: " << request.seed << '\n';
 
-    const OutputRunReport report = write_output(options.output, request);
+    const OutputRunReport report = write_output(options.output, request, prepared);
     switch (report.result) {
     case OutputRunResult::Written:
         return 0;

@@ -112,6 +112,25 @@ std::string message_text(std::string_view bytes) {
     return out;
 }
 
+int utf8_code_point_count(std::string_view utf8) {
+    int count = 0;
+    for (char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+char32_t next_utf8_code_point(std::string_view utf8, size_t& i) {
+    char32_t cp = 0;
+    const size_t n = utf8_sequence(utf8, i, cp);
+    if (n == 0) {
+        cp = cp1252_code_point(static_cast<unsigned char>(utf8[i]));
+        ++i;
+        return cp;
+    }
+    i += n;
+    return cp;
+}
+
 int cp1252_byte_for(char32_t code_point) {
     if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
         return static_cast<int>(code_point);

@@ -23,6 +23,13 @@ std::string message_text(std::string_view bytes);
 // The code points of a text under the same rule.
 std::vector<char32_t> decode_lenient(const std::string& bytes);
 
+// Code points of valid UTF-8 text (continuation bytes are not counted).
+int utf8_code_point_count(std::string_view utf8);
+
+// The code point of valid UTF-8 text at `i`, moving `i` past it. A byte that
+// starts no valid sequence is taken alone, as code page 1252 reads it.
+char32_t next_utf8_code_point(std::string_view utf8, size_t& i);
+
 // Appends one code point to UTF-8 text.
 void append_utf8(std::string& out, char32_t code_point);
 

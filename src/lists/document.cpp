@@ -8,6 +8,7 @@
 #include "lists/parse_list.h"
 #include "lists/pdf_document.h"
 #include "lists/ranmar.h"
+#include "lists/rtf_page_sink.h"
 #include "lists/srs_writer.h"
 #include "lists/three_p_writer.h"
 
@@ -76,7 +77,95 @@ bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& rec
     return parse_list(DocumentList{0, cells}, seed, record).empty();
 }
 
-std::string check_document(const DocumentRequest& request) {
+namespace {
+
+// The first control character (below the blank) in `text`, or -1.
+int control_character(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20)
+            return c;
+    return -1;
+}
+
+std::string control_character_name(int c) {
+    switch (c) {
+    case '\n':
+        return "a line feed";
+    case '\r':
+        return "a carriage return";
+    case '\t':
+        return "a tab";
+    default:
+        return "a control character";
+    }
+}
+
+PreparedList prepared_from(const ListRecord& record) {
+    PreparedList list;
+    list.list_kind = record.list_kind;
+    list.list_id = record.list_id;
+    list.entry_count = record.entry_count;
+    list.frequency = record.frequency;
+    list.frequency_reciprocal = record.frequency_reciprocal;
+    list.selection_mode = record.selection_mode;
+    list.largest_kpi = record.largest_kpi;
+    list.expected_kpi_sum = record.expected_kpi_sum;
+    list.desired_three_p_samples = record.desired_three_p_samples;
+    list.kz = record.kz;
+    return list;
+}
+
+void fill_record(const PreparedList& list, int32_t seed, ListRecord& record) {
+    record.list_kind = list.list_kind;
+    record.list_id = list.list_id;
+    record.entry_count = list.entry_count;
+    record.seed = seed;
+    record.frequency = list.frequency;
+    record.frequency_reciprocal = list.frequency_reciprocal;
+    record.selection_mode = list.selection_mode;
+    record.largest_kpi = list.largest_kpi;
+    record.expected_kpi_sum = list.expected_kpi_sum;
+    record.desired_three_p_samples = list.desired_three_p_samples;
+    record.kz = list.kz;
+}
+
+// Counts what reaches the sink for the progress callback and stops the run
+// when the callback says so.
+class ProgressSink : public PageSink {
+public:
+    ProgressSink(PageSink& sink, const DocumentProgress& progress, int64_t total)
+        : m_sink(sink), m_progress(progress), m_total(total) {}
+
+    void begin_list(const ListHeading& heading) override { m_sink.begin_list(heading); }
+    bool page(const PageEvents& page) override {
+        if (!m_sink.page(page))
+            return false;
+        if (page.number == 0 || !m_progress)
+            return true;
+        m_done += page.entry_count;
+        if (!m_progress(m_done, m_total)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool cancelled = false;
+
+private:
+    PageSink& m_sink;
+    const DocumentProgress& m_progress;
+    int64_t m_total;
+    int64_t m_done = 0;
+};
+
+const char* const kWriteFailed =
+    "The document could not be written completely (is the disk full?).";
+
+} // namespace
+
+std::string prepare_document(const DocumentRequest& request, PreparedDocument& prepared) {
+    prepared = PreparedDocument{};
     std::string problem = seed_problem(request.seed);
     if (!problem.empty())
         return problem;
@@ -85,13 +174,36 @@ std::string check_document(const DocumentRequest& request) {
         o.writing_space < 0 || o.writing_space > 1 || o.font_size < 0 || o.font_size > 2 ||
         o.obscure < 0 || o.obscure > 1)
         return "The output options are not valid.";
+    const int project_control = control_character(request.project_id);
+    if (project_control >= 0)
+        return "The project ID \"" + message_text(request.project_id) + "\" holds " +
+               control_character_name(project_control) +
+               ", which would break the printed pages; remove it and try again.";
     auto record = std::make_unique<ListRecord>();
+    prepared.lists.reserve(request.lists.size());
     for (const DocumentList& list : request.lists) {
         problem = parse_list(list, request.seed, *record);
-        if (!problem.empty())
+        if (!problem.empty()) {
+            prepared = PreparedDocument{};
             return problem;
+        }
+        const int list_control = control_character(list.cells[COL_LIST_ID]);
+        if (list_control >= 0) {
+            prepared = PreparedDocument{};
+            return "Row " + std::to_string(list.row_number) + " (list \"" +
+                   message_text(list.cells[COL_LIST_ID]) + "\"): the list ID holds " +
+                   control_character_name(list_control) +
+                   ", which would break the printed page; remove it and try again.";
+        }
+        prepared.lists.push_back(prepared_from(*record));
+        prepared.entry_count += record->entry_count;
     }
     return {};
+}
+
+std::string check_document(const DocumentRequest& request) {
+    PreparedDocument prepared;
+    return prepare_document(request, prepared);
 }
 
 int64_t document_entry_count(const DocumentRequest& request) {
@@ -103,63 +215,67 @@ int64_t document_entry_count(const DocumentRequest& request) {
     return total;
 }
 
-DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,
-                              const DocumentProgress& progress) {
-    if (request.format == DocumentFormat::Pdf)
-        return write_pdf_document(out, request, error, progress);
-    error = check_document(request);
-    if (!error.empty())
-        return DocumentResult::Refused;
+bool write_document_pages(PageSink& sink, const DocumentRequest& request,
+                          const PreparedDocument& prepared, const DocumentProgress& progress,
+                          bool& cancelled) {
+    cancelled = false;
     int32_t first_seed = 0, second_seed = 0;
     run_seed_pair(request.seed, first_seed, second_seed);
-
-    const char* const kWriteFailed =
-        "The document could not be written completely (is the disk full?).";
-    const int64_t total = document_entry_count(request);
-    int64_t done = 0;
-    bool cancelled = false;
-    const PageWritten page_written = [&](int32_t entries) {
-        done += entries;
-        if (!out)
-            return false;
-        if (progress && !progress(done, total)) {
-            cancelled = true;
-            return false;
-        }
-        return true;
-    };
-
-    const std::string head = document_head(request.options);
-    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+    // Every list starts from the same state: seed it once and copy it.
+    RanmarState start;
+    start.initialised = 0;
+    std::string error;
+    if (!rmarin(first_seed, second_seed, start, error))
+        return false; // unreachable: prepare_document checked the seed
+    ProgressSink counted(sink, progress, prepared.entry_count);
     // The record's fixed arrays are too large to keep on the stack comfortably.
     auto record = std::make_unique<ListRecord>();
     const OutputOptions& o = request.options;
-    for (const DocumentList& list : request.lists) {
-        error = parse_list(list, request.seed, *record);
-        if (!error.empty())
-            return DocumentResult::Refused; // unreachable: every list was checked above
-        RanmarState generator;
-        generator.initialised = 0;
-        if (!rmarin(first_seed, second_seed, generator, error))
-            return DocumentResult::Refused; // unreachable: the seed was checked above
+    for (const PreparedList& list : prepared.lists) {
+        fill_record(list, request.seed, *record);
+        RanmarState generator = start;
         record->generator = &generator;
-        const bool whole = record->list_kind == 0
-                               ? srs_list_writer(out, *record, request.project_id, o.page_layout,
-                                                 o.color_text, o.font_size, o.obscure, page_written)
-                               : three_p_list_writer(out, *record, request.project_id,
-                                                     o.page_layout, o.writing_space, o.color_text,
-                                                     o.font_size, o.obscure, page_written);
+        const bool whole =
+            record->list_kind == 0
+                ? srs_list_writer(counted, *record, request.project_id, o.page_layout, o.color_text,
+                                  o.font_size, o.obscure)
+                : three_p_list_writer(counted, *record, request.project_id, o.page_layout,
+                                      o.writing_space, o.color_text, o.font_size, o.obscure);
         record->generator = nullptr;
-        if (cancelled)
-            return DocumentResult::Cancelled;
-        if (!whole || !out) {
-            error = kWriteFailed;
-            return DocumentResult::WriteFailed;
+        if (!whole) {
+            cancelled = counted.cancelled;
+            return false;
         }
     }
-    out.put('}');
-    out.flush();
-    if (!out) {
+    return true;
+}
+
+DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,
+                              const DocumentProgress& progress) {
+    PreparedDocument prepared;
+    error = prepare_document(request, prepared);
+    if (!error.empty())
+        return DocumentResult::Refused;
+    return write_prepared_document(out, request, prepared, error, progress);
+}
+
+DocumentResult write_prepared_document(std::ostream& out, const DocumentRequest& request,
+                                       const PreparedDocument& prepared, std::string& error,
+                                       const DocumentProgress& progress) {
+    if (request.format == DocumentFormat::Pdf)
+        return write_pdf_document(out, request, prepared, error, progress);
+    const std::string head = document_head(request.options);
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+    RtfPageSink sink(out);
+    bool cancelled = false;
+    const bool whole = write_document_pages(sink, request, prepared, progress, cancelled);
+    if (cancelled)
+        return DocumentResult::Cancelled;
+    if (whole && out) {
+        out.put('}');
+        out.flush();
+    }
+    if (!whole || !out) {
         error = kWriteFailed;
         return DocumentResult::WriteFailed;
     }

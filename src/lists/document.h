@@ -10,6 +10,7 @@
 #include "lists/document_form.h"
 #include "lists/list_record.h"
 #include "lists/output_options.h"
+#include "lists/page_events.h"
 #include "project/list_rows.h"
 
 struct DocumentRequest {
@@ -41,9 +42,34 @@ std::string seed_problem(int32_t seed);
 // parse_list refuses the row; check_document reports why.
 bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record);
 
+// One list of a checked request, its cells read into numbers.
+struct PreparedList {
+    int32_t list_kind = 0;
+    std::string list_id;
+    int32_t entry_count = 0;
+    int32_t frequency = 0;
+    float frequency_reciprocal = 0.0f;
+    int32_t selection_mode = 1;
+    int32_t largest_kpi = 0;
+    int32_t expected_kpi_sum = 0;
+    int32_t desired_three_p_samples = 0;
+    int32_t kz = 0;
+};
+
+// A request that has passed every check, ready to be written.
+struct PreparedDocument {
+    std::vector<PreparedList> lists;
+    int64_t entry_count = 0; // entries of all lists together
+};
+
 // Everything the run refuses before a byte is written: a bad seed, bad
-// output options, a row that parse_list refuses. Empty when the request can be written;
-// otherwise one message naming the row and its list ID.
+// output options, a project or list ID holding a control character (a line
+// end would break the printed page), a row that parse_list refuses. Empty
+// when the request can be written, `prepared` then filled; otherwise one
+// message naming the row and its list ID.
+std::string prepare_document(const DocumentRequest& request, PreparedDocument& prepared);
+
+// prepare_document's message alone.
 std::string check_document(const DocumentRequest& request);
 
 // Number of entries the document holds in all (for progress and preview
@@ -58,8 +84,19 @@ enum class DocumentResult { Written, Refused, Cancelled, WriteFailed };
 
 // Writes the whole document (head, every list, closing "}") to `out`,
 // page by page, never holding it all in memory; in the PDF form, one sheet
-// per page of the RTF form. Checks first and writes
-// nothing when check_document refuses. `error` gets the message for
-// Refused and WriteFailed.
+// per page. Checks first and writes nothing when prepare_document refuses.
+// `error` gets the message for Refused and WriteFailed.
 DocumentResult write_document(std::ostream& out, const DocumentRequest& request, std::string& error,
                               const DocumentProgress& progress = {});
+
+// The same for a request prepare_document has already passed.
+DocumentResult write_prepared_document(std::ostream& out, const DocumentRequest& request,
+                                       const PreparedDocument& prepared, std::string& error,
+                                       const DocumentProgress& progress = {});
+
+// Describes every list of the document to `sink`, each from the same freshly
+// seeded generator state. Stops when the sink or the progress callback says
+// so; `cancelled` tells which of the two it was.
+bool write_document_pages(PageSink& sink, const DocumentRequest& request,
+                          const PreparedDocument& prepared, const DocumentProgress& progress,
+                          bool& cancelled);

@@ -1,11 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-
-// Told after each page has been handed to the stream, with the number of
-// entries on it; returning false stops the list after that page.
-using PageWritten = std::function<bool(int32_t entries)>;
 
 // Pages a list of N entries fills: (N + per page - 1) / per page, in 64 bits
 // so N near 2^31 cannot wrap; N of 0 or less fills none.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lists/page_events.h"
 #include "lists/ranmar.h"
 
 // The largest page holds 774 entries; slot 0 of each array stays empty.
@@ -23,6 +24,7 @@ struct ListRecord {
     int32_t kz = 0;
     int32_t random_values[kListSlots] = {}; // units of 2^-24 (see ranmar.h)
     int32_t entry_numbers[kListSlots] = {};
+    EntryMark entry_marks[kListSlots] = {}; // how entry i of the page is shown
     RanmarState* generator = nullptr;
     int32_t entries_per_line = 0;
     int32_t lines_per_page = 0;

@@ -21,13 +21,14 @@ OutputRunReport report(OutputRunResult result, std::string message) {
 // that the file beside the target is removed.
 struct DocumentWrite {
     const DocumentRequest& request;
+    const PreparedDocument& prepared;
     const DocumentProgress& progress;
     DocumentResult result = DocumentResult::WriteFailed;
     std::string error;
 
     bool operator()(std::ostream& out) {
         try {
-            result = write_document(out, request, error, progress);
+            result = write_prepared_document(out, request, prepared, error, progress);
         } catch (const std::bad_alloc&) {
             result = DocumentResult::WriteFailed;
             error = kOutOfMemory;
@@ -55,10 +56,21 @@ struct DocumentWrite {
 OutputRunReport run_output_to_path(const std::string& path, const DocumentRequest& request,
                                    const DocumentProgress& progress) {
     try {
-        std::string problem = check_document(request);
+        PreparedDocument prepared;
+        std::string problem = prepare_document(request, prepared);
         if (!problem.empty())
             return report(OutputRunResult::Refused, std::move(problem));
-        DocumentWrite write{request, progress, DocumentResult::WriteFailed, {}};
+        return run_output_to_path(path, request, prepared, progress);
+    } catch (const std::bad_alloc&) {
+        return report(OutputRunResult::DocumentFailed, kOutOfMemory);
+    }
+}
+
+OutputRunReport run_output_to_path(const std::string& path, const DocumentRequest& request,
+                                   const PreparedDocument& prepared,
+                                   const DocumentProgress& progress) {
+    try {
+        DocumentWrite write{request, prepared, progress, DocumentResult::WriteFailed, {}};
         std::string file_error;
         SafeWriteDetails details;
         const SafeWriteResult written = write_file_safely(
@@ -90,13 +102,11 @@ OutputRunReport run_output_to_path(const std::string& path, const DocumentReques
     }
 }
 
-OutputRunReport run_output_to_standard_output(const DocumentRequest& request) {
+OutputRunReport run_output_to_standard_output(const DocumentRequest& request,
+                                              const PreparedDocument& prepared) {
     try {
-        std::string problem = check_document(request);
-        if (!problem.empty())
-            return report(OutputRunResult::Refused, std::move(problem));
         const DocumentProgress none;
-        DocumentWrite write{request, none, DocumentResult::WriteFailed, {}};
+        DocumentWrite write{request, prepared, none, DocumentResult::WriteFailed, {}};
         int err = 0;
         if (write_to_descriptor(
                 STDOUT_FILENO, [&write](std::ostream& out) { return write(out); }, err))

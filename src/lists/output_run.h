@@ -34,6 +34,12 @@ struct OutputRunReport {
 OutputRunReport run_output_to_path(const std::string& path, const DocumentRequest& request,
                                    const DocumentProgress& progress = {});
 
+// The same for a request prepare_document has already passed.
+OutputRunReport run_output_to_path(const std::string& path, const DocumentRequest& request,
+                                   const PreparedDocument& prepared,
+                                   const DocumentProgress& progress = {});
+
 // The same run straight to standard output; what was written before a
 // failure stays written.
-OutputRunReport run_output_to_standard_output(const DocumentRequest& request);
+OutputRunReport run_output_to_standard_output(const DocumentRequest& request,
+                                              const PreparedDocument& prepared);

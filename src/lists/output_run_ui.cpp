@@ -71,7 +71,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         return;
     }
     DocumentRequest request = RequestFor(rows, seed);
-    error = check_document(request);
+    PreparedDocument prepared;
+    error = prepare_document(request, prepared);
     if (!error.empty()) {
         tell(wxString::FromUTF8(error));
         return;
@@ -97,7 +98,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     // when complete: a half-written list is worse than none, since the crew
     // might take it for the whole list.
     std::unique_ptr<wxProgressDialog> progress_dialog;
-    const int64_t entries = document_entry_count(request);
+    const int64_t entries = prepared.entry_count;
     DocumentProgress progress;
     // The dialog redraws on every update: only a change it can show is worth
     // one (a project of many short lists reports each page).
@@ -118,7 +119,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
             shown = permille;
             return progress_dialog->Update(permille);
         };
-    const OutputRunReport report = run_output_to_path(file, request, progress);
+    const OutputRunReport report = run_output_to_path(file, request, prepared, progress);
     progress_dialog.reset();
 
     switch (report.result) {
@@ -148,7 +149,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     m_output_path->SetValue(path);
     if (request.format == DocumentFormat::Pdf) {
         // The PDF's text is the RTF's, page for page: show that.
-        std::istringstream rtf(document_rtf_start(request, 2 * kPreviewChars));
+        std::istringstream rtf(document_rtf_start(request, prepared, 2 * kPreviewChars));
         show_document_preview(m_output_text, rtf, path);
     } else {
         show_document_preview(m_output_text, path);

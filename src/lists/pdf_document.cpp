@@ -5,16 +5,17 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <ctime>
-#include <limits>
 #include <memory>
-#include <sstream>
+#include <ostream>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "lists/page_lines.h"
 #include "lists/pdf_layout.h"
-#include "lists/rtf_preview.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct PdfFont {
     unsigned long ascii[128] = {};
     std::unordered_map<char32_t, unsigned long> others;
 
-    unsigned long glyph(char32_t c, const std::string& utf8) {
+    unsigned long glyph(char32_t c, std::string_view utf8) {
         if (c < 128)
             return ascii[c];
         const auto found = others.find(c);
@@ -114,77 +115,95 @@ bool load_font(PdfFont& font, bool bold, std::string& error) {
 
 // Where the surface's bytes go: the document stream, or nowhere once the
 // run has been given up (the unfinished file is thrown away anyway).
-struct Sink {
+struct StreamTarget {
     std::ostream* out;
     bool discard = false;
 };
 
-cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
-    Sink& sink = *static_cast<Sink*>(closure);
-    if (sink.discard)
+cairo_status_t write_to_stream(void* closure, const unsigned char* data, unsigned int length) {
+    StreamTarget& target = *static_cast<StreamTarget*>(closure);
+    if (target.discard)
         return CAIRO_STATUS_SUCCESS;
-    sink.out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
-    return *sink.out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    target.out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    return *target.out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-char32_t next_code_point(const std::string& s, size_t& i, std::string& utf8) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    utf8.assign(s, i, length);
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (size_t k = 1; k < length && i + k < s.size(); ++k)
-        c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += length;
-    return c;
-}
-
+// Draws sheets of text lines. cairo turns each show_glyphs call into
+// operators of its own, so a sheet is drawn in as few calls as it has
+// styles: every glyph of one style in one run, blanks left out (they leave
+// no ink, and their place is kept by the glyphs' positions).
 class PdfPainter {
 public:
     PdfPainter(cairo_t* cr, const PdfGeometry& geometry, PdfFont& regular, PdfFont& bold)
         : m_cr(cr), m_geometry(geometry), m_regular(regular), m_bold(bold) {}
 
-    void page(const PdfPage& lines) {
+    void sheet(const TextPage& lines) {
+        for (auto& run : m_runs)
+            run.clear();
         double baseline = m_geometry.first_baseline;
-        for (const PdfLine& line : lines) {
+        for (const TextLine& line : lines) {
             const double condensing = pdf_line_condensing(m_geometry, line.columns);
-            for (const PdfSpan& span : line.spans)
-                draw(span, baseline, condensing);
+            if (condensing < 1) {
+                // A line too long for the sheet is narrowed on its own.
+                for (auto& run : m_condensed)
+                    run.clear();
+                for (const TextSpan& span : line.spans)
+                    place(span, baseline, condensing, m_condensed);
+                show(m_condensed, condensing);
+            } else {
+                for (const TextSpan& span : line.spans)
+                    place(span, baseline, 1.0, m_runs);
+            }
             baseline += m_geometry.line_height;
         }
+        show(m_runs, 1.0);
         cairo_show_page(m_cr);
     }
 
 private:
-    void draw(const PdfSpan& span, double baseline, double condensing) {
+    // Regular, bold, bold red.
+    using Runs = std::array<std::vector<cairo_glyph_t>, 3>;
+
+    static size_t style_of(const TextSpan& span) { return span.red ? 2 : span.bold ? 1 : 0; }
+
+    void place(const TextSpan& span, double baseline, double condensing, Runs& runs) {
         PdfFont& font = span.bold ? m_bold : m_regular;
+        std::vector<cairo_glyph_t>& run = runs[style_of(span)];
         const double advance = m_geometry.advance * condensing;
-        m_glyphs.clear();
         int column = span.column;
-        for (size_t i = 0; i < span.text.size();) {
-            const char32_t c = next_code_point(span.text, i, m_utf8);
-            m_glyphs.push_back(
-                {font.glyph(c, m_utf8), m_geometry.left + column * advance, baseline});
-            ++column;
+        for (size_t i = 0; i < span.text.size(); ++column) {
+            const size_t at = i;
+            const char32_t c = next_utf8_code_point(span.text, i);
+            if (c == ' ')
+                continue;
+            run.push_back({font.glyph(c, std::string_view(span.text).substr(at, i - at)),
+                           m_geometry.left + column * advance, baseline});
         }
-        if (m_glyphs.empty())
-            return;
-        cairo_set_font_face(m_cr, font.face.get());
+    }
+
+    void show(const Runs& runs, double condensing) {
         cairo_matrix_t matrix;
         cairo_matrix_init_scale(&matrix, m_geometry.font_size * condensing, m_geometry.font_size);
-        cairo_set_font_matrix(m_cr, &matrix);
-        if (span.red)
-            cairo_set_source_rgb(m_cr, 1, 0, 0);
-        else
-            cairo_set_source_rgb(m_cr, 0, 0, 0);
-        cairo_show_glyphs(m_cr, m_glyphs.data(), static_cast<int>(m_glyphs.size()));
+        for (size_t style = 0; style < runs.size(); ++style) {
+            const std::vector<cairo_glyph_t>& run = runs[style];
+            if (run.empty())
+                continue;
+            cairo_set_font_face(m_cr, (style == 0 ? m_regular : m_bold).face.get());
+            cairo_set_font_matrix(m_cr, &matrix);
+            if (style == 2)
+                cairo_set_source_rgb(m_cr, 1, 0, 0);
+            else
+                cairo_set_source_rgb(m_cr, 0, 0, 0);
+            cairo_show_glyphs(m_cr, run.data(), static_cast<int>(run.size()));
+        }
     }
 
     cairo_t* m_cr;
     const PdfGeometry& m_geometry;
     PdfFont& m_regular;
     PdfFont& m_bold;
-    std::vector<cairo_glyph_t> m_glyphs;
-    std::string m_utf8;
+    Runs m_runs;
+    Runs m_condensed;
 };
 
 std::string creation_date(std::time_t now) {
@@ -202,18 +221,16 @@ bool pdf_form_available() {
 }
 
 DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& request,
-                                  std::string& error, const DocumentProgress& progress) {
-    error = check_document(request);
-    if (!error.empty())
-        return DocumentResult::Refused;
+                                  const PreparedDocument& prepared, std::string& error,
+                                  const DocumentProgress& progress) {
     PdfFont regular, bold;
     if (!load_font(regular, false, error) || !load_font(bold, true, error))
         return DocumentResult::Refused;
 
     const PdfGeometry geometry = pdf_geometry(request.paper, request.options);
-    Sink sink{&out};
+    StreamTarget target{&out};
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
-        write_to_sink, &sink, geometry.sheet_width, geometry.sheet_height));
+        write_to_stream, &target, geometry.sheet_width, geometry.sheet_height));
     // Cell text may be code page 1252; cairo takes UTF-8 only.
     const std::string title = to_utf8_lenient(request.project_id);
     if (!title.empty())
@@ -225,33 +242,23 @@ DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& requ
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     PdfPainter painter(cr.get(), geometry, regular, bold);
 
-    // The RTF of the pages written since the last sheet was drawn.
-    std::ostringstream rtf;
     bool failed = false;
-    const auto draw_written_pages = [&]() {
-        std::istringstream in(rtf.str());
-        rtf.str("");
-        const RtfPreview read = rtf_preview(in, std::numeric_limits<std::size_t>::max());
-        for (const PdfPage& page : pdf_pages_from_runs(read.runs))
-            painter.page(page);
-        failed = failed || cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS || !out;
+    PageLinesSink sheets([&](const TextPage& sheet) {
+        painter.sheet(sheet);
+        failed = cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS || !out;
         return !failed;
-    };
-
-    DocumentRequest as_rtf = request;
-    as_rtf.format = DocumentFormat::Rtf;
-    DocumentResult result = write_document(rtf, as_rtf, error, [&](int64_t done, int64_t total) {
-        return draw_written_pages() && (!progress || progress(done, total));
     });
-    if (result == DocumentResult::Written)
-        draw_written_pages();
-    if (failed) {
-        result = DocumentResult::WriteFailed;
-        error = kWriteFailed;
+    bool cancelled = false;
+    const bool whole =
+        write_document_pages(sheets, request, prepared, progress, cancelled) && sheets.finish();
+    if (cancelled) {
+        target.discard = true;
+        return DocumentResult::Cancelled;
     }
-    if (result != DocumentResult::Written) {
-        sink.discard = true;
-        return result;
+    if (!whole || failed) {
+        target.discard = true;
+        error = kWriteFailed;
+        return DocumentResult::WriteFailed;
     }
     cr.reset();
     cairo_surface_finish(surface.get());

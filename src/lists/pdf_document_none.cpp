@@ -1,16 +1,13 @@
-// The PDF form in a build without cairo (the Windows one): every request for
-// it is refused with a message that says so, and the RTF form is offered
-// instead of it.
+// The PDF form in a build without cairo: every request for it is refused
+// with a message that says so, and the RTF form is offered instead of it.
 #include "lists/pdf_document.h"
 
 bool pdf_form_available() {
     return false;
 }
 
-DocumentResult write_pdf_document(std::ostream&, const DocumentRequest& request, std::string& error,
-                                  const DocumentProgress&) {
-    error = check_document(request);
-    if (error.empty())
-        error = "This build of Marlowen writes RTF documents only; the PDF form is not part of it.";
+DocumentResult write_pdf_document(std::ostream&, const DocumentRequest&, const PreparedDocument&,
+                                  std::string& error, const DocumentProgress&) {
+    error = "This build of Marlowen writes RTF documents only; the PDF form is not part of it.";
     return DocumentResult::Refused;
 }

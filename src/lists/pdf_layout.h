@@ -1,15 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lists/document_form.h"
 #include "lists/output_options.h"
-#include "lists/rtf_preview.h"
 
-// Where the text of a list page goes on a PDF sheet. The font is fixed-pitch
+// Where the lines of a page go on a sheet. The font is fixed-pitch
 // (Liberation Mono, metric-compatible with the RTF's Courier New), so a
-// character's column in the RTF line is its place on the sheet.
+// character's column in the line is its place on the sheet. The PDF and the
+// printout share this.
 
 // Liberation Mono's advance (1229/2048 em, which the PDF's glyph widths
 // round to 600/1000), ascent and descent, in ems.
@@ -19,8 +16,17 @@ constexpr double kPdfFontDescent = 615.0 / 2048.0;
 // No text comes nearer to an edge of the sheet than this (0.4 inch).
 constexpr double kPdfSmallestMargin = 28.8;
 
-// One geometry per paper, layout, font size and writing space, the same for
-// every page of a document, so columns stand in the same place on every
+// Sheet sizes in points.
+struct SheetSize {
+    double width = 0;
+    double height = 0;
+};
+
+// The paper's sheet, turned for "Landscape".
+SheetSize sheet_size(Paper paper, const OutputOptions& options);
+
+// One geometry per sheet size, layout, font size and writing space, the same
+// for every page of a document, so columns stand in the same place on every
 // sheet. All lengths in points, y measured down from the top of the sheet.
 struct PdfGeometry {
     double sheet_width = 0;
@@ -39,28 +45,8 @@ struct PdfGeometry {
 // entry line, page summary, all-pages line) fits between the top and bottom
 // margins, and the widest designed line (rule or full entry line) between
 // the side margins, with at least kPdfSmallestMargin everywhere.
+PdfGeometry pdf_geometry(SheetSize sheet, const OutputOptions& options);
 PdfGeometry pdf_geometry(Paper paper, const OutputOptions& options);
-
-// A piece of one line in one style; `column` counts characters (code points)
-// from the start of the line.
-struct PdfSpan {
-    int column = 0;
-    std::string text; // UTF-8, blanks included
-    bool bold = false;
-    bool red = false;
-};
-
-struct PdfLine {
-    std::vector<PdfSpan> spans;
-    int columns = 0; // up to and including its last character that is not a blank
-};
-
-using PdfPage = std::vector<PdfLine>;
-
-// Splits the runs read out of the RTF into pages at its page breaks and into
-// lines at its line breaks. Blank lines at the end of a page (the RTF's
-// "\line" before "\page") are dropped; a page without text is no page.
-std::vector<PdfPage> pdf_pages_from_runs(const std::vector<PreviewRun>& runs);
 
 // How much a line must be narrowed (1 when it fits) so it ends at right_limit.
 double pdf_line_condensing(const PdfGeometry& geometry, int columns);

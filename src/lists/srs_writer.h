@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 
 #include "lists/list_pages.h"
 #include "lists/list_record.h"
+#include "lists/page_events.h"
 
 // Entries per line, lines per page and rule length of SRS pages, by
 // layout_row (portrait 8/10/12 pt, landscape 8/10/12 pt).
@@ -16,10 +16,9 @@ struct SrsLayout {
 };
 extern const SrsLayout kSrsLayouts[6];
 
-// Writes one SRS list (list_kind 0) as pages of RTF to `out`, drawing from
+// Describes one SRS list (list_kind 0) page by page to `sink`, drawing from
 // list.generator, which must be initialised. Needs list.frequency >= 1.
-// Texts are cell texts; they are escaped for RTF here. Returns false when
-// page_written stopped the list early (the all-pages line is then missing).
-bool srs_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
-                     int page_layout, int color_text, int font_size, int obscure,
-                     const PageWritten& page_written = {});
+// Returns false when the sink stopped the list early (the all-pages line is
+// then missing).
+bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
+                     int page_layout, int color_text, int font_size, int obscure);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 
 #include "lists/list_pages.h"
 #include "lists/list_record.h"
+#include "lists/page_events.h"
 
 // Entries per line with and without writing space, lines per page and rule
 // length of 3P pages, by layout_row.
@@ -17,10 +17,9 @@ struct ThreePLayout {
 };
 extern const ThreePLayout kThreePLayouts[6];
 
-// Writes one 3P list (list_kind 1) as pages of RTF to `out`, drawing from
-// list.generator, which must be initialised. Needs list.kz >= 1. Texts are
-// cell texts; they are escaped for RTF here. Returns false when
-// page_written stopped the list early.
-bool three_p_list_writer(std::ostream& out, ListRecord& list, const std::string& project_id,
+// Describes one 3P list (list_kind 1) page by page to `sink`, drawing from
+// list.generator, which must be initialised. Needs list.kz >= 1. Returns
+// false when the sink stopped the list early.
+bool three_p_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
                          int page_layout, int writing_space, int color_text, int font_size,
-                         int obscure, const PageWritten& page_written = {});
+                         int obscure);

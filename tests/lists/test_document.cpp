@@ -358,3 +358,42 @@ TEST(document, a_failed_write_is_reported_as_such) {
     std::ostream last(&almost);
     EXPECT_EQ(write_document(last, request, error), DocumentResult::WriteFailed);
 }
+
+TEST(document, ids_holding_control_characters_are_refused_before_a_byte_is_written) {
+    // A line end in an ID would break the printed page; a quoted CSV field
+    // can carry one into a project.
+    struct Case {
+        std::string project_id, list_id;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"P1", "A\nB",
+         "Row 2 (list \"A\\x0aB\"): the list ID holds a line feed, which would break the printed "
+         "page; remove it and try again."},
+        {"P1", "A\r",
+         "Row 2 (list \"A\\x0d\"): the list ID holds a carriage return, which would "
+         "break the printed page; remove it and try again."},
+        {"P1", "\tA",
+         "Row 2 (list \"\\x09A\"): the list ID holds a tab, which would break the "
+         "printed page; remove it and try again."},
+        {"P1", std::string("A\x01", 2),
+         "Row 2 (list \"A\\x01\"): the list ID holds a control character, which would break the "
+         "printed page; remove it and try again."},
+        {"P\n1", "A",
+         "The project ID \"P\\x0a1\" holds a line feed, which would break the "
+         "printed pages; remove it and try again."},
+    };
+    for (const Case& c : cases)
+        for (DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
+            DocumentRequest request;
+            request.project_id = c.project_id;
+            request.seed = 5000;
+            request.format = format;
+            request.lists = {row(1, "OK", "SRS", "30", "5"), row(2, c.list_id, "SRS", "30", "5")};
+            std::ostringstream out;
+            std::string error;
+            EXPECT_EQ(write_document(out, request, error), DocumentResult::Refused);
+            EXPECT_EQ(error, c.message);
+            EXPECT_EQ(out.str(), "");
+        }
+}

@@ -336,10 +336,14 @@ TEST(pdf_document, refusals_cancel_and_a_full_disk_are_reported_as_for_the_rtf) 
 TEST(pdf_document, the_rtf_start_for_the_preview_holds_whole_first_pages) {
     DocumentRequest request = long_request();
     const std::string whole = write_form(request, DocumentFormat::Rtf);
-    const std::string start = document_rtf_start(request, 30000);
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    const std::string start = document_rtf_start(request, prepared, 30000);
     EXPECT_GE(start.size(), 30000u);
     EXPECT_LT(start.size(), 60000u);
     EXPECT_EQ(whole.compare(0, start.size(), start), 0);
     request.lists = {{1, {"A", "SRS", "30", "5", "Yes", "", "", ""}}};
-    EXPECT_EQ(document_rtf_start(request, 30000), write_form(request, DocumentFormat::Rtf));
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    EXPECT_EQ(document_rtf_start(request, prepared, 30000),
+              write_form(request, DocumentFormat::Rtf));
 }

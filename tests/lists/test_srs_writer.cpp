@@ -8,6 +8,7 @@
 
 #include "golden/golden.h"
 #include "list_fixture.h"
+#include "lists/rtf_page_sink.h"
 #include "lists/srs_writer.h"
 #include "numeric_locale.h"
 
@@ -16,7 +17,8 @@ namespace {
 std::string write_srs(ListRecord& list, const std::string& project, int layout, int color, int font,
                       int obscure) {
     std::ostringstream out;
-    EXPECT_TRUE(srs_list_writer(out, list, project, layout, color, font, obscure));
+    RtfPageSink sink(out);
+    EXPECT_TRUE(srs_list_writer(sink, list, project, layout, color, font, obscure));
     return out.str();
 }
 
@@ -238,12 +240,20 @@ TEST(srs_writer, a_stopped_list_ends_after_the_page_that_said_stop) {
     ListFixture f;
     ListRecord& list = f.srs("A", 2000, 5, false);
     std::ostringstream out;
-    int pages = 0;
-    EXPECT_FALSE(srs_list_writer(out, list, "P", 0, 0, 0, 1, [&](int32_t n) {
-        EXPECT_EQ(n, 720);
-        return ++pages < 2;
-    }));
-    EXPECT_EQ(pages, 2);
+    // Tells the RTF form each page, and says stop after the second.
+    struct StopAfterTwo : PageSink {
+        explicit StopAfterTwo(std::ostream& out) : rtf(out) {}
+        RtfPageSink rtf;
+        int pages = 0;
+        void begin_list(const ListHeading& heading) override { rtf.begin_list(heading); }
+        bool page(const PageEvents& page) override {
+            EXPECT_EQ(page.entry_count, 720);
+            rtf.page(page);
+            return ++pages < 2;
+        }
+    } sink(out);
+    EXPECT_FALSE(srs_list_writer(sink, list, "P", 0, 0, 0, 1));
+    EXPECT_EQ(sink.pages, 2);
     EXPECT_EQ(out.str().find("Frequency for all pages"), std::string::npos);
     EXPECT_EQ(out.str().find("Page 3 of 3"), std::string::npos);
 }

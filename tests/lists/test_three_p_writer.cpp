@@ -6,6 +6,7 @@
 
 #include "golden/golden.h"
 #include "list_fixture.h"
+#include "lists/rtf_page_sink.h"
 #include "lists/three_p_writer.h"
 
 namespace {
@@ -13,7 +14,8 @@ namespace {
 std::string write_three_p(ListRecord& list, const std::string& project, int layout, int space,
                           int color, int font, int obscure) {
     std::ostringstream out;
-    EXPECT_TRUE(three_p_list_writer(out, list, project, layout, space, color, font, obscure));
+    RtfPageSink sink(out);
+    EXPECT_TRUE(three_p_list_writer(sink, list, project, layout, space, color, font, obscure));
     return out.str();
 }
 

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "lists/page_events.h"
+
+// The text of a list page, told to a form: every form prints the same words
+// and figures in the same columns, so they are written down once, here.
+//
+// A Form has:
+//   text(std::string_view)           plain ASCII text
+//   project_id(), list_id()          the IDs as typed or loaded (cell text)
+//   integer<Width>(int64_t)          "%*d": right-aligned in at least Width
+//   ratio(int64_t count, int64_t by) "%7.1f" of count / by
+//   emphasis_on(Emphasis), emphasis_off(Emphasis)
+//   opening_blank()                  the blank before the first heading of a list
+//   line_end(), page_break()
+// Templates rather than virtual calls: the RTF form writes a few hundred
+// entries a page and must not pay a call for each piece of each one.
+
+// Bold: the IDs of a heading. Figure: a parameter or the all-pages
+// frequency. PageFigure: the frequency of one SRS page (its RTF form has
+// always had a blank between the colour and bold words).
+enum class Emphasis { Bold, Figure, PageFigure };
+
+// The hidden entries, whose widths are those of every entry of their kind.
+constexpr std::string_view kSrsHiddenEntry = "  X    ";
+constexpr std::string_view kThreePHiddenEntry = "      X  ";
+constexpr std::string_view kThreePHiddenEntryWithSpace = "      X   _________";
+
+// Characters of one entry, where its number fits its field.
+constexpr int srs_entry_width() {
+    return static_cast<int>(kSrsHiddenEntry.size());
+}
+constexpr int three_p_entry_width(bool writing_space) {
+    return static_cast<int>(writing_space ? kThreePHiddenEntryWithSpace.size()
+                                          : kThreePHiddenEntry.size());
+}
+
+// Lines of a page besides its entry lines, at most. SRS: heading, two
+// parameter lines, rule, the empty line after a full last line of entries,
+// two summary lines and the all-pages line. 3P: heading, three parameter
+// lines, rule.
+constexpr int kSrsLinesBesideEntries = 8;
+constexpr int kThreePLinesBesideEntries = 5;
+
+namespace page_compose_detail {
+
+template <typename Form> void figure(Form& form, Emphasis emphasis, int64_t value) {
+    form.emphasis_on(emphasis);
+    form.template integer<0>(value);
+    form.text(" ");
+    form.emphasis_off(emphasis);
+}
+
+template <typename Form> void heading(Form& form, const ListHeading& list, int32_t page) {
+    if (page == 1) {
+        form.opening_blank();
+    } else {
+        form.page_break();
+    }
+    form.text("Project: ");
+    form.emphasis_on(Emphasis::Bold);
+    form.project_id();
+    form.text(" ");
+    form.emphasis_off(Emphasis::Bold);
+    form.text("- List: ");
+    // Later SRS pages have always shown the list ID plain.
+    const bool bold_list = page == 1 || list.kind == ListKind::ThreeP;
+    if (bold_list)
+        form.emphasis_on(Emphasis::Bold);
+    form.list_id();
+    form.text(" ");
+    if (bold_list)
+        form.emphasis_off(Emphasis::Bold);
+    form.text("- Page ");
+    form.template integer<0>(page);
+    form.text(" of ");
+    form.template integer<0>(list.page_count);
+    if (list.kind == ListKind::Srs)
+        form.text(" ");
+    form.line_end();
+}
+
+template <typename Form> void seed_and_rule(Form& form, const ListHeading& list) {
+    form.text("The seed used is ");
+    form.template integer<0>(list.seed);
+    form.text(" ");
+    form.line_end();
+    // The widest layout's rule is 125 hyphens.
+    static constexpr std::string_view kHyphens = "------------------------------------------------"
+                                                 "------------------------------------------------"
+                                                 "--------------------------------";
+    form.text(kHyphens.substr(0, static_cast<size_t>(std::max(list.rule_length, 0))));
+    form.line_end();
+}
+
+template <typename Form> void parameters(Form& form, const ListHeading& list) {
+    if (list.kind == ListKind::Srs) {
+        form.text("Simple Random sample with desired frequency of 1 in ");
+        form.template integer<0>(list.frequency);
+        form.text(" ");
+        form.line_end();
+    } else {
+        form.text("3P Random sample with desired kz of ");
+        figure(form, Emphasis::Figure, list.kz);
+        form.text("and Largest of ");
+        figure(form, Emphasis::Figure, list.largest_kpi);
+        form.line_end();
+        form.text("Estimated Sum KPI= ");
+        figure(form, Emphasis::Figure, list.expected_kpi_sum);
+        form.text("and desired samples = ");
+        figure(form, Emphasis::Figure, list.desired_three_p_samples);
+        form.line_end();
+    }
+    seed_and_rule(form, list);
+}
+
+// Each entry of a kind is one width, so columns line up: 7 characters for
+// SRS, 9 or 19 for 3P (more only where a number outgrows its field).
+template <typename Form> void srs_entry(Form& form, EntryMark mark, int32_t number) {
+    switch (mark) {
+    case EntryMark::Marked:
+        form.template integer<3>(number);
+        form.text(" *  ");
+        break;
+    case EntryMark::Unmarked:
+        form.template integer<3>(number);
+        form.text("    ");
+        break;
+    case EntryMark::Hidden:
+        form.text(kSrsHiddenEntry);
+        break;
+    }
+}
+
+template <typename Form>
+void three_p_entry(Form& form, EntryMark mark, int32_t number, bool writing_space) {
+    if (mark == EntryMark::Hidden) {
+        form.text(writing_space ? kThreePHiddenEntryWithSpace : kThreePHiddenEntry);
+        return;
+    }
+    form.text("  ");
+    form.template integer<5>(number);
+    if (writing_space)
+        form.text(mark == EntryMark::Marked ? " * _________" : "   _________");
+    else
+        form.text(mark == EntryMark::Marked ? " *" : "  ");
+}
+
+template <typename Form>
+void srs_all_pages_line(Form& form, const ListHeading& list, const PageEvents& page) {
+    form.text("Frequency for all pages: ");
+    form.template integer<0>(page.total_selected_count);
+    form.text(" out of ");
+    form.template integer<0>(list.entry_count);
+    form.text(", frequency of 1 in ");
+    form.emphasis_on(Emphasis::Figure);
+    if (page.total_selected_count > 0)
+        form.ratio(list.entry_count, page.total_selected_count);
+    else
+        form.text("0.0");
+    form.text(" ");
+    form.emphasis_off(Emphasis::Figure);
+    form.page_break();
+}
+
+template <typename Form> void srs_page_summary(Form& form, const PageEvents& page) {
+    form.line_end();
+    form.text("For this page: ");
+    form.template integer<4>(page.selected_count);
+    form.text(" out of ");
+    form.template integer<4>(page.entry_count);
+    form.text(" were selected ");
+    form.line_end();
+    if (page.selected_count < 1) {
+        form.text("Actual frequency This Page: 0 ");
+    } else {
+        form.text("Actual frequency This Page: 1 in ");
+        form.emphasis_on(Emphasis::PageFigure);
+        form.ratio(page.entry_count, page.selected_count);
+        form.text(" ");
+        form.emphasis_off(Emphasis::PageFigure);
+    }
+    form.line_end();
+}
+
+} // namespace page_compose_detail
+
+// Tells `form` one whole page of `list`.
+template <typename Form>
+void compose_page(Form& form, const ListHeading& list, const PageEvents& page) {
+    namespace d = page_compose_detail;
+    const bool srs = list.kind == ListKind::Srs;
+    if (page.number == 0) {
+        // A list without entries: no page of its own, only the SRS all-pages line.
+        if (srs)
+            d::srs_all_pages_line(form, list, page);
+        return;
+    }
+    d::heading(form, list, page.number);
+    d::parameters(form, list);
+    const int32_t per_line = list.entries_per_line > 0 ? list.entries_per_line : 1;
+    int32_t in_line = 0;
+    for (int32_t i = 1; i <= page.entry_count; ++i) {
+        if (srs)
+            d::srs_entry(form, page.marks[i], page.entry_numbers[i]);
+        else
+            d::three_p_entry(form, page.marks[i], page.entry_numbers[i], list.writing_space);
+        if (++in_line == per_line) {
+            form.line_end();
+            in_line = 0;
+        }
+    }
+    if (srs) {
+        d::srs_page_summary(form, page);
+        if (page.last)
+            d::srs_all_pages_line(form, list, page);
+    } else if (page.last) {
+        form.page_break();
+    }
+}
