@@ -109,7 +109,13 @@ bool write_handle(HANDLE handle, bool flush_to_disk, const StreamWriter& write, 
         err = EIO;
         return false;
     }
-    bool ok = write_to_descriptor(fd, write, err);
+    bool ok = false;
+    try {
+        ok = write_to_descriptor(fd, write, err);
+    } catch (...) {
+        ::_close(fd); // the handle goes with it
+        throw;
+    }
     if (ok && flush_to_disk && !::FlushFileBuffers(handle)) {
         err = errno_from_windows_error(::GetLastError());
         ok = false;
@@ -242,7 +248,14 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
                     errno_from_windows_error(code), error);
     TempGuard guard(temp);
 
-    bool ok = write_handle(handle, true, write, err);
+    bool ok = false;
+    try {
+        ok = write_handle(handle, true, write, err);
+    } catch (...) {
+        // A writer that throws (out of memory) leaves no half document.
+        ::DeleteFileW(temp.c_str());
+        throw;
+    }
     const bool gave_up = !ok && err == 0;
     if (ok && replacing) {
         // ReplaceFileW keeps the old file's attributes, security and creation

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +107,28 @@ TEST_F(safe_write_windows, a_failed_or_abandoned_write_leaves_the_old_file_and_n
               SafeWriteResult::GaveUp);
     EXPECT_EQ(read(path), "old document");
     EXPECT_EQ(entries(), (std::vector<std::wstring>{L"doc.rtf", L"taken.csv"}));
+}
+
+TEST_F(safe_write_windows, a_writer_that_throws_leaves_no_temporary_and_the_exception_goes_on) {
+    const fs::path old_path = dir / L"old.rtf";
+    ASSERT_EQ(save(old_path, "old document"), "");
+    const fs::path new_path = dir / L"new.rtf";
+    // A little, and more than the stream's buffer holds, before the throw.
+    for (const std::string& bytes : {std::string("a little"), std::string(200000, 'x')})
+        for (const fs::path& path : {old_path, new_path}) {
+            std::string error;
+            EXPECT_THROW(write_file_safely(
+                             path.u8string(),
+                             [&](std::ostream& out) -> bool {
+                                 out.write(bytes.data(), std::streamsize(bytes.size()));
+                                 throw std::bad_alloc();
+                             },
+                             error),
+                         std::bad_alloc);
+            EXPECT_EQ(read(old_path), "old document");
+            // A temporary still held open would linger here, its deletion pending.
+            EXPECT_EQ(entries(), std::vector<std::wstring>{L"old.rtf"});
+        }
 }
 
 TEST_F(safe_write_windows, a_read_only_file_is_kept_and_devices_are_written_through) {
