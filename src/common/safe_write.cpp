@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <streambuf>
 #include <utility>
@@ -556,6 +558,16 @@ SafeWriteResult write_in_place(const std::string& path, const std::string& targe
     return SafeWriteResult::Failed;
 }
 
+// The process's file creation mask, read without changing it: setting it,
+// even for a moment, would change it for the window's other threads too.
+mode_t creation_mask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    return 022; // no /proc: the usual mask
+}
+
 // mkstemp's pattern: hidden, named after the target, and within the
 // folder's limit on names however long the target's name is.
 std::string temp_pattern(const std::string& dir, const std::string& base) {
@@ -644,9 +656,7 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
             (void)::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
         (void)::fchmod(fd, old_file.st_mode & 07777);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)::fchmod(fd, 0666 & ~mask);
+        (void)::fchmod(fd, 0666 & ~creation_mask());
     }
 
     int err = 0;

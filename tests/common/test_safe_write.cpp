@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -135,6 +136,35 @@ TEST_F(safe_write, writes_a_new_file_and_replaces_an_old_one_keeping_its_permiss
 
     EXPECT_EQ(save(path, ""), "");
     EXPECT_EQ(read_whole_file(path), "");
+}
+
+TEST_F(safe_write, a_new_file_gets_the_creation_mask_which_no_other_thread_sees_change) {
+    // The mask is the whole process's: another thread (GTK keeps several)
+    // creating a file while it was 0 would make that file writable by all.
+    const auto mask_now = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Umask:", 0) == 0)
+                return std::stoi(line.substr(6), nullptr, 8);
+        return -1;
+    };
+    const mode_t before = ::umask(027);
+    std::atomic<bool> done{false};
+    std::atomic<int> seen_other{0};
+    std::thread watcher([&] {
+        while (!done)
+            if (mask_now() != 027)
+                ++seen_other;
+    });
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(save((dir / ("n" + std::to_string(i) + ".rtf")).string(), "x"), "");
+    done = true;
+    watcher.join();
+    ::umask(before);
+    EXPECT_EQ(seen_other, 0);
+    struct stat info;
+    ASSERT_EQ(::stat((dir / "n0.rtf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 TEST_F(safe_write, a_failed_write_leaves_the_old_file_and_no_new_one) {
