@@ -1,6 +1,7 @@
 // Any rows, options and seed must either be refused before a byte is written
-// or give a well-formed document: every brace balanced once RTF escapes are
-// skipped, nothing outside ASCII, and no line end but the colour table's.
+// or give a well-formed document: in the RTF form every brace balanced once
+// RTF escapes are skipped, nothing outside ASCII, and no line end but the
+// colour table's; in the PDF form a whole file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -16,6 +17,7 @@ namespace {
 
 // Keeps a run small: an N that reads above the cap is replaced by a small one.
 constexpr int32_t kLargestN = 3000;
+constexpr int32_t kLargestPdfN = 400;
 
 std::string cell(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 3)) {
@@ -63,6 +65,14 @@ void check_well_formed(const std::string& text) {
         std::abort();
 }
 
+// A whole PDF: its header first and its end-of-file mark last.
+void check_pdf_frame(const std::string& pdf) {
+    const std::string end = "%%EOF\n";
+    if (pdf.rfind("%PDF-", 0) != 0 || pdf.size() < end.size() ||
+        pdf.compare(pdf.size() - end.size(), end.size(), end) != 0)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -98,6 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.lists.push_back(list);
     }
     const int stop_after = in.ConsumeIntegralInRange(-1, 8); // pages until a cancel; -1 never
+    // Now and then the PDF form, of fewer entries: drawing sheets is slow.
+    if (in.ConsumeIntegralInRange(0, 3) == 0) {
+        request.format = DocumentFormat::Pdf;
+        for (DocumentList& list : request.lists) {
+            int32_t n = 0;
+            if (parse_cell_int(list.cells[COL_N], n) && n > kLargestPdfN)
+                list.cells[COL_N] = std::to_string(n % kLargestPdfN);
+        }
+    }
 
     const std::string refusal = check_document(request);
     std::ostringstream out;
@@ -116,7 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case DocumentResult::Written:
         if (!refusal.empty())
             std::abort();
-        check_well_formed(out.str());
+        if (request.format == DocumentFormat::Pdf)
+            check_pdf_frame(out.str());
+        else
+            check_well_formed(out.str());
         break;
     case DocumentResult::Cancelled:
         if (!refusal.empty() || stop_after < 0)
