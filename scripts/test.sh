@@ -20,27 +20,22 @@ step() {
 step "Dependencies"
 scripts/install-deps.sh test
 
-step "Format and layering checks"
+step "Format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-scripts/check-core-includes.sh
-
-step "Core and CLI without the window (build-core/)"
-# Built without the toolkit at all, so a window include in the core fails here.
-cmake -S . -B build-core -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=OFF \
-    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_SANITIZE=OFF \
-    -DMARLOWEN_WERROR=ON
-cmake --build build-core -j "$JOBS"
-(cd build-core && ctest --output-on-failure -j "$JOBS")
 
 step "Build (build/)"
+# The core library, marlowen-cli and the core tests are compiled without any
+# of the toolkit's include paths, so a window include in the core fails here;
+# a test checks the headers the build never compiles.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=ON \
     -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=ON -DMARLOWEN_SANITIZE=OFF \
     -DMARLOWEN_WERROR=ON
 cmake --build build -j "$JOBS"
 
 step "Tests"
+(cd build && ctest --output-on-failure -j "$JOBS" -E '^gui_')
 # Serially: window tests each start their own Xvfb server.
-(cd build && ctest --output-on-failure)
+(cd build && ctest --output-on-failure -R '^gui_')
 
 step "Sanitizer build and tests (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARLOWEN_SANITIZE=ON \
