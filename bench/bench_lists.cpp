@@ -150,6 +150,30 @@ void BM_Document(benchmark::State& st) {
 }
 BENCHMARK(BM_Document)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// 2,000,000 SRS entries as range(0) lists of equal length: many short lists
+// should cost per entry about what one long list does (every list starts
+// from the same seeded generator, which is set up once per document).
+void BM_DocumentOfManyLists(benchmark::State& st) {
+    const int64_t lists = st.range(0);
+    const int64_t per_list = 2000000 / lists;
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    for (int64_t i = 0; i < lists; ++i)
+        request.lists.push_back(DocumentList{
+            static_cast<int>(i + 1),
+            {"L" + std::to_string(i), "SRS", std::to_string(per_list), "10", "Yes", "", "", ""}});
+    const std::string path = temp_file("many");
+    for (auto _ : st) {
+        std::ofstream out = overwrite(path);
+        std::string error;
+        write_document(out, request, error);
+    }
+    std::filesystem::remove(path);
+    st.SetItemsProcessed(st.iterations() * lists * per_list);
+}
+BENCHMARK(BM_DocumentOfManyLists)->Arg(1)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Baselines: the same pages, every entry written by one fprintf call.
 void BM_SrsBaselineFprintf(benchmark::State& st) {
     const auto n_total = static_cast<int32_t>(st.range(0));
