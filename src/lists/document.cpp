@@ -100,6 +100,25 @@ std::string control_character_name(int c) {
     }
 }
 
+// The PDF's sheets narrow a heading too long for them; beyond this many
+// characters an ID would shrink it past reading (and a page's glyphs past
+// what memory holds), so the PDF form refuses it. The RTF has no sheet width.
+constexpr int kPdfLongestId = 250;
+
+// An ID too long for a PDF heading, shortened for the message.
+std::string id_too_long(const std::string& id) {
+    const std::string text = to_utf8_lenient(id);
+    const int length = utf8_code_point_count(text);
+    if (length <= kPdfLongestId)
+        return {};
+    size_t end = 0;
+    for (int k = 0; k < 40; ++k)
+        next_utf8_code_point(text, end);
+    return "is " + std::to_string(length) + " characters long (\"" +
+           message_text(text.substr(0, end)) + "...\"); a PDF page heading shows at most " +
+           std::to_string(kPdfLongestId) + ". Shorten it, or write the RTF form.";
+}
+
 PreparedList prepared_from(const ListRecord& record) {
     PreparedList list;
     list.list_kind = record.list_kind;
@@ -179,6 +198,12 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
         return "The project ID \"" + message_text(request.project_id) + "\" holds " +
                control_character_name(project_control) +
                ", which would break the printed pages; remove it and try again.";
+    const bool pdf = request.format == DocumentFormat::Pdf;
+    if (pdf) {
+        problem = id_too_long(request.project_id);
+        if (!problem.empty())
+            return "The project ID " + problem;
+    }
     auto record = std::make_unique<ListRecord>();
     prepared.lists.reserve(request.lists.size());
     for (const DocumentList& list : request.lists) {
@@ -194,6 +219,13 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
                    message_text(list.cells[COL_LIST_ID]) + "\"): the list ID holds " +
                    control_character_name(list_control) +
                    ", which would break the printed page; remove it and try again.";
+        }
+        if (pdf) {
+            problem = id_too_long(list.cells[COL_LIST_ID]);
+            if (!problem.empty()) {
+                prepared = PreparedDocument{};
+                return "Row " + std::to_string(list.row_number) + ": the list ID " + problem;
+            }
         }
         prepared.lists.push_back(prepared_from(*record));
         prepared.entry_count += record->entry_count;

@@ -64,7 +64,8 @@ struct PreparedDocument {
 
 // Everything the run refuses before a byte is written: a bad seed, bad
 // output options, a project or list ID holding a control character (a line
-// end would break the printed page), a row that parse_list refuses. Empty
+// end would break the printed page) or, for the PDF, too long for a page
+// heading, a row that parse_list refuses. Empty
 // when the request can be written, `prepared` then filled; otherwise one
 // message naming the row and its list ID.
 std::string prepare_document(const DocumentRequest& request, PreparedDocument& prepared);

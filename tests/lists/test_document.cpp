@@ -397,3 +397,30 @@ TEST(document, ids_holding_control_characters_are_refused_before_a_byte_is_writt
             EXPECT_EQ(out.str(), "");
         }
 }
+
+TEST(document, the_pdf_refuses_ids_too_long_for_a_page_heading_and_the_rtf_takes_them) {
+    const std::string longest(250, 'W');
+    const std::string too_long = std::string(40, 'L') + std::string(211, '\xe4');
+    struct Case {
+        std::string project_id, list_id;
+        const char* pdf_message; // empty: written
+    };
+    const Case cases[] = {
+        {longest, "\xc3\xa4" + std::string(249, 'x'), ""},
+        {"P1", too_long,
+         "Row 2: the list ID is 251 characters long (\"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+         "...\"); a PDF page heading shows at most 250. Shorten it, or write the RTF form."},
+        {too_long, "A",
+         "The project ID is 251 characters long (\"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL...\"); "
+         "a PDF page heading shows at most 250. Shorten it, or write the RTF form."},
+    };
+    for (const Case& c : cases) {
+        DocumentRequest request;
+        request.project_id = c.project_id;
+        request.seed = 5000;
+        request.lists = {row(1, "OK", "SRS", "3", "5"), row(2, c.list_id, "SRS", "3", "5")};
+        EXPECT_EQ(check_document(request), "");
+        request.format = DocumentFormat::Pdf;
+        EXPECT_EQ(check_document(request), c.pdf_message);
+    }
+}
