@@ -15,6 +15,14 @@ namespace {
 // top 8 of the 24 bits finds the bucket that holds it, so only that bucket
 // (a handful of values) needs ordering: every page of a block list asks.
 int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k) {
+    int32_t in_bucket[kListSlots];
+    if (n <= 64) {
+        // A short page (the last of a list, or a short list): ordering it
+        // costs less than clearing the histogram.
+        std::copy(values + 1, values + 1 + n, in_bucket);
+        std::nth_element(in_bucket, in_bucket + (k - 1), in_bucket + n);
+        return in_bucket[k - 1];
+    }
     int32_t count[256] = {};
     for (int32_t i = 1; i <= n; ++i)
         ++count[values[i] >> 16];
@@ -22,7 +30,6 @@ int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k) {
     int32_t before = 0;
     while (before + count[bucket] < k)
         before += count[bucket++];
-    int32_t in_bucket[kListSlots];
     int32_t m = 0;
     for (int32_t i = 1; i <= n; ++i)
         if ((values[i] >> 16) == bucket)
