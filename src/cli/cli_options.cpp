@@ -227,7 +227,14 @@ std::string cli_help_text() {
            "A file whose path holds \".txt\" is read as tab-separated, any other as "
            "comma-separated.\n"
            "Exit status: 0 written; 1 bad project file, refused list or failed write; 2 usage "
-           "error.\n";
+           "error.\n"
+           "\n"
+           "Two more commands (each with its own --help):\n"
+           "  marlowen-cli plan PROJECT_FILE [options]      what the lists will yield, before "
+           "printing\n"
+           "  marlowen-cli verify DOCUMENT [--project FILE] proof that a document holds the "
+           "lists of its seed\n"
+           "A project file called plan or verify is given as ./plan or ./verify.\n";
 }
 
 bool select_rows(const std::vector<RowRange>& ranges, size_t row_count,

@@ -1,18 +1,23 @@
 // marlowen-cli: writes the lists of a project file into one RTF or PDF
 // document, the same the window's "Generate Output!" writes for the same request.
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_platform.h"
 #include "cli/output_target.h"
 #include "common/cell_numbers.h"
+#include "common/whole_file.h"
 #include "common/text_encoding.h"
 #include "lists/document.h"
+#include "lists/plan.h"
+#include "lists/verify.h"
 #include "project/project_file.h"
 
 #ifndef MARLOWEN_VERSION
@@ -88,12 +93,102 @@ int run(const CliOptions& options) {
     return fail(report.message);
 }
 
+int usage_error(const std::string& error, const char* usage_line, const std::string& help) {
+    std::cerr << "marlowen-cli: " << message_text(error) << '\n'
+              << usage_line << "\n"
+              << "Try 'marlowen-cli " << help << "--help' for more information.\n";
+    return 2;
+}
+
+int run_plan(const PlanCliOptions& options) {
+    const std::string& file = options.project_file;
+    LoadedProject loaded = load_project_file(file);
+    if (!loaded.refusal.empty())
+        return fail(loaded.refusal);
+    if (loaded.rows.empty())
+        return fail(file + ": no lists");
+    if (options.cv_percent && !plan_error_available())
+        return fail("this build cannot compute sampling errors (--cv)");
+    PlanRequest request;
+    request.options = options.output_options;
+    request.cv_percent = options.cv_percent;
+    request.confidence = options.confidence;
+    std::vector<size_t> indices;
+    std::string error;
+    if (!select_rows(options.rows, loaded.rows.size(), indices, error))
+        return fail(file + ": " + error);
+    for (size_t index : indices)
+        request.lists.push_back(loaded.rows[index]);
+    const Plan plan = make_plan(request);
+    if (options.csv) {
+        std::cout << plan_csv(plan);
+        for (const std::string& warning : plan.warnings)
+            std::cerr << "marlowen-cli: warning: " << message_text(warning) << '\n';
+    } else {
+        std::cout << plan_text(plan);
+    }
+    std::cout << std::flush;
+    if (!std::cout)
+        return 1;
+    for (const ListPlan& list : plan.lists)
+        if (!list.refusal.empty())
+            return 1;
+    return 0;
+}
+
+int run_verify(const VerifyCliOptions& options) {
+    int err = 0;
+    const std::optional<std::string> bytes = read_whole_file(options.document, &err);
+    if (!bytes)
+        return fail("cannot read " + options.document + ": " + std::strerror(err));
+    std::optional<VerifyProject> project;
+    if (options.project_file) {
+        LoadedProject loaded = load_project_file(*options.project_file);
+        if (!loaded.refusal.empty())
+            return fail(loaded.refusal);
+        project = VerifyProject{std::move(loaded.rows), loaded.project_id, loaded.seed};
+    }
+    const VerifyReport report = verify_document(*bytes, project);
+    const std::string text = verify_report_text(report);
+    if (report.result == VerifyResult::Refused) {
+        std::cerr << "marlowen-cli: " << options.document << ": " << text;
+        return 1;
+    }
+    std::cout << text << std::flush;
+    return report.result == VerifyResult::Verified && std::cout ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     prepare_standard_streams();
 
-    const CliParse parse = parse_cli_options(program_arguments(argc, argv));
+    const std::vector<std::string> args = program_arguments(argc, argv);
+    // A project file called "plan" or "verify" is given as ./plan.
+    if (!args.empty() && (args[0] == "plan" || args[0] == "verify")) {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        try {
+            if (args[0] == "plan") {
+                const PlanCliParse parse = parse_plan_options(rest);
+                if (parse.action == CommandAction::Help)
+                    return (std::cout << plan_help_text() << std::flush) ? 0 : 1;
+                if (parse.action == CommandAction::UsageError)
+                    return usage_error(parse.error, kPlanUsageLine, "plan ");
+                return run_plan(parse.options);
+            }
+            const VerifyCliParse parse = parse_verify_options(rest);
+            if (parse.action == CommandAction::Help)
+                return (std::cout << verify_help_text() << std::flush) ? 0 : 1;
+            if (parse.action == CommandAction::UsageError)
+                return usage_error(parse.error, kVerifyUsageLine, "verify ");
+            return run_verify(parse.options);
+        } catch (const std::bad_alloc&) {
+            std::cerr << "marlowen-cli: out of memory\n";
+            return 1;
+        }
+    }
+
+    const CliParse parse = parse_cli_options(args);
     switch (parse.action) {
     case CliAction::Help:
         std::cout << cli_help_text() << std::flush;

@@ -1,9 +1,9 @@
 #include "lists/srs_writer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "lists/list_writing.h"
+#include "lists/srs_selection.h"
 
 const SrsLayout kSrsLayouts[6] = {
     {12, 60, 88}, {10, 50, 70}, {8, 40, 58}, {18, 43, 125}, {14, 33, 100}, {12, 26, 84},
@@ -52,9 +52,7 @@ bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& projec
     const EntryMark unselected = obscure == 1 ? EntryMark::Unmarked : EntryMark::Hidden;
     // Entry number floor(scale * v) + 1, exact in 64 bits for any 32-bit F.
     const int64_t scale = list.frequency <= 100 ? 100 : list.frequency;
-    // v <= r compares exactly in units: r * 2^24 is exact in double.
-    const double reciprocal = list.frequency_reciprocal;
-    const int64_t reciprocal_units = static_cast<int64_t>(std::floor(reciprocal * kRanmarUnit));
+    const int64_t reciprocal_units = reciprocal_in_units(list.frequency_reciprocal);
 
     const bool whole = write_pages(sink, list, heading, [&](PageEvents& page) {
         const int32_t n = page.entry_count;
@@ -65,9 +63,10 @@ bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& projec
             list.entry_numbers[i] = static_cast<int32_t>((scale * v) >> 24) + 1;
             selected += v <= threshold;
         }
-        if (list.selection_mode == 0 && list.frequency < n) {
-            int32_t k = static_cast<int32_t>(std::ceil(static_cast<double>(n) * reciprocal));
-            k = std::clamp(k, 1, n);
+        const int32_t k = list.selection_mode == 0
+                              ? block_quota(n, list.frequency, list.frequency_reciprocal)
+                              : 0;
+        if (k > 0) {
             threshold = kth_smallest(list.random_values, n, k);
             selected = k;
         }

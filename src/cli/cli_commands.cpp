@@ -1,0 +1,215 @@
+#include "cli/cli_commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+const char* const kPlanUsageLine = "usage: marlowen-cli plan PROJECT_FILE [options]";
+const char* const kVerifyUsageLine = "usage: marlowen-cli verify DOCUMENT [--project PROJECT_FILE]";
+
+namespace {
+
+// Splits "--name=value" and "--name value"; false when a value is missing.
+struct ValuedArgument {
+    std::string name;
+    std::string value;
+};
+
+bool take_value(const std::vector<std::string>& args, size_t& i, ValuedArgument& out,
+                std::string& error) {
+    const std::string& arg = args[i];
+    const size_t equals = arg.find('=');
+    if (equals != std::string::npos) {
+        out.name = arg.substr(0, equals);
+        out.value = arg.substr(equals + 1);
+        return true;
+    }
+    out.name = arg;
+    if (i + 1 >= args.size()) {
+        error = "option '" + arg + "' needs a value";
+        return false;
+    }
+    out.value = args[++i];
+    return true;
+}
+
+bool choose(const std::string& value, std::initializer_list<std::pair<const char*, int>> choices,
+            int& position) {
+    for (const auto& [word, p] : choices)
+        if (value == word) {
+            position = p;
+            return true;
+        }
+    return false;
+}
+
+// A percentage above 0: digits with at most one point, nothing else.
+bool parse_percent(const std::string& text, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(text.begin(), text.end(), '.') > 1 || text == ".")
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && *end == '\0' && std::isfinite(value) && value > 0 && value <= 1000;
+}
+
+} // namespace
+
+PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
+    PlanCliParse parse;
+    PlanCliOptions& o = parse.options;
+    const auto fail = [&parse](const std::string& message) {
+        parse.action = CommandAction::UsageError;
+        parse.error = message;
+        return parse;
+    };
+    bool have_file = false, options_ended = false;
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
+            if (have_file)
+                return fail("more than one project file given ('" + o.project_file + "', '" + arg +
+                            "')");
+            if (arg.empty())
+                return fail("the project file name is empty");
+            o.project_file = arg;
+            have_file = true;
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            parse.action = CommandAction::Help;
+            return parse;
+        }
+        ValuedArgument v;
+        std::string error;
+        static const char* const kNames[] = {"--rows",          "--layout", "--font",
+                                             "--writing-space", "--cv",     "--confidence",
+                                             "--format"};
+        const std::string name = arg.substr(0, arg.find('='));
+        if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
+            return fail("unknown option '" + arg + "'");
+        if (!take_value(args, i, v, error))
+            return fail(error);
+        if (std::find(seen.begin(), seen.end(), v.name) != seen.end())
+            return fail("option '" + v.name + "' given more than once");
+        seen.push_back(v.name);
+        bool ok = true;
+        OutputOptions& out = o.output_options;
+        if (v.name == "--rows") {
+            // The writing command's parser knows the row lists.
+            const CliParse rows = parse_cli_options({"x", "-o", "-", "--rows", v.value});
+            ok = rows.action == CliAction::Run;
+            o.rows = rows.options.rows;
+        } else if (v.name == "--layout") {
+            ok = choose(v.value, {{"portrait", 0}, {"landscape", 1}}, out.page_layout);
+        } else if (v.name == "--font") {
+            ok = choose(v.value, {{"8", 0}, {"10", 1}, {"12", 2}}, out.font_size);
+        } else if (v.name == "--writing-space") {
+            ok = choose(v.value, {{"yes", 0}, {"no", 1}}, out.writing_space);
+        } else if (v.name == "--cv") {
+            double cv = 0;
+            ok = parse_percent(v.value, cv);
+            o.cv_percent = cv;
+        } else if (v.name == "--confidence") {
+            ok = choose(v.value, {{"90", 90}, {"95", 95}}, o.confidence);
+        } else if (v.name == "--format") {
+            int csv = 0;
+            ok = choose(v.value, {{"text", 0}, {"csv", 1}}, csv);
+            o.csv = csv == 1;
+        }
+        if (!ok)
+            return fail("invalid value '" + v.value + "' for option '" + v.name + "'");
+    }
+    if (!have_file)
+        return fail("no project file given");
+    parse.action = CommandAction::Run;
+    return parse;
+}
+
+VerifyCliParse parse_verify_options(const std::vector<std::string>& args) {
+    VerifyCliParse parse;
+    VerifyCliOptions& o = parse.options;
+    const auto fail = [&parse](const std::string& message) {
+        parse.action = CommandAction::UsageError;
+        parse.error = message;
+        return parse;
+    };
+    bool have_document = false, options_ended = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
+            if (have_document)
+                return fail("more than one document given ('" + o.document + "', '" + arg +
+                            "')");
+            if (arg.empty())
+                return fail("the document name is empty");
+            o.document = arg;
+            have_document = true;
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            parse.action = CommandAction::Help;
+            return parse;
+        }
+        if (arg.substr(0, arg.find('=')) != "--project")
+            return fail("unknown option '" + arg + "'");
+        ValuedArgument v;
+        std::string error;
+        if (!take_value(args, i, v, error))
+            return fail(error);
+        if (o.project_file)
+            return fail("option '--project' given more than once");
+        if (v.value.empty())
+            return fail("invalid value '' for option '--project'");
+        o.project_file = v.value;
+    }
+    if (!have_document)
+        return fail("no document given");
+    parse.action = CommandAction::Run;
+    return parse;
+}
+
+std::string plan_help_text() {
+    return std::string(kPlanUsageLine) +
+           "\n"
+           "Tells, before printing, what each list of a project will yield: its pages, the\n"
+           "selections (SRS) or sample trees (3P) to expect with a 90% range, and warnings.\n"
+           "\n"
+           "  --rows LIST                   1-based rows of the file, e.g. 2,5-7; default: all\n"
+           "  --layout portrait|landscape   default portrait\n"
+           "  --font 8|10|12                default 10\n"
+           "  --writing-space yes|no        default yes (3P lists)\n"
+           "  --cv PERCENT                  coefficient of variation of measured/predicted (3P)\n"
+           "                                or of tree volume (SRS): adds the sampling error at\n"
+           "                                the expected count and the counts for 5, 10, 15%\n"
+           "  --confidence 90|95            for the sampling error; default 90\n"
+           "  --format text|csv             default text (an aligned table and warnings)\n"
+           "\n"
+           "Exit status: 0 planned; 1 bad project file or a row that cannot be written; 2 usage\n"
+           "error.\n";
+}
+
+std::string verify_help_text() {
+    return std::string(kVerifyUsageLine) +
+           "\n"
+           "Proves that an RTF or PDF document Marlowen wrote holds the genuine lists of the\n"
+           "seed it shows: every list is recovered from the pages, written again in memory and\n"
+           "compared entry by entry, mark by mark and summary by summary.\n"
+           "\n"
+           "  --project FILE   the lists must also match this project file's rows\n"
+           "\n"
+           "Exit status: 0 verified; 1 differences found (the first 20 are listed by page, line\n"
+           "and column) or a document Marlowen could not have written; 2 usage error.\n";
+}

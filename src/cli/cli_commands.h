@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "lists/output_options.h"
+
+// The two commands beside writing a document: "plan" tells what a design
+// will yield before it is printed, "verify" proves a printed document is the
+// genuine list of its seed. Checked as strictly as the writing command line.
+
+struct PlanCliOptions {
+    std::string project_file;
+    std::vector<RowRange> rows; // empty: every row in file order
+    OutputOptions output_options;
+    std::optional<double> cv_percent;
+    int confidence = 90;
+    bool csv = false;
+};
+
+struct VerifyCliOptions {
+    std::string document;
+    std::optional<std::string> project_file;
+};
+
+enum class CommandAction { Run, Help, UsageError };
+
+struct PlanCliParse {
+    CommandAction action = CommandAction::UsageError;
+    PlanCliOptions options;
+    std::string error;
+};
+
+struct VerifyCliParse {
+    CommandAction action = CommandAction::UsageError;
+    VerifyCliOptions options;
+    std::string error;
+};
+
+// `args` are the arguments after the command's name.
+PlanCliParse parse_plan_options(const std::vector<std::string>& args);
+VerifyCliParse parse_verify_options(const std::vector<std::string>& args);
+
+extern const char* const kPlanUsageLine;
+extern const char* const kVerifyUsageLine;
+std::string plan_help_text();
+std::string verify_help_text();
