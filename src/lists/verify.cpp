@@ -30,6 +30,9 @@ void end_line(DocumentTextPage& page, std::string& line) {
 void end_page(DocumentText& text, DocumentTextPage& page, size_t end) {
     while (!page.lines.empty() && page.lines.back().empty())
         page.lines.pop_back();
+    // A list's first heading opens with a blank, which the PDF does not draw.
+    if (!page.lines.empty())
+        page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
     page.rtf_end = end;
     if (!page.lines.empty())
         text.pages.push_back(std::move(page));
@@ -453,6 +456,10 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
                 text.page_layout = layout;
                 text.font_size = font;
                 at = head.size();
+                // The head ends with the font size control word; the blank
+                // that opens the first list ends it and is no text.
+                if (at < bytes.size() && bytes[at] == ' ')
+                    ++at;
                 break;
             }
         }
@@ -460,6 +467,13 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         error = std::string(kNotMarlowen) +
                 "its RTF head is not the one Marlowen writes (was it saved again by another "
                 "program?). Verify the file as Marlowen wrote it.";
+        return false;
+    }
+    const size_t last = bytes.find_last_not_of(" \r\n");
+    if (last == std::string::npos || bytes[last] != '}') {
+        error = std::string(kNotMarlowen) +
+                "it does not end with the closing brace Marlowen writes last, so it was cut "
+                "short.";
         return false;
     }
     text.color_text = 1;

@@ -162,6 +162,8 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
         while (!sheet.lines.empty() && sheet.lines.back().empty())
             sheet.lines.pop_back();
         if (!sheet.lines.empty())
+            sheet.lines.front().erase(0, sheet.lines.front().find_first_not_of(' '));
+        if (!sheet.lines.empty())
             text.pages.push_back(std::move(sheet));
     }
     return true;
