@@ -186,17 +186,44 @@ int rule_length(const std::string& line) {
     return static_cast<int>(line.size());
 }
 
+// Counts the entries of the entry lines and notes how they are shown,
+// without cutting the lines into words: a long list has a million entries.
 void read_entries(const DocumentTextPage& text, ParsedPage& page) {
-    for (size_t l = page.entries_begin; l < page.entries_end; ++l)
-        for (const EntryField& field : entry_fields(text.lines[l])) {
-            ++page.entries;
-            if (field.text == "X" || starts_with(field.text, "X "))
-                page.hidden = true;
-            else if (field.text.find('*') == std::string::npos)
-                page.shown_unmarked = true;
-            if (field.text.find(kWritingSpace) != std::string::npos)
+    const size_t space = std::char_traits<char>::length(kWritingSpace);
+    for (size_t l = page.entries_begin; l < page.entries_end; ++l) {
+        const std::string& line = text.lines[l];
+        const size_t size = line.size();
+        bool open = false;   // an entry has begun and not yet been marked
+        size_t at = 0;
+        while (at < size) {
+            if (line[at] == ' ') {
+                ++at;
+                continue;
+            }
+            size_t end = at;
+            while (end < size && line[end] != ' ')
+                ++end;
+            const size_t length = end - at;
+            if (length == 1 && line[at] == '*') {
+                open = false;
+            } else if (length == space && line[at] == '_') {
                 page.writing_space = true;
+            } else {
+                if (open)
+                    page.shown_unmarked = true;
+                ++page.entries;
+                if (length == 1 && line[at] == 'X') {
+                    page.hidden = true;
+                    open = false;
+                } else {
+                    open = true;
+                }
+            }
+            at = end;
         }
+        if (open)
+            page.shown_unmarked = true;
+    }
 }
 
 ParsedPage parse_page(const DocumentTextPage& text) {
@@ -261,7 +288,6 @@ struct RecoveredList {
     std::string list_id;
     std::vector<size_t> pages; // document pages, in order
     ListDefinition cells;
-    int32_t expected_pages = 0;
 };
 
 template <typename T> T most_common(const std::vector<T>& values, T fallback) {
@@ -357,36 +383,35 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
     }
 }
 
-// Splits an RTF document written for one list into its head, body and brace.
-std::string list_body(const std::string& document, const std::string& head) {
-    return document.substr(head.size(), document.size() - head.size() - 1);
-}
-
+// The lists written again, as one document; each list's pages are written
+// and read on their own only where the document differs, as a long list
+// costs its reading.
 struct Expected {
-    std::string rtf;                   // the whole document, as the writers write it
-    std::vector<DocumentText> per_list; // each list's pages
+    DocumentRequest request;
+    std::string rtf;
+
+    std::vector<DocumentTextPage> pages(size_t list) const {
+        DocumentRequest one = request;
+        one.lists = ListRows{request.lists[list]};
+        std::ostringstream out;
+        std::string ignored;
+        write_document(out, one, ignored);
+        DocumentText text;
+        read_marlowen_rtf(out.str(), text, ignored);
+        return std::move(text.pages);
+    }
 };
 
-bool write_expected(const std::vector<RecoveredList>& lists, const DocumentRequest& base,
-                    const std::vector<ListDefinition>& cells, Expected& expected,
-                    std::string& error) {
-    const std::string head = document_head(base.options);
-    expected.rtf = head;
-    for (size_t i = 0; i < lists.size(); ++i) {
-        DocumentRequest request = base;
-        request.lists = ListRows{DocumentList{static_cast<int>(i + 1), cells[i]}};
-        std::ostringstream out;
-        if (write_document(out, request, error) != DocumentResult::Written)
-            return false;
-        const std::string body = list_body(out.str(), head);
-        expected.rtf += body;
-        DocumentText text;
-        std::string ignored;
-        const std::string one = head + body + "}";
-        read_marlowen_rtf(one, text, ignored);
-        expected.per_list.push_back(std::move(text));
-    }
-    expected.rtf += "}";
+bool write_expected(const DocumentRequest& base, const std::vector<ListDefinition>& cells,
+                    Expected& expected, std::string& error) {
+    expected.request = base;
+    expected.request.lists = ListRows{};
+    for (size_t i = 0; i < cells.size(); ++i)
+        expected.request.lists.push_back(DocumentList{static_cast<int>(i + 1), cells[i]});
+    std::ostringstream out;
+    if (write_document(out, expected.request, error) != DocumentResult::Written)
+        return false;
+    expected.rtf = std::move(out).str();
     return true;
 }
 
@@ -397,7 +422,7 @@ void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parse
                    bool from_project, Differences& out) {
     for (size_t i = 0; i < lists.size(); ++i) {
         const RecoveredList& list = lists[i];
-        const std::vector<DocumentTextPage>& want = expected.per_list[i].pages;
+        const std::vector<DocumentTextPage> want = expected.pages(i);
         const std::string name = "list \"" + list.list_id + "\"";
         std::vector<bool> seen(want.size(), false);
         size_t last_present = list.pages.front();
@@ -502,8 +527,22 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             continue;
         }
         if (c != '\\') {
-            append_byte(line, static_cast<unsigned char>(c));
-            ++at;
+            // Plain ASCII text goes over in runs; a byte beyond it is a
+            // character of code page 1252.
+            size_t run = at;
+            while (run < size) {
+                const auto u = static_cast<unsigned char>(bytes[run]);
+                if (u == '\\' || u == '{' || u == '}' || u == '\r' || u == '\n' || u >= 0x80)
+                    break;
+                ++run;
+            }
+            if (run == at) {
+                append_byte(line, static_cast<unsigned char>(c));
+                ++run;
+            } else {
+                line.append(bytes, at, run - at);
+            }
+            at = run;
             continue;
         }
         if (at + 1 >= size)
@@ -745,13 +784,10 @@ VerifyReport verify_document(const std::string& bytes,
     }
 
     Expected expected;
-    if (!write_expected(lists, request, cells, expected, error)) {
+    if (!write_expected(request, cells, expected, error)) {
         report.refusal = std::string(kNotMarlowen) + "its lists cannot be written again: " + error;
         return report;
     }
-    for (size_t i = 0; i < lists.size(); ++i)
-        lists[i].expected_pages = static_cast<int32_t>(expected.per_list[i].pages.size());
-
     report = result_report;
     Differences found(report);
     report.seed = request.seed;
@@ -819,7 +855,7 @@ VerifyReport verify_document(const std::string& bytes,
             found.add({1, 0, 0, std::to_string(request.seed), std::to_string(project_seed),
                        "the seed", true});
         Expected wanted;
-        if (write_expected(lists, request, from_project, wanted, error))
+        if (write_expected(request, from_project, wanted, error))
             compare_lists(doc, parsed, lists, wanted, true, found);
     }
     report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
