@@ -831,7 +831,7 @@ VerifyReport verify_document(const std::string& bytes,
                     parse_list(project->rows[r], request.seed, *record);
                 if (!problem.empty()) {
                     found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
-                               "the project's " + problem});
+                               "the project's " + problem, true});
                     continue;
                 }
                 used[r] = true;
@@ -841,7 +841,8 @@ VerifyReport verify_document(const std::string& bytes,
             if (!matched) {
                 found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                            "list \"" + list.list_id + "\" (" + list.cells[COL_LIST_TYPE] +
-                               ") is not in the project"});
+                               ") is not in the project",
+                           true});
                 from_project.push_back(list.cells);
             }
         }

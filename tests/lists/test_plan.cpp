@@ -1,0 +1,283 @@
+#include "lists/plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "lists/document.h"
+#include "lists/verify.h"
+
+namespace {
+
+DocumentList srs(int row, const std::string& id, const std::string& n, const std::string& f,
+                 bool block) {
+    return {row, {id, "SRS", n, f, block ? "Yes" : "No", "", "", ""}};
+}
+
+DocumentList three_p(int row, const std::string& id, const std::string& n, const std::string& kz,
+                     const std::string& sum, const std::string& largest, const std::string& n3p) {
+    return {row, {id, "3P", n, kz, "", sum, largest, n3p}};
+}
+
+Plan plan_of(ListRows rows, OutputOptions options = {}) {
+    PlanRequest request;
+    request.lists = std::move(rows);
+    request.options = options;
+    return make_plan(request);
+}
+
+OutputOptions portrait(int font) {
+    OutputOptions options;
+    options.font_size = font;
+    return options;
+}
+
+// The chance that one draw is at most the single-precision 1/F.
+double selection_chance(int32_t f) {
+    const auto r = static_cast<float>(1.0 / f);
+    return (std::floor(static_cast<double>(r) * 16777216.0) + 1) / 16777216.0;
+}
+
+// The text of a document's pages, for counting what the writers did.
+DocumentText written(const DocumentRequest& request) {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
+    DocumentText text;
+    EXPECT_TRUE(read_marlowen_rtf(out.str(), text, error)) << error;
+    return text;
+}
+
+int64_t number_after(const std::string& line, const std::string& prefix) {
+    return std::stoll(line.substr(line.find(prefix) + prefix.size()));
+}
+
+} // namespace
+
+TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
+    struct Case {
+        const char* n;
+        const char* f;
+        int font;
+        int32_t pages;
+        int64_t fixed;
+        int64_t free_entries; // entries on pages without a quota
+    };
+    const Case cases[] = {
+        // One full page of 720 at 1 in 10: r lies just above 0.1, so 73.
+        {"720", "10", 0, 1, 73, 0},
+        // Three pages of 500: 51 each, for the same reason.
+        {"1500", "10", 1, 3, 153, 0},
+        // 30 at 1 in 5: 7.
+        {"30", "5", 0, 1, 7, 0},
+        // A last page of one entry has no quota: F is not below 1.
+        {"721", "10", 0, 2, 73, 1},
+        // 1 in 1 takes every entry of a page of more than one.
+        {"320", "1", 2, 1, 320, 0},
+        // F at least the page: no quota anywhere.
+        {"100", "500", 1, 1, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.n) + " at 1 in " + c.f);
+        const Plan plan = plan_of({srs(1, "A", c.n, c.f, true)}, portrait(c.font));
+        ASSERT_EQ(plan.lists.size(), 1u);
+        const ListPlan& list = plan.lists[0];
+        EXPECT_TRUE(list.refusal.empty()) << list.refusal;
+        EXPECT_EQ(list.pages, c.pages);
+        EXPECT_EQ(list.fixed, c.fixed);
+        const double p = selection_chance(std::stoi(c.f));
+        EXPECT_NEAR(list.expected, c.fixed + c.free_entries * p, 1e-9);
+        if (c.free_entries == 0 || p >= 1) {
+            EXPECT_EQ(list.low, c.fixed + (p >= 1 ? c.free_entries : 0));
+            EXPECT_EQ(list.high, list.low);
+        }
+        // What the writer prints for the whole list agrees when no page is left to chance.
+        if (c.free_entries == 0) {
+            DocumentRequest request;
+            request.seed = 5000;
+            request.options = portrait(c.font);
+            request.lists = {srs(1, "A", c.n, c.f, true)};
+            const DocumentText text = written(request);
+            EXPECT_EQ(number_after(text.pages.back().lines.back(), "Frequency for all pages: "),
+                      c.fixed);
+        }
+    }
+}
+
+TEST(plan, pages_follow_the_layout_and_writing_space) {
+    OutputOptions landscape8;
+    landscape8.page_layout = 1;
+    landscape8.font_size = 0;
+    // 774 SRS entries a page in landscape 8 pt; 3P 6 x 46 with writing space, 14 x 46 without.
+    EXPECT_EQ(plan_of({srs(1, "A", "775", "10", true)}, landscape8).lists[0].pages, 2);
+    EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "", "")}, landscape8).lists[0].pages, 2);
+    landscape8.writing_space = 1;
+    EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "", "")}, landscape8).lists[0].pages, 1);
+    EXPECT_EQ(plan_of({srs(1, "A", "0", "10", true)}).lists[0].pages, 0);
+}
+
+// 10,000 seeds through the writers themselves: the expected count sits at
+// the simulated mean and the 90% range holds about 90% of the lists.
+TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
+    struct Case {
+        const char* name;
+        DocumentList row;
+        double lowest_coverage;
+        double highest_coverage;
+    };
+    const Case cases[] = {
+        {"independent selection", srs(1, "A", "60", "5", false), 0.88, 0.97},
+        // A full page with its quota, and a last page of 40 entries, no more
+        // than F, left to chance.
+        {"block sampling, short last page", srs(1, "A", "760", "50", true), 0.88, 0.97},
+        // A Poisson range is wider than the count's own: it holds at least 90%.
+        {"3P", three_p(1, "B", "40", "50", "900", "40", "20"), 0.88, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plan plan = plan_of({c.row}, portrait(0));
+        const ListPlan& list = plan.lists[0];
+        ASSERT_TRUE(list.has_expectation);
+        DocumentRequest request;
+        request.options = portrait(0);
+        request.options.obscure = 1;
+        request.options.writing_space = 1;
+        request.lists = {c.row};
+        double sum = 0;
+        int inside = 0;
+        const int seeds = 10000;
+        for (int32_t seed = 0; seed < seeds; ++seed) {
+            request.seed = seed;
+            const DocumentText text = written(request);
+            int64_t count = 0;
+            if (c.row.cells[COL_LIST_TYPE] == "SRS") {
+                count =
+                    number_after(text.pages.back().lines.back(), "Frequency for all pages: ");
+            } else {
+                // The 40 trees have KPIs 5 to 24 and 40 down to 21, 900 in
+                // all; a tree is a sample tree when its number is at most its KPI.
+                int64_t tree = 0;
+                for (const DocumentTextPage& page : text.pages)
+                    for (size_t l = 5; l < page.lines.size(); ++l) {
+                        std::istringstream words(page.lines[l]);
+                        for (std::string word; words >> word;)
+                            if (word != "*") {
+                                const int64_t kpi = tree < 20 ? 5 + tree : 40 - (tree - 20);
+                                count += std::stoll(word) <= kpi;
+                                ++tree;
+                            }
+                    }
+                ASSERT_EQ(tree, 40);
+            }
+            sum += static_cast<double>(count);
+            inside += count >= list.low && count <= list.high;
+        }
+        const double mean = sum / seeds;
+        EXPECT_NEAR(mean, list.expected, 0.01 * list.expected);
+        const double coverage = static_cast<double>(inside) / seeds;
+        EXPECT_GE(coverage, c.lowest_coverage);
+        EXPECT_LE(coverage, c.highest_coverage);
+    }
+}
+
+TEST(plan, three_p_shares_and_the_kz_the_rule_derives) {
+    const Plan plan = plan_of({three_p(1, "B", "100", "50", "1000", "20", "20"),
+                               three_p(2, "C", "100", "40", "", "", "")});
+    const ListPlan& b = plan.lists[0];
+    EXPECT_DOUBLE_EQ(b.shown_share, 0.4);
+    EXPECT_DOUBLE_EQ(b.expected, 20.0);
+    EXPECT_TRUE(b.has_rule_kz);
+    EXPECT_EQ(b.rule_kz, 50);
+    EXPECT_LT(b.low, 20);
+    EXPECT_GT(b.high, 20);
+    // "KZ Only": no KPI sum, so no expected sample count and no rule KZ.
+    const ListPlan& c = plan.lists[1];
+    EXPECT_FALSE(c.has_expectation);
+    EXPECT_FALSE(c.has_rule_kz);
+    EXPECT_DOUBLE_EQ(c.shown_share, 0.0);
+}
+
+TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
+    if (!plan_error_available())
+        GTEST_SKIP() << "built without the Student distribution";
+    // Table values: t(10) two-sided 90% = 1.812, 95% = 2.228.
+    EXPECT_NEAR(student_t(90, 10), 1.8125, 1e-4);
+    EXPECT_NEAR(student_t(95, 10), 2.2281, 1e-4);
+    // CV 30%, 10% error at 90%: t(25) * 30 / sqrt(26) = 10.05 misses, t(26) * 30 / sqrt(27) = 9.85 reaches.
+    EXPECT_EQ(needed_sample_count(30, 10, 90), 27);
+    for (int confidence : {90, 95})
+        for (double cv : {10.0, 30.0, 80.0})
+            for (double target : kPlanErrorTargets) {
+                const int64_t n = needed_sample_count(cv, target, confidence);
+                ASSERT_GE(n, 2);
+                EXPECT_LE(student_t(confidence, n - 1) * cv / std::sqrt(n), target);
+                if (n > 2) {
+                    EXPECT_GT(student_t(confidence, n - 2) * cv / std::sqrt(n - 1), target);
+                }
+            }
+    PlanRequest request;
+    request.lists = {three_p(1, "B", "100", "50", "1000", "20", "20")};
+    request.cv_percent = 30;
+    request.confidence = 95;
+    const Plan plan = make_plan(request);
+    const ListPlan& b = plan.lists[0];
+    ASSERT_TRUE(b.has_error);
+    EXPECT_NEAR(b.error_percent, student_t(95, 19) * 30 / std::sqrt(20.0), 1e-9);
+    EXPECT_EQ(b.needed[1], needed_sample_count(30, 10, 95));
+}
+
+TEST(plan, every_warning_once_and_none_for_a_sound_project) {
+    const Plan sound = plan_of({srs(1, "A", "200", "10", true),
+                                three_p(2, "B", "100", "50", "1000", "20", "20")});
+    EXPECT_TRUE(sound.warnings.empty());
+
+    struct Case {
+        const char* what;
+        ListRows rows;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"F at least N", {srs(1, "A", "30", "30", true)}, "is at least N = 30"},
+        {"KZ at most the largest KPI",
+         {three_p(1, "B", "100", "20", "", "25", "")},
+         "is at most the largest KPI 25"},
+        {"KZ far from SumKPI / n3P",
+         {three_p(1, "B", "100", "80", "1000", "20", "20")},
+         "is far from SumKPI / n3P = 50"},
+        {"empty list ID", {srs(1, " ", "200", "10", true)}, "the list ID is empty"},
+        {"same list ID",
+         {srs(1, "A", "200", "10", true), three_p(2, "A", "100", "50", "1000", "20", "20")},
+         "rows 1, 2 have the same list ID"},
+        {"same design",
+         {srs(1, "A", "200", "10", true), srs(2, "C", "100", "10", false)},
+         "start from the same seed and so select the same positions"},
+        {"a row that cannot be written", {srs(1, "A", "200", "0", true)}, "at least 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Plan plan = plan_of(c.rows);
+        ASSERT_EQ(plan.warnings.size(), 1u);
+        EXPECT_NE(plan.warnings[0].find(c.warning), std::string::npos) << plan.warnings[0];
+        const std::string text = plan_text(plan);
+        EXPECT_NE(text.find("warning: "), std::string::npos);
+    }
+}
+
+TEST(plan, text_and_csv_hold_the_same_table) {
+    PlanRequest request;
+    request.lists = {srs(1, "Unit, one", "200", "10", true),
+                     three_p(2, "B", "100", "50", "1000", "20", "20")};
+    request.cv_percent = 30;
+    const Plan plan = make_plan(request);
+    const std::string csv = plan_csv(plan);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "Row,List ID,Kind,N,F/KZ,Pages,Expected,90% range,Shown,Rule KZ,Error %,n for "
+              "5%,n for 10%,n for 15%");
+    EXPECT_NE(csv.find("1,\"Unit, one\",SRS block,200,10,1,21.0,21-21,,"), std::string::npos)
+        << csv;
+    const std::string text = plan_text(plan);
+    EXPECT_NE(text.find("Unit, one  SRS block  200"), std::string::npos) << text;
+    EXPECT_NE(text.find("40.0%"), std::string::npos);
+}

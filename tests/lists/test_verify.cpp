@@ -1,0 +1,336 @@
+#include "lists/verify.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "lists/document.h"
+#include "lists/pdf_document.h"
+
+namespace {
+
+const ListDefinition kSrsA = {"A", "SRS", "1500", "10", "Yes", "", "", ""};
+const ListDefinition kThreePB = {"B", "3P", "40", "50", "", "1000", "20", "20"};
+const ListDefinition kSrsC = {"C", "SRS", "30", "3", "No", "", "", ""};
+
+DocumentRequest request_of(int32_t seed, OutputOptions options = {},
+                           DocumentFormat format = DocumentFormat::Rtf) {
+    DocumentRequest request;
+    request.project_id = "North Block";
+    request.seed = seed;
+    request.options = options;
+    request.format = format;
+    request.lists = {DocumentList{1, kSrsA}, DocumentList{2, kThreePB}, DocumentList{3, kSrsC}};
+    return request;
+}
+
+std::string written(const DocumentRequest& request) {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
+    return out.str();
+}
+
+OutputOptions shown_numbers() {
+    OutputOptions options;
+    options.obscure = 1;
+    return options;
+}
+
+// Where the n-th page (1-based) of an RTF document begins: the first after
+// the head, the others after "\page ".
+size_t page_start(const std::string& rtf, int page) {
+    size_t at = rtf.find(" Project:");
+    for (int p = 1; p < page; ++p)
+        at = rtf.find("\\page ", at) + 6;
+    return at;
+}
+
+// The 1-based line of the byte at `at` on its page.
+int line_at(const std::string& rtf, int page, size_t at) {
+    int line = 1;
+    for (size_t k = rtf.find("\\line ", page_start(rtf, page)); k < at;
+         k = rtf.find("\\line ", k + 1))
+        ++line;
+    return line;
+}
+
+// The first entry on `page` that ends with `mark` (" *  " or "  X    ").
+size_t first_entry(const std::string& rtf, int page, const std::string& mark) {
+    const size_t rule = rtf.find("-\\line ", page_start(rtf, page)) + 7;
+    return rtf.find(mark, rule);
+}
+
+} // namespace
+
+TEST(verify, documents_of_every_layout_verify_in_both_forms) {
+    for (int layout = 0; layout < 2; ++layout)
+        for (int font = 0; font < 3; ++font)
+            for (int space = 0; space < 2; ++space) {
+                OutputOptions options;
+                options.page_layout = layout;
+                options.font_size = font;
+                options.writing_space = space;
+                options.color_text = space; // both colourings along the way
+                options.obscure = font == 1 ? 1 : 0;
+                SCOPED_TRACE("layout " + std::to_string(layout) + " font " +
+                             std::to_string(font) + " space " + std::to_string(space));
+                const VerifyReport rtf = verify_document(written(request_of(5000, options)));
+                EXPECT_EQ(rtf.result, VerifyResult::Verified) << verify_report_text(rtf);
+                EXPECT_EQ(rtf.lists, 3);
+                EXPECT_EQ(rtf.entries, 1570);
+                EXPECT_EQ(rtf.seed, 5000);
+                EXPECT_EQ(rtf.project_id, "North Block");
+                if (!pdf_reading_available() || !pdf_form_available())
+                    continue;
+                for (Paper paper : {Paper::Letter, Paper::A4}) {
+                    DocumentRequest request = request_of(5000, options, DocumentFormat::Pdf);
+                    request.paper = paper;
+                    const VerifyReport pdf = verify_document(written(request));
+                    EXPECT_EQ(pdf.result, VerifyResult::Verified) << verify_report_text(pdf);
+                    EXPECT_EQ(pdf.pages, rtf.pages);
+                    EXPECT_EQ(pdf.entries, 1570);
+                }
+            }
+}
+
+TEST(verify, the_report_names_lists_pages_entries_and_seed) {
+    const VerifyReport report = verify_document(written(request_of(31328)));
+    EXPECT_EQ(verify_report_text(report),
+              "verified: 3 lists, 5 pages, 1570 entries, seed 31328\n");
+}
+
+TEST(verify, tampered_copies_are_found_at_their_page_and_line) {
+    const std::string shown = written(request_of(5000, shown_numbers()));
+    const std::string hidden = written(request_of(5000));
+    const std::string other_seed = written(request_of(4000, shown_numbers()));
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int page;
+        int line; // 0: the page as a whole
+        const char* printed;
+        const char* expected;
+    };
+    std::vector<Case> cases;
+    {
+        // A digit of the first selected entry on page 2.
+        std::string b = shown;
+        const size_t at = first_entry(b, 2, " *  ") - 1;
+        b[at] = b[at] == '9' ? '8' : static_cast<char>(b[at] + 1);
+        cases.push_back({"a digit", b, 2, line_at(b, 2, at), nullptr, nullptr});
+    }
+    {
+        // The first star on page 1 moved to the entry after it.
+        std::string b = shown;
+        const size_t at = first_entry(b, 1, " *  ");
+        const size_t next = b.find("    ", at + 7);
+        b.replace(at, 4, "    ");
+        b.replace(next, 4, " *  ");
+        cases.push_back({"a star", b, 1, line_at(b, 1, at), nullptr, nullptr});
+    }
+    {
+        // A selected entry on page 3 hidden behind an X.
+        std::string b = hidden;
+        const size_t at = first_entry(b, 3, " *  ") - 3;
+        b.replace(at, 7, "  X    ");
+        cases.push_back({"an X", b, 3, line_at(b, 3, at), "X", nullptr});
+    }
+    {
+        // Page 2 of list A taken out.
+        std::string b = shown;
+        b.erase(page_start(b, 2), page_start(b, 3) - page_start(b, 2));
+        cases.push_back({"a page removed", b, 2, 0, nullptr, nullptr});
+    }
+    {
+        // Page 2 of list A from a document of seed 4000.
+        std::string b = shown;
+        const std::string page = other_seed.substr(
+            page_start(other_seed, 2), page_start(other_seed, 3) - page_start(other_seed, 2));
+        b.replace(page_start(b, 2), page_start(b, 3) - page_start(b, 2), page);
+        cases.push_back({"a page from another seed", b, 2, 3, "The seed used is 4000",
+                         "The seed used is 5000"});
+    }
+    {
+        // The seed in page 3's heading changed, the entries left alone.
+        std::string b = shown;
+        const size_t at = b.find("The seed used is 5000", page_start(b, 3));
+        b.replace(at, 21, "The seed used is 5001");
+        cases.push_back({"a heading's seed", b, 3, 3, "The seed used is 5001",
+                         "The seed used is 5000"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VerifyReport report = verify_document(c.bytes);
+        ASSERT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
+        ASSERT_FALSE(report.differences.empty());
+        const VerifyDifference& first = report.differences.front();
+        EXPECT_EQ(first.page, c.page) << verify_report_text(report);
+        EXPECT_EQ(first.line, c.line) << verify_report_text(report);
+        if (c.printed) {
+            EXPECT_EQ(first.printed, c.printed);
+        }
+        if (c.expected) {
+            EXPECT_EQ(first.expected, c.expected);
+        }
+        if (c.line > 0) {
+            EXPECT_NE(first.printed, first.expected);
+        }
+        EXPECT_EQ(report.seed, 5000);
+    }
+}
+
+TEST(verify, a_moved_star_names_both_entries) {
+    std::string b = written(request_of(5000, shown_numbers()));
+    const size_t at = first_entry(b, 1, " *  ");
+    const std::string number = b.substr(at - 3, 3);
+    b.replace(at, 4, "    ");
+    b.replace(b.find("    ", at + 7), 4, " *  ");
+    const VerifyReport report = verify_document(b);
+    ASSERT_EQ(report.difference_count, 2) << verify_report_text(report);
+    const std::string trimmed = number.substr(number.find_first_not_of(' '));
+    EXPECT_EQ(report.differences[0].printed, trimmed);
+    EXPECT_EQ(report.differences[0].expected, trimmed + " *");
+    EXPECT_EQ(report.differences[1].line, report.differences[0].line);
+}
+
+TEST(verify, at_most_twenty_differences_are_listed_of_all_that_are_found) {
+    // Every entry of a 500-entry page rewritten: far more than 20 differences.
+    std::string b = written(request_of(5000, shown_numbers()));
+    const size_t begin = b.find("-\\line ", page_start(b, 1)) + 7;
+    const size_t end = b.find("\\line \\line For this page", begin);
+    for (size_t k = begin; k < end; ++k)
+        if (b[k] >= '0' && b[k] <= '9')
+            b[k] = '7';
+    const VerifyReport report = verify_document(b);
+    EXPECT_EQ(report.differences.size(), kVerifyDifferencesShown);
+    EXPECT_GT(report.difference_count, 100);
+    const std::string text = verify_report_text(report);
+    EXPECT_NE(text.find("the first 20 follow"), std::string::npos) << text;
+}
+
+TEST(verify, documents_marlowen_could_not_have_written_are_refused) {
+    const std::string genuine = written(request_of(5000));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "neither RTF nor PDF"},
+        {"plain text", "Project: North Block - List: A - Page 1 of 1\n", "neither RTF nor PDF"},
+        {"another program's RTF", "{\\rtf1\\ansi\\deff0 {\\fonttbl{\\f0 Arial;}}Hello\\par }",
+         "head"},
+        // What a word processor writes when it saves the document again: its
+        // own head, styles and paragraph marks.
+        {"a resaved RTF",
+         "{\\rtf1\\ansi\\deff3\\adeflang1025{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New "
+         "Roman;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\pard\\plain "
+         "Project: North Block\\par}",
+         "head"},
+        {"cut short", genuine.substr(0, genuine.size() / 2), "cut short"},
+        {"cut before the brace", genuine.substr(0, genuine.size() - 1), "cut short"},
+        {"text after the brace", genuine + "more", "closing brace"},
+        {"a group in the body",
+         genuine.substr(0, genuine.size() - 1) + "{\\i hidden}}", "group"},
+        {"a control word the writers do not use",
+         genuine.substr(0, page_start(genuine, 2)) + "\\par " +
+             genuine.substr(page_start(genuine, 2)),
+         "\\par"},
+        {"no list page", genuine.substr(0, genuine.find(" Project:")) + " Hello}", "no page"},
+        {"a seed beyond the generator's",
+         [&] {
+             std::string b = genuine;
+             for (size_t at = b.find("used is 5000"); at != std::string::npos;
+                  at = b.find("used is 5000", at))
+                 b.replace(at, 12, "used is 99999");
+             return b;
+         }(),
+         "99999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VerifyReport report = verify_document(c.bytes);
+        EXPECT_EQ(report.result, VerifyResult::Refused) << verify_report_text(report);
+        EXPECT_NE(report.refusal.find(c.reason), std::string::npos) << report.refusal;
+        EXPECT_EQ(verify_report_text(report).rfind("refused: ", 0), 0u);
+    }
+}
+
+TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
+    if (!pdf_reading_available() || !pdf_form_available())
+        GTEST_SKIP() << "built without PDF";
+    const std::string pdf = written(request_of(5000, {}, DocumentFormat::Pdf));
+    const VerifyReport cut = verify_document(pdf.substr(0, pdf.size() * 2 / 3));
+    EXPECT_EQ(cut.result, VerifyResult::Refused);
+    EXPECT_NE(cut.refusal.find("cut short"), std::string::npos) << cut.refusal;
+
+    // The same file, its creator and author renamed in place.
+    std::string other = pdf;
+    size_t renamed = 0;
+    for (size_t at = other.find("(Marlowen)"); at != std::string::npos;
+         at = other.find("(Marlowen)", at), ++renamed)
+        other.replace(at, 10, "(Marlowex)");
+    ASSERT_EQ(renamed, 2u);
+    const VerifyReport foreign = verify_document(other);
+    EXPECT_EQ(foreign.result, VerifyResult::Refused);
+    EXPECT_NE(foreign.refusal.find("another program"), std::string::npos) << foreign.refusal;
+}
+
+TEST(verify, a_colour_changed_where_the_text_agrees_is_found) {
+    std::string b = written(request_of(5000));
+    const size_t at = b.find("\\cf1", page_start(b, 2));
+    b.replace(at, 4, "\\cf0");
+    const VerifyReport report = verify_document(b);
+    ASSERT_EQ(report.result, VerifyResult::Differs);
+    EXPECT_EQ(report.differences.front().page, 2);
+    EXPECT_NE(report.differences.front().note.find("colour"), std::string::npos);
+}
+
+TEST(verify, with_a_project_the_lists_must_match_its_rows) {
+    const std::string document = written(request_of(5000));
+    VerifyProject project;
+    project.rows = {DocumentList{1, kSrsA}, DocumentList{2, kThreePB}, DocumentList{3, kSrsC}};
+    project.project_id = "North Block";
+    project.seed = "5000";
+    EXPECT_EQ(verify_document(document, project).result, VerifyResult::Verified);
+
+    struct Case {
+        const char* what;
+        VerifyProject project;
+        int page;
+        const char* expected;
+    };
+    VerifyProject other_n = project;
+    other_n.rows = {DocumentList{1, {"A", "SRS", "1400", "10", "Yes", "", "", ""}},
+                    DocumentList{2, kThreePB}, DocumentList{3, kSrsC}};
+    VerifyProject other_mode = project;
+    other_mode.rows = {DocumentList{1, {"A", "SRS", "1500", "10", "No", "", "", ""}},
+                       DocumentList{2, kThreePB}, DocumentList{3, kSrsC}};
+    VerifyProject missing = project;
+    missing.rows = {DocumentList{1, kSrsA}, DocumentList{3, kSrsC}};
+    VerifyProject other_seed = project;
+    other_seed.seed = "5001";
+    VerifyProject other_id = project;
+    other_id.project_id = "South Block";
+    const Case cases[] = {
+        {"another N", other_n, 3, nullptr},
+        {"independent selection", other_mode, 1, nullptr},
+        {"a list not in the project", missing, 4, nullptr},
+        {"another seed", other_seed, 1, "5001"},
+        {"another project ID", other_id, 1, "South Block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VerifyReport report = verify_document(document, c.project);
+        ASSERT_EQ(report.result, VerifyResult::Differs);
+        const VerifyDifference& first = report.differences.front();
+        EXPECT_TRUE(first.from_project);
+        EXPECT_EQ(first.page, c.page) << verify_report_text(report);
+        if (c.expected) {
+            EXPECT_EQ(first.expected, c.expected);
+        }
+        EXPECT_NE(verify_report_text(report).find("project"), std::string::npos);
+    }
+}
