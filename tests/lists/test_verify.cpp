@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "golden/golden.h"
 #include "lists/document.h"
 #include "lists/pdf_document.h"
 
@@ -333,4 +334,17 @@ TEST(verify, with_a_project_the_lists_must_match_its_rows) {
         }
         EXPECT_NE(verify_report_text(report).find("project"), std::string::npos);
     }
+}
+
+TEST(verify, a_document_libreoffice_saved_again_is_refused_not_misread) {
+    DocumentRequest request;
+    request.project_id = "LO";
+    request.seed = 5000;
+    request.lists = {DocumentList{1, {"A", "SRS", "30", "5", "Yes", "", "", ""}},
+                     DocumentList{2, {"B", "3P", "12", "50", "", "1000", "20", "20"}}};
+    EXPECT_EQ(verify_document(written(request)).result, VerifyResult::Verified);
+    const VerifyReport resaved = verify_document(golden("resaved/libreoffice_7_4.rtf"));
+    EXPECT_EQ(resaved.result, VerifyResult::Refused);
+    EXPECT_NE(resaved.refusal.find("saved again by another program"), std::string::npos)
+        << resaved.refusal;
 }
