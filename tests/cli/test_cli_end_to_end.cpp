@@ -697,3 +697,63 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
     if (kAll)
         ::setenv("LC_ALL", saved_all.c_str(), 1);
 }
+
+TEST_F(CliRun, plan_prints_the_table_and_warnings_and_csv_for_a_spreadsheet) {
+    const RunResult text = run({"plan", m_project.string(), "--cv", "30"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = lines_of(text.out);
+    ASSERT_GE(lines.size(), 5u) << text.out;
+    EXPECT_EQ(lines[0].rfind("Row  List ID  Kind", 0), 0u) << text.out;
+    EXPECT_EQ(lines[1], "  1  A        SRS block   100     5      1      21.0      21-21          "
+                        "           11.3       100         27         13");
+    EXPECT_NE(text.out.find("at 90% confidence"), std::string::npos);
+
+    const RunResult csv = run({"plan", "--format", "csv", "--rows", "2", m_project.string()});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(lines_of(csv.out).size(), 2u) << csv.out;
+    EXPECT_EQ(lines_of(csv.out)[1].rfind("2,B,3P,40,50,1,20.0,", 0), 0u) << csv.out;
+
+    spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,10,50,Yes,,,\r\n"
+                                           "P1,5000,A,SRS,10,0,Yes,,,\r\n");
+    const RunResult warned = run({"plan", m_project.string(), "--format", "csv"});
+    EXPECT_EQ(warned.status, 1); // the second row cannot be written
+    EXPECT_NE(warned.err.find("warning: list \"A\" (row 1): F = 50 is at least N = 10"),
+              std::string::npos)
+        << warned.err;
+    EXPECT_NE(warned.err.find("rows 1, 2 have the same list ID"), std::string::npos);
+
+    EXPECT_EQ(run({"plan"}).status, 2);
+    EXPECT_EQ(run({"plan", m_project.string(), "--cv", "x"}).status, 2);
+    const RunResult help = run({"plan", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: marlowen-cli plan", 0), 0u);
+}
+
+TEST_F(CliRun, verify_answers_with_its_exit_status) {
+    const fs::path document = m_dir / "lists.rtf";
+    ASSERT_EQ(run({m_project.string(), "-o", document.string()}).status, 0);
+    const RunResult good = run({"verify", document.string(), "--project", m_project.string()});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, "verified: 3 lists, 3 pages, 170 entries, seed 5000\n");
+
+    std::string bytes = slurp(document);
+    bytes.replace(bytes.find("The seed used is 5000"), 21, "The seed used is 5001");
+    spit(document, bytes);
+    const RunResult bad = run({"verify", document.string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("page 1, line 3, column 21: printed \"The seed used is 5001\", the "
+                           "seed gives \"The seed used is 5000\""),
+              std::string::npos)
+        << bad.out;
+
+    spit(document, bytes.substr(0, bytes.size() / 2));
+    const RunResult cut = run({"verify", document.string()});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_TRUE(cut.out.empty());
+    EXPECT_NE(cut.err.find("cut short"), std::string::npos) << cut.err;
+
+    const RunResult missing = run({"verify", (m_dir / "none.rtf").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+    EXPECT_EQ(run({"verify"}).status, 2);
+}

@@ -1,3 +1,4 @@
+#include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,55 @@ TEST(cli_options, rows_select_in_the_order_given_and_stay_within_the_file) {
     // A range far beyond the file is refused before anything is expanded.
     EXPECT_FALSE(select_rows({{1, 2000000000}}, 1, indices, error));
     EXPECT_EQ(error, "there is no row 2000000000; the file holds 1 row");
+}
+
+TEST(cli_options, plan_reads_its_options_and_refuses_bad_ones) {
+    const PlanCliParse defaults = parse_plan_options({"p.csv"});
+    ASSERT_EQ(defaults.action, CommandAction::Run);
+    EXPECT_EQ(defaults.options.confidence, 90);
+    EXPECT_FALSE(defaults.options.cv_percent);
+    EXPECT_FALSE(defaults.options.csv);
+
+    const PlanCliParse all = parse_plan_options(
+        split("--rows 2,4-5 --layout landscape --font 8 --writing-space no --cv 27.5 "
+              "--confidence=95 --format csv p.csv"));
+    ASSERT_EQ(all.action, CommandAction::Run) << all.error;
+    EXPECT_EQ(all.options.project_file, "p.csv");
+    ASSERT_EQ(all.options.rows.size(), 2u);
+    EXPECT_EQ(all.options.rows[1].first, 4);
+    EXPECT_EQ(all.options.rows[1].last, 5);
+    EXPECT_EQ(all.options.output_options.page_layout, 1);
+    EXPECT_EQ(all.options.output_options.font_size, 0);
+    EXPECT_EQ(all.options.output_options.writing_space, 1);
+    EXPECT_DOUBLE_EQ(*all.options.cv_percent, 27.5);
+    EXPECT_EQ(all.options.confidence, 95);
+    EXPECT_TRUE(all.options.csv);
+    EXPECT_EQ(parse_plan_options({"--help"}).action, CommandAction::Help);
+
+    for (const char* line : {"", "p.csv q.csv", "p.csv --cv", "p.csv --cv 0", "p.csv --cv -5",
+                             "p.csv --cv 1e3", "p.csv --cv 30%", "p.csv --cv .", "p.csv --cv 1.2.3",
+                             "p.csv --confidence 99", "p.csv --format tsv", "p.csv --rows 0",
+                             "p.csv --font 9", "p.csv --cv 5 --cv 6", "p.csv -o x.rtf",
+                             "p.csv --seed 5"}) {
+        const PlanCliParse parse = parse_plan_options(split(line));
+        EXPECT_EQ(parse.action, CommandAction::UsageError) << line;
+        EXPECT_FALSE(parse.error.empty()) << line;
+    }
+}
+
+TEST(cli_options, verify_takes_a_document_and_an_optional_project) {
+    const VerifyCliParse plain = parse_verify_options({"lists.rtf"});
+    ASSERT_EQ(plain.action, CommandAction::Run);
+    EXPECT_EQ(plain.options.document, "lists.rtf");
+    EXPECT_FALSE(plain.options.project_file);
+    const VerifyCliParse with = parse_verify_options(split("--project=p.csv lists.pdf"));
+    ASSERT_EQ(with.action, CommandAction::Run);
+    EXPECT_EQ(*with.options.project_file, "p.csv");
+    EXPECT_EQ(with.options.document, "lists.pdf");
+    for (const char* line : {"", "a.rtf b.rtf", "a.rtf --project", "a.rtf --project=",
+                             "a.rtf --project p.csv --project q.csv", "a.rtf --rows 1"}) {
+        const VerifyCliParse parse = parse_verify_options(split(line));
+        EXPECT_EQ(parse.action, CommandAction::UsageError) << line;
+        EXPECT_FALSE(parse.error.empty()) << line;
+    }
 }
