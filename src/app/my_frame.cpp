@@ -24,6 +24,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(ID_LOAD_PROJECT, MyFrame::OnLoadProject)
     EVT_BUTTON(ID_SAVE_PROJECT, MyFrame::OnSaveProject)
     EVT_BUTTON(ID_GENERATE_OUTPUT, MyFrame::OnGenerateOutput)
+    EVT_BUTTON(ID_PLAN, MyFrame::OnPlan)
+    EVT_BUTTON(ID_VERIFY, MyFrame::OnVerify)
     EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, MyFrame::OnPageChanged)
     EVT_NOTEBOOK_PAGE_CHANGING(wxID_ANY, MyFrame::OnPageChanging)
     EVT_BUTTON(ID_HELP, MyFrame::OnHelp)
@@ -305,7 +307,7 @@ void MyFrame::BuildListsPage() {
     project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     wxBoxSizer* lists_sizer = new wxBoxSizer(wxVERTICAL);
     lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, FromDIP(5));
-    lists_sizer->Add(project_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    lists_sizer->Add(PlanAndVerifyRow(project_buttons), 0, wxEXPAND, 0);
     m_lists_page->SetSizer(lists_sizer);
 }
 

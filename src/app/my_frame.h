@@ -79,6 +79,10 @@ private:
     // Output run (lists/)
     void OnGenerateOutput(wxCommandEvent& event);
     DocumentRequest RequestFor(const std::vector<int>& rows, int32_t seed) const;
+    // Plan and verify (lists/)
+    wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
+    void OnPlan(wxCommandEvent& event);
+    void OnVerify(wxCommandEvent& event);
 
     // Help (help/)
     void OnHelp(wxCommandEvent& event);
@@ -110,6 +114,8 @@ private:
     wxGrid* m_table = nullptr;
     wxButton* m_load_project = nullptr;
     wxButton* m_save_project = nullptr;
+    wxButton* m_plan = nullptr;
+    wxButton* m_verify = nullptr;
     wxPanel* m_lists_page = nullptr;
     wxRadioBox* m_page_layout = nullptr;
     wxRadioBox* m_color_text = nullptr;

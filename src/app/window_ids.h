@@ -32,6 +32,8 @@ enum WindowId {
     ID_PROJECT_TABLE = 60,
     ID_HELP = 77,
     ID_THREE_P_VALUE_MODE = 78,
+    ID_PLAN = 79,
+    ID_VERIFY = 80,
 
     // Table menu commands (the numbers of the stock Exit, Select All and Clear).
     ID_MENU_DELETE_ROWS = 5006,

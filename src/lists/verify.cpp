@@ -11,6 +11,7 @@
 #include "lists/document.h"
 #include "lists/list_pages.h"
 #include "lists/parse_list.h"
+#include "lists/ranmar.h"
 #include "lists/srs_selection.h"
 #include "lists/srs_writer.h"
 #include "lists/three_p_writer.h"
@@ -461,6 +462,68 @@ void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parse
     }
 }
 
+// The entry numbers a page shows, by their place on it (1-based).
+std::vector<std::pair<int32_t, int64_t>> shown_numbers(const DocumentTextPage& text,
+                                                      const ParsedPage& page) {
+    std::vector<std::pair<int32_t, int64_t>> shown;
+    int32_t place = 0;
+    for (size_t l = page.entries_begin; l < page.entries_end; ++l)
+        for (const EntryField& field : entry_fields(text.lines[l])) {
+            ++place;
+            const std::string number = field.text.substr(0, field.text.find(' '));
+            if (is_number_token(number) && number.size() < 12 && number[0] != '-')
+                shown.emplace_back(place, std::stoll(number));
+        }
+    return shown;
+}
+
+// How many of the shown numbers the first draws of run seed `seed` give,
+// stopping at the first that differs when `all` is false.
+size_t numbers_matching(int32_t seed, int64_t scale,
+                        const std::vector<std::pair<int32_t, int64_t>>& shown, bool all) {
+    int32_t first = 0, second = 0;
+    run_seed_pair(seed, first, second);
+    RanmarState state{};
+    std::string ignored;
+    if (!rmarin(first, second, state, ignored) || shown.empty())
+        return 0;
+    static thread_local int32_t values[kListSlots];
+    const int32_t draws = std::min<int32_t>(shown.back().first, kListSlots - 1);
+    ranmar_units(values, draws, state, ignored);
+    size_t matching = 0;
+    for (const auto& [place, number] : shown) {
+        if (place > draws)
+            break;
+        if (((scale * values[place]) >> 24) + 1 == number)
+            ++matching;
+        else if (!all)
+            break;
+    }
+    return matching;
+}
+
+// The seed whose draws give the first page of the first list, when its
+// entries are plainly not those of the seed the pages print (a seed edited
+// in the heading of a one-page document); -1 when none does or no search is
+// needed.
+int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
+                        const RecoveredList& list, int32_t printed_seed) {
+    const ParsedPage& page = parsed[list.pages.front()];
+    if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1)
+        return -1;
+    const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
+    const auto shown = shown_numbers(doc.pages[list.pages.front()], page);
+    // Too few numbers could match a wrong seed by chance.
+    if (shown.size() < 6)
+        return -1;
+    if (numbers_matching(printed_seed, scale, shown, true) * 2 >= shown.size())
+        return -1;
+    for (int32_t seed = 0; seed <= 31328; ++seed)
+        if (seed != printed_seed && numbers_matching(seed, scale, shown, false) == shown.size())
+            return seed;
+    return -1;
+}
+
 std::string cell_number(int64_t value) {
     return std::to_string(value);
 }
@@ -782,6 +845,11 @@ VerifyReport verify_document(const std::string& bytes,
         }
         cells.push_back(c);
     }
+
+    // The entries of a page decide over the seed it prints: a seed edited in
+    // the only heading must show up as that edit, not as every entry wrong.
+    if (const int64_t seed = seed_of_entries(doc, parsed, lists.front(), request.seed); seed >= 0)
+        request.seed = static_cast<int32_t>(seed);
 
     Expected expected;
     if (!write_expected(request, cells, expected, error)) {

@@ -1,0 +1,41 @@
+#include <wx/msgdlg.h>
+
+#include "app/ask_path_ui.h"
+#include "app/my_frame.h"
+#include "app/path_text_ui.h"
+#include "common/whole_file.h"
+#include "lists/report_dialog_ui.h"
+#include "lists/verify.h"
+
+void MyFrame::OnVerify(wxCommandEvent&) {
+    PathQuestion question;
+    question.message = "Document to Verify";
+    question.wildcard = pdf_reading_available()
+                            ? "Documents (*.rtf;*.doc;*.pdf)|*.rtf;*.doc;*.pdf|All files|*"
+                            : "RTF documents (*.rtf;*.doc)|*.rtf;*.doc|All files|*";
+    const wxString path = AskPath(question);
+    if (path.empty())
+        return;
+    int err = 0;
+    const std::optional<std::string> bytes = read_whole_file(path_bytes(path), &err);
+    if (!bytes) {
+        wxMessageBox("The document could not be read:\n" + path, "Message", wxOK | wxCENTRE);
+        return;
+    }
+    const VerifyReport report = verify_document(*bytes);
+    wxString headline;
+    switch (report.result) {
+    case VerifyResult::Verified:
+        headline = "The document holds the genuine lists of the seed it shows.";
+        break;
+    case VerifyResult::Differs:
+        headline = "The document differs from the lists of its seed:";
+        break;
+    case VerifyResult::Refused:
+        headline = "The document cannot be verified:";
+        break;
+    }
+    ReportDialog dialog(this, "Verify", headline + "\n" + path,
+                        wxString::FromUTF8(verify_report_text(report)));
+    dialog.ShowModal();
+}
