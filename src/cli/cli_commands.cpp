@@ -90,9 +90,8 @@ PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
         }
         ValuedArgument v;
         std::string error;
-        static const char* const kNames[] = {"--rows",          "--layout", "--font",
-                                             "--writing-space", "--cv",     "--confidence",
-                                             "--format"};
+        static const char* const kNames[] = {"--rows", "--layout",     "--font",  "--writing-space",
+                                             "--cv",   "--confidence", "--format"};
         const std::string name = arg.substr(0, arg.find('='));
         if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
             return fail("unknown option '" + arg + "'");
@@ -147,8 +146,7 @@ VerifyCliParse parse_verify_options(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
             if (have_document)
-                return fail("more than one document given ('" + o.document + "', '" + arg +
-                            "')");
+                return fail("more than one document given ('" + o.document + "', '" + arg + "')");
             if (arg.empty())
                 return fail("the document name is empty");
             o.document = arg;

@@ -123,9 +123,8 @@ void plan_three_p(const ListRecord& record, const DocumentList& row, const Outpu
     list.pages = list_page_count(record.entry_count, per_line * layout.lines_per_page);
     list.largest_kpi = record.largest_kpi;
     list.kpi_sum = record.expected_kpi_sum;
-    list.shown_share =
-        std::clamp(static_cast<double>(record.largest_kpi) / static_cast<double>(record.kz), 0.0,
-                   1.0);
+    list.shown_share = std::clamp(
+        static_cast<double>(record.largest_kpi) / static_cast<double>(record.kz), 0.0, 1.0);
     if (!blank(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
         list.has_expectation = true;
         // A tree of KPI k is taken with probability k / KZ (1 from KZ on), so
@@ -171,8 +170,7 @@ void add_warnings(Plan& plan) {
             std::abs(static_cast<double>(list.freq_kz) - list.rule_kz) >
                 std::max(1.0, 0.1 * std::abs(static_cast<double>(list.rule_kz))))
             plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
-                                    " is far from SumKPI / n3P = " +
-                                    std::to_string(list.rule_kz) +
+                                    " is far from SumKPI / n3P = " + std::to_string(list.rule_kz) +
                                     "; was the table edited after KZ was derived?");
     }
     for (const auto& [id, lists] : by_id)
@@ -188,10 +186,10 @@ void add_warnings(Plan& plan) {
             std::string names;
             for (const ListPlan* list : lists)
                 names += (names.empty() ? "" : ", ") + list_name(*list);
-            plan.warnings.push_back(names + ": " + (design.first == 0 ? "SRS lists with F = "
-                                                                      : "3P lists with KZ = ") +
-                                    std::to_string(design.second) +
-                                    " start from the same seed and so select the same positions.");
+            plan.warnings.push_back(
+                names + ": " + (design.first == 0 ? "SRS lists with F = " : "3P lists with KZ = ") +
+                std::to_string(design.second) +
+                " start from the same seed and so select the same positions.");
         }
 }
 
@@ -207,8 +205,8 @@ std::string count_text(int64_t value) {
 
 std::vector<std::vector<std::string>> plan_cells(const Plan& plan) {
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> head = {"Row",      "List ID",   "Kind",  "N",      "F/KZ",
-                                     "Pages",    "Expected",  "90% range", "Shown", "Rule KZ"};
+    std::vector<std::string> head = {"Row",   "List ID",  "Kind",      "N",     "F/KZ",
+                                     "Pages", "Expected", "90% range", "Shown", "Rule KZ"};
     if (plan.with_error) {
         head.push_back("Error %");
         for (double target : kPlanErrorTargets)
@@ -338,8 +336,8 @@ Plan make_plan(const PlanRequest& request) {
             }
             if (request.cv_percent)
                 for (size_t k = 0; k < std::size(kPlanErrorTargets); ++k)
-                    list.needed[k] = needed_sample_count(*request.cv_percent,
-                                                         kPlanErrorTargets[k], request.confidence);
+                    list.needed[k] = needed_sample_count(*request.cv_percent, kPlanErrorTargets[k],
+                                                         request.confidence);
         }
         plan.lists.push_back(std::move(list));
     }

@@ -43,7 +43,7 @@ struct ListPlan {
 
     // With a coefficient of variation.
     bool has_error = false;
-    double error_percent = 0;    // at the expected count
+    double error_percent = 0;      // at the expected count
     int64_t needed[3] = {0, 0, 0}; // sample counts for kPlanErrorTargets; 0 when out of reach
 };
 

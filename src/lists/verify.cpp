@@ -82,7 +82,8 @@ bool number_after(const std::string& line, const std::string& prefix, int64_t& v
     if (line[at] == '-')
         ++at;
     const size_t digits = at;
-    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) && at - digits < 18)
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) &&
+           at - digits < 18)
         ++at;
     if (at == digits)
         return false;
@@ -117,7 +118,7 @@ struct ParsedPage {
     size_t entries_begin = 0; // lines holding the entries
     size_t entries_end = 0;
     int64_t entries = 0;
-    bool hidden = false;       // an entry shown as X
+    bool hidden = false;         // an entry shown as X
     bool shown_unmarked = false; // an entry showing its number without a mark
     bool writing_space = false;
     bool has_summary = false; // SRS: "For this page: c out of n"
@@ -150,8 +151,8 @@ std::vector<EntryField> entry_fields(const std::string& line) {
         if (end == std::string::npos)
             end = line.size();
         const std::string token = line.substr(at, end - at);
-        const bool continues = !fields.empty() && (token == "*" || token == kWritingSpace) &&
-                               !is_number_token(token);
+        const bool continues =
+            !fields.empty() && (token == "*" || token == kWritingSpace) && !is_number_token(token);
         if (continues)
             fields.back().text += " " + token;
         else
@@ -194,7 +195,7 @@ void read_entries(const DocumentTextPage& text, ParsedPage& page) {
     for (size_t l = page.entries_begin; l < page.entries_end; ++l) {
         const std::string& line = text.lines[l];
         const size_t size = line.size();
-        bool open = false;   // an entry has begun and not yet been marked
+        bool open = false; // an entry has begun and not yet been marked
         size_t at = 0;
         while (at < size) {
             if (line[at] == ' ') {
@@ -235,8 +236,7 @@ ParsedPage parse_page(const DocumentTextPage& text) {
         // An SRS list of no entries writes its all-pages line alone.
         page.kind = kEmptySrsList;
         page.has_all_pages =
-            number_after(trim_left(lines[0]), kAllPages, page.selected) &&
-            page.selected == 0;
+            number_after(trim_left(lines[0]), kAllPages, page.selected) && page.selected == 0;
         return page;
     }
     if (!parse_heading(line(0), page))
@@ -464,7 +464,7 @@ void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parse
 
 // The entry numbers a page shows, by their place on it (1-based).
 std::vector<std::pair<int32_t, int64_t>> shown_numbers(const DocumentTextPage& text,
-                                                      const ParsedPage& page) {
+                                                       const ParsedPage& page) {
     std::vector<std::pair<int32_t, int64_t>> shown;
     int32_t place = 0;
     for (size_t l = page.entries_begin; l < page.entries_end; ++l)
@@ -714,8 +714,8 @@ VerifyReport verify_document(const std::string& bytes,
         const ParsedPage& page = parsed[k];
         if (page.kind == kUnknownPage) {
             differences.add({static_cast<int>(k + 1), 1, 1,
-                             doc.pages[k].lines.empty() ? "" : trim_left(doc.pages[k].lines[0]),
-                             "", "this page is not a page of a list Marlowen writes"});
+                             doc.pages[k].lines.empty() ? "" : trim_left(doc.pages[k].lines[0]), "",
+                             "this page is not a page of a list Marlowen writes"});
             continue;
         }
         if (page.kind != kEmptySrsList) {
@@ -744,8 +744,8 @@ VerifyReport verify_document(const std::string& bytes,
     DocumentRequest request;
     request.project_id = most_common(project_ids, std::string());
     request.seed = static_cast<int32_t>(most_common(seeds, int64_t{0}));
-    if (!seeds.empty() && !seed_problem(static_cast<int32_t>(most_common(seeds, int64_t{0})))
-                               .empty()) {
+    if (!seeds.empty() &&
+        !seed_problem(static_cast<int32_t>(most_common(seeds, int64_t{0}))).empty()) {
         report.refusal = std::string(kNotMarlowen) + "the seed it shows, " +
                          std::to_string(most_common(seeds, int64_t{0})) +
                          ", is not one Marlowen can use.";
@@ -895,8 +895,7 @@ VerifyReport verify_document(const std::string& bytes,
                     row[COL_LIST_TYPE] != list.cells[COL_LIST_TYPE])
                     continue;
                 auto record = std::make_unique<ListRecord>();
-                const std::string problem =
-                    parse_list(project->rows[r], request.seed, *record);
+                const std::string problem = parse_list(project->rows[r], request.seed, *record);
                 if (!problem.empty()) {
                     found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                                "the project's " + problem, true});
@@ -916,8 +915,7 @@ VerifyReport verify_document(const std::string& bytes,
         }
         if (project->project_id && !project->project_id->empty() &&
             *project->project_id != request.project_id)
-            found.add({1, 1, 1, request.project_id, *project->project_id, "the project ID",
-                       true});
+            found.add({1, 1, 1, request.project_id, *project->project_id, "the project ID", true});
         int32_t project_seed = 0;
         if (project->seed && parse_cell_int(*project->seed, project_seed) && project_seed >= 0 &&
             project_seed != request.seed)
@@ -935,13 +933,12 @@ std::string verify_report_text(const VerifyReport& report) {
     if (report.result == VerifyResult::Refused)
         return "refused: " + message_text(report.refusal) + "\n";
     if (report.result == VerifyResult::Verified) {
-        std::string text = "verified: " + std::to_string(report.lists) +
-                           (report.lists == 1 ? " list, " : " lists, ") +
-                           std::to_string(report.pages) +
-                           (report.pages == 1 ? " page, " : " pages, ") +
-                           std::to_string(report.entries) +
-                           (report.entries == 1 ? " entry" : " entries") + ", seed " +
-                           std::to_string(report.seed) + "\n";
+        std::string text =
+            "verified: " + std::to_string(report.lists) +
+            (report.lists == 1 ? " list, " : " lists, ") + std::to_string(report.pages) +
+            (report.pages == 1 ? " page, " : " pages, ") + std::to_string(report.entries) +
+            (report.entries == 1 ? " entry" : " entries") + ", seed " +
+            std::to_string(report.seed) + "\n";
         if (!report.colours_checked)
             text += "(the text of a PDF carries no colour: the colours were not compared)\n";
         return text;

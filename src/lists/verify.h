@@ -42,9 +42,9 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
 bool pdf_reading_available();
 
 struct VerifyDifference {
-    int page = 0;   // 1-based page of the document (sheet of a PDF)
-    int line = 0;   // 1-based line of the page; 0 when it concerns the whole page or list
-    int column = 0; // 1-based character column; 0 with line 0
+    int page = 0;         // 1-based page of the document (sheet of a PDF)
+    int line = 0;         // 1-based line of the page; 0 when it concerns the whole page or list
+    int column = 0;       // 1-based character column; 0 with line 0
     std::string printed;  // what the document shows
     std::string expected; // what the seed (or the project) gives
     std::string note;     // what the difference means, when not plain from the two texts
@@ -71,8 +71,8 @@ struct VerifyReport {
     int32_t seed = 0;
     std::string project_id;
     std::vector<VerifyDifference> differences; // the first kVerifyDifferencesShown
-    int64_t difference_count = 0;               // all that were found
-    bool colours_checked = false; // false for a PDF: its text carries no colour
+    int64_t difference_count = 0;              // all that were found
+    bool colours_checked = false;              // false for a PDF: its text carries no colour
 };
 
 // Verifies the document whose bytes are given (RTF or PDF, told by its first

@@ -36,9 +36,8 @@ std::vector<std::string> code_points(const std::string& utf8) {
 }
 
 bool is_rule(const Word& word) {
-    return word.chars.size() >= 50 &&
-           std::all_of(word.chars.begin(), word.chars.end(),
-                       [](const std::string& c) { return c == "-"; });
+    return word.chars.size() >= 50 && std::all_of(word.chars.begin(), word.chars.end(),
+                                                  [](const std::string& c) { return c == "-"; });
 }
 
 DocumentTextPage page_text(std::vector<Word> words) {

@@ -170,11 +170,11 @@ TEST(cli_options, plan_reads_its_options_and_refuses_bad_ones) {
     EXPECT_TRUE(all.options.csv);
     EXPECT_EQ(parse_plan_options({"--help"}).action, CommandAction::Help);
 
-    for (const char* line : {"", "p.csv q.csv", "p.csv --cv", "p.csv --cv 0", "p.csv --cv -5",
-                             "p.csv --cv 1e3", "p.csv --cv 30%", "p.csv --cv .", "p.csv --cv 1.2.3",
-                             "p.csv --confidence 99", "p.csv --format tsv", "p.csv --rows 0",
-                             "p.csv --font 9", "p.csv --cv 5 --cv 6", "p.csv -o x.rtf",
-                             "p.csv --seed 5"}) {
+    for (const char* line :
+         {"", "p.csv q.csv", "p.csv --cv", "p.csv --cv 0", "p.csv --cv -5", "p.csv --cv 1e3",
+          "p.csv --cv 30%", "p.csv --cv .", "p.csv --cv 1.2.3", "p.csv --confidence 99",
+          "p.csv --format tsv", "p.csv --rows 0", "p.csv --font 9", "p.csv --cv 5 --cv 6",
+          "p.csv -o x.rtf", "p.csv --seed 5"}) {
         const PlanCliParse parse = parse_plan_options(split(line));
         EXPECT_EQ(parse.action, CommandAction::UsageError) << line;
         EXPECT_FALSE(parse.error.empty()) << line;

@@ -74,8 +74,9 @@ protected:
         m_document = wxFileName::CreateTempFileName("marlowen-verify").utf8_string();
         std::ofstream(m_document, std::ios::binary) << bytes;
         const std::string path = m_document;
-        frame->AnswerPathsWith(
-            [path](const PathQuestion&) { return PathAnswer{wxString::FromUTF8(path), 0}; });
+        frame->AnswerPathsWith([path](const PathQuestion&) {
+            return PathAnswer{wxString::FromUTF8(path), 0};
+        });
         wxString title, report;
         wxTEST_DIALOG(Click(verify), ExpectReport(&title, &report));
         EXPECT_EQ(Str(title), "Verify");
@@ -121,8 +122,8 @@ TEST_F(PlanAndVerify, the_page_keeps_its_controls_where_they_were) {
     const int border = frame->FromDIP(5);
     const int row_height = std::max(load.height, save.height) + 2 * border;
     // As the page laid them out with the project buttons alone in their row.
-    EXPECT_EQ(ui.table->GetRect(), wxRect(border, border, page.x - 2 * border,
-                                          page.y - 2 * border - row_height));
+    EXPECT_EQ(ui.table->GetRect(),
+              wxRect(border, border, page.x - 2 * border, page.y - 2 * border - row_height));
     const int pair = load.width + save.width + 4 * border;
     EXPECT_NEAR(load.x, (page.x - pair) / 2 + border, 1);
     EXPECT_EQ(save.x, load.x + load.width + 2 * border);

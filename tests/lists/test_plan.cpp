@@ -153,8 +153,7 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
             const DocumentText text = written(request);
             int64_t count = 0;
             if (c.row.cells[COL_LIST_TYPE] == "SRS") {
-                count =
-                    number_after(text.pages.back().lines.back(), "Frequency for all pages: ");
+                count = number_after(text.pages.back().lines.back(), "Frequency for all pages: ");
             } else {
                 // The 40 trees have KPIs 5 to 24 and 40 down to 21, 900 in
                 // all; a tree is a sample tree when its number is at most its KPI.
@@ -205,7 +204,8 @@ TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
     // Table values: t(10) two-sided 90% = 1.812, 95% = 2.228.
     EXPECT_NEAR(student_t(90, 10), 1.8125, 1e-4);
     EXPECT_NEAR(student_t(95, 10), 2.2281, 1e-4);
-    // CV 30%, 10% error at 90%: t(25) * 30 / sqrt(26) = 10.05 misses, t(26) * 30 / sqrt(27) = 9.85 reaches.
+    // CV 30%, 10% error at 90%: t(25) * 30 / sqrt(26) = 10.05 misses, t(26) * 30 / sqrt(27) = 9.85
+    // reaches.
     EXPECT_EQ(needed_sample_count(30, 10, 90), 27);
     for (int confidence : {90, 95})
         for (double cv : {10.0, 30.0, 80.0})
@@ -229,8 +229,8 @@ TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
 }
 
 TEST(plan, every_warning_once_and_none_for_a_sound_project) {
-    const Plan sound = plan_of({srs(1, "A", "200", "10", true),
-                                three_p(2, "B", "100", "50", "1000", "20", "20")});
+    const Plan sound =
+        plan_of({srs(1, "A", "200", "10", true), three_p(2, "B", "100", "50", "1000", "20", "20")});
     EXPECT_TRUE(sound.warnings.empty());
 
     struct Case {

@@ -74,8 +74,8 @@ TEST(verify, documents_of_every_layout_verify_in_both_forms) {
                 options.writing_space = space;
                 options.color_text = space; // both colourings along the way
                 options.obscure = font == 1 ? 1 : 0;
-                SCOPED_TRACE("layout " + std::to_string(layout) + " font " +
-                             std::to_string(font) + " space " + std::to_string(space));
+                SCOPED_TRACE("layout " + std::to_string(layout) + " font " + std::to_string(font) +
+                             " space " + std::to_string(space));
                 const VerifyReport rtf = verify_document(written(request_of(5000, options)));
                 EXPECT_EQ(rtf.result, VerifyResult::Verified) << verify_report_text(rtf);
                 EXPECT_EQ(rtf.lists, 3);
@@ -97,8 +97,7 @@ TEST(verify, documents_of_every_layout_verify_in_both_forms) {
 
 TEST(verify, the_report_names_lists_pages_entries_and_seed) {
     const VerifyReport report = verify_document(written(request_of(31328)));
-    EXPECT_EQ(verify_report_text(report),
-              "verified: 3 lists, 5 pages, 1570 entries, seed 31328\n");
+    EXPECT_EQ(verify_report_text(report), "verified: 3 lists, 5 pages, 1570 entries, seed 31328\n");
 }
 
 TEST(verify, tampered_copies_are_found_at_their_page_and_line) {
@@ -158,8 +157,8 @@ TEST(verify, tampered_copies_are_found_at_their_page_and_line) {
         std::string b = shown;
         const size_t at = b.find("The seed used is 5000", page_start(b, 3));
         b.replace(at, 21, "The seed used is 5001");
-        cases.push_back({"a heading's seed", b, 3, 3, "The seed used is 5001",
-                         "The seed used is 5000"});
+        cases.push_back(
+            {"a heading's seed", b, 3, 3, "The seed used is 5001", "The seed used is 5000"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,8 +232,7 @@ TEST(verify, documents_marlowen_could_not_have_written_are_refused) {
         {"cut short", genuine.substr(0, genuine.size() / 2), "cut short"},
         {"cut before the brace", genuine.substr(0, genuine.size() - 1), "cut short"},
         {"text after the brace", genuine + "more", "closing brace"},
-        {"a group in the body",
-         genuine.substr(0, genuine.size() - 1) + "{\\i hidden}}", "group"},
+        {"a group in the body", genuine.substr(0, genuine.size() - 1) + "{\\i hidden}}", "group"},
         {"a control word the writers do not use",
          genuine.substr(0, page_start(genuine, 2)) + "\\par " +
              genuine.substr(page_start(genuine, 2)),
