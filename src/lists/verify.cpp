@@ -509,7 +509,8 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
                         const RecoveredList& list, int32_t printed_seed) {
     const ParsedPage& page = parsed[list.pages.front()];
-    if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1)
+    if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 ||
+        page.freq_kz < 1 || page.freq_kz > INT32_MAX)
         return -1;
     const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
     const auto shown = shown_numbers(doc.pages[list.pages.front()], page);
@@ -816,7 +817,11 @@ VerifyReport verify_document(const std::string& bytes,
             else if (parsed[k].page == page_count && list.kind == kThreePPage)
                 n = (page_count - 1) * per_page + parsed[k].entries;
         }
-        n = std::clamp<int64_t>(n, 0, INT32_MAX);
+        // A heading or summary edited to claim millions of pages must not
+        // make verify write them: a list holds no more than its pages here
+        // and a couple of missing ones.
+        const int64_t room = (static_cast<int64_t>(list.pages.size()) + 2) * per_page;
+        n = std::clamp<int64_t>(n, 0, std::min<int64_t>(room, INT32_MAX));
         c[COL_N] = cell_number(n);
         c[COL_FREQ_KZ] = cell_number(f);
         if (list.kind == kSrsPage) {
