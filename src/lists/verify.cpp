@@ -502,15 +502,17 @@ size_t numbers_matching(int32_t seed, int64_t scale,
     return matching;
 }
 
-// The seed whose draws give the first page of the first list, when its
-// entries are plainly not those of the seed the pages print (a seed edited
-// in the heading of a one-page document); -1 when none does or no search is
-// needed.
+// The seed whose draws give the first list, when it has a single page whose
+// entries are plainly not those of the seed the page prints (a seed edited in
+// the heading of a one-page document); -1 when none does or no search is
+// needed. With more pages, the seed most of them print decides.
 int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
                         const RecoveredList& list, int32_t printed_seed) {
+    if (list.pages.size() != 1)
+        return -1;
     const ParsedPage& page = parsed[list.pages.front()];
-    if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 ||
-        page.freq_kz < 1 || page.freq_kz > INT32_MAX)
+    if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1 ||
+        page.freq_kz > INT32_MAX)
         return -1;
     const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
     const auto shown = shown_numbers(doc.pages[list.pages.front()], page);
@@ -569,6 +571,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
+    long high_surrogate = 0; // the first half of a character beyond 16 bits
     const size_t size = bytes.size();
     const auto refuse = [&](const std::string& why) {
         error = std::string(kNotMarlowen) + why + " at byte " + std::to_string(at) + ".";
@@ -657,14 +660,16 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             if (code < 0 || code > 0xFFFF || end >= size)
                 return refuse("a broken \\u escape");
             // A pair of \u escapes stands for one character beyond 16 bits.
-            std::string utf8;
-            if (code >= 0xD800 && code <= 0xDBFF)
-                utf8 = "\xEF\xBF\xBD";
-            else if (code >= 0xDC00 && code <= 0xDFFF)
-                utf8 = "";
-            else
-                append_utf8(utf8, static_cast<char32_t>(code));
-            line += utf8;
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                high_surrogate = code;
+            } else if (code >= 0xDC00 && code <= 0xDFFF && high_surrogate) {
+                append_utf8(line,
+                            static_cast<char32_t>(0x10000 + ((high_surrogate - 0xD800) << 10) +
+                                                  (code - 0xDC00)));
+                high_surrogate = 0;
+            } else {
+                append_utf8(line, static_cast<char32_t>(code));
+            }
             ++end; // the stand-in character for readers without Unicode
         } else {
             return refuse("the control word \\" + word + digits +

@@ -150,11 +150,15 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
         const int seeds = 10000;
         for (int32_t seed = 0; seed < seeds; ++seed) {
             request.seed = seed;
-            const DocumentText text = written(request);
             int64_t count = 0;
             if (c.row.cells[COL_LIST_TYPE] == "SRS") {
-                count = number_after(text.pages.back().lines.back(), "Frequency for all pages: ");
+                // The all-pages line, read straight from the RTF.
+                std::ostringstream out;
+                std::string error;
+                ASSERT_EQ(write_document(out, request, error), DocumentResult::Written);
+                count = number_after(out.str(), "Frequency for all pages: ");
             } else {
+                const DocumentText text = written(request);
                 // The 40 trees have KPIs 5 to 24 and 40 down to 21, 900 in
                 // all; a tree is a sample tree when its number is at most its KPI.
                 int64_t tree = 0;

@@ -84,14 +84,12 @@ TEST(verify, documents_of_every_layout_verify_in_both_forms) {
                 EXPECT_EQ(rtf.project_id, "North Block");
                 if (!pdf_reading_available() || !pdf_form_available())
                     continue;
-                for (Paper paper : {Paper::Letter, Paper::A4}) {
-                    DocumentRequest request = request_of(5000, options, DocumentFormat::Pdf);
-                    request.paper = paper;
-                    const VerifyReport pdf = verify_document(written(request));
-                    EXPECT_EQ(pdf.result, VerifyResult::Verified) << verify_report_text(pdf);
-                    EXPECT_EQ(pdf.pages, rtf.pages);
-                    EXPECT_EQ(pdf.entries, 1570);
-                }
+                DocumentRequest request = request_of(5000, options, DocumentFormat::Pdf);
+                request.paper = (layout + font + space) % 2 ? Paper::A4 : Paper::Letter;
+                const VerifyReport pdf = verify_document(written(request));
+                EXPECT_EQ(pdf.result, VerifyResult::Verified) << verify_report_text(pdf);
+                EXPECT_EQ(pdf.pages, rtf.pages);
+                EXPECT_EQ(pdf.entries, 1570);
             }
 }
 
@@ -345,4 +343,31 @@ TEST(verify, a_document_libreoffice_saved_again_is_refused_not_misread) {
     EXPECT_EQ(resaved.result, VerifyResult::Refused);
     EXPECT_NE(resaved.refusal.find("saved again by another program"), std::string::npos)
         << resaved.refusal;
+}
+
+TEST(verify, ids_beyond_ascii_are_read_back_as_written) {
+    DocumentRequest request;
+    request.project_id = "For\xC3\xAAt {Nord}\\"; // UTF-8, braces, a backslash
+    request.seed = 77;
+    request.lists = {
+        DocumentList{1,
+                     {"Unit \xF0\x9F\x8C\xB2 \xE2\x82\xAC", "SRS", "40", "4", "No", "", "",
+                      ""}}, // beyond 16 bits, and the euro sign
+        DocumentList{2, {std::string("Cp\xE9", 4), "3P", "20", "30", "", "", "9", ""}}};
+    const VerifyReport report = verify_document(written(request));
+    EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
+    EXPECT_EQ(report.project_id, "For\xC3\xAAt {Nord}\\");
+}
+
+TEST(verify, a_seed_edited_in_the_only_heading_is_named_as_that_edit) {
+    DocumentRequest request = request_of(5000);
+    request.lists = {DocumentList{1, kSrsC}};
+    std::string b = written(request);
+    b.replace(b.find("The seed used is 5000"), 21, "The seed used is 5009");
+    const VerifyReport report = verify_document(b);
+    EXPECT_EQ(report.seed, 5000);
+    ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+    EXPECT_EQ(report.differences[0].page, 1);
+    EXPECT_EQ(report.differences[0].line, 3);
+    EXPECT_EQ(report.differences[0].expected, "The seed used is 5000");
 }
