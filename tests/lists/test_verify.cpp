@@ -353,7 +353,7 @@ TEST(verify, ids_beyond_ascii_are_read_back_as_written) {
         DocumentList{1,
                      {"Unit \xF0\x9F\x8C\xB2 \xE2\x82\xAC", "SRS", "40", "4", "No", "", "",
                       ""}}, // beyond 16 bits, and the euro sign
-        DocumentList{2, {std::string("Cp\xE9", 4), "3P", "20", "30", "", "", "9", ""}}};
+        DocumentList{2, {std::string("Cp\xE9", 3), "3P", "20", "30", "", "", "9", ""}}};
     const VerifyReport report = verify_document(written(request));
     EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
     EXPECT_EQ(report.project_id, "For\xC3\xAAt {Nord}\\");
