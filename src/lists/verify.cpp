@@ -117,6 +117,7 @@ struct ParsedPage {
     int rule_length = 0;
     size_t entries_begin = 0; // lines holding the entries
     size_t entries_end = 0;
+    bool entries_read = false; // the four below are set
     int64_t entries = 0;
     bool hidden = false;         // an entry shown as X
     bool shown_unmarked = false; // an entry showing its number without a mark
@@ -191,6 +192,9 @@ int rule_length(const std::string& line) {
 // Counts the entries of the entry lines and notes how they are shown,
 // without cutting the lines into words: a long list has a million entries.
 void read_entries(const DocumentTextPage& text, ParsedPage& page) {
+    if (page.entries_read)
+        return;
+    page.entries_read = true;
     const size_t space = std::char_traits<char>::length(kWritingSpace);
     for (size_t l = page.entries_begin; l < page.entries_end; ++l) {
         const std::string& line = text.lines[l];
@@ -272,7 +276,6 @@ ParsedPage parse_page(const DocumentTextPage& text) {
     } else {
         return page;
     }
-    read_entries(text, page);
     return page;
 }
 
@@ -768,17 +771,26 @@ VerifyReport verify_document(const std::string& bytes,
         options.font_size = rule_row % 3;
         options.color_text = 0;
     }
-    bool any_hidden = false, any_shown = false, any_space = false, any_three_p = false;
-    for (const ParsedPage& page : parsed) {
-        any_hidden = any_hidden || page.hidden;
-        any_shown = any_shown || page.shown_unmarked;
-        if (page.kind == kThreePPage) {
-            any_three_p = true;
-            any_space = any_space || page.writing_space;
+    // Every page shows its entries the same way, so the first pages that
+    // tell decide, and a long list is not read entry by entry twice.
+    options.obscure = 0;
+    options.writing_space = 0;
+    bool obscure_known = false, space_known = false;
+    for (size_t k = 0; k < parsed.size() && !(obscure_known && space_known); ++k) {
+        ParsedPage& page = parsed[k];
+        const bool three_p = page.kind == kThreePPage;
+        if ((page.kind != kSrsPage && !three_p) || (obscure_known && !three_p))
+            continue;
+        read_entries(doc.pages[k], page);
+        if (!obscure_known && (page.hidden || page.shown_unmarked)) {
+            options.obscure = page.hidden ? 0 : 1;
+            obscure_known = true;
+        }
+        if (three_p && !space_known) {
+            options.writing_space = page.writing_space ? 0 : 1;
+            space_known = true;
         }
     }
-    options.obscure = any_hidden || !any_shown ? 0 : 1;
-    options.writing_space = any_space || !any_three_p ? 0 : 1;
     const int row = layout_row(options.page_layout, options.font_size);
 
     // Each list's parameters: the figures most of its pages print.
@@ -819,8 +831,10 @@ VerifyReport verify_document(const std::string& bytes,
         for (size_t k : list.pages) {
             if (parsed[k].has_all_pages)
                 n = parsed[k].all_entries;
-            else if (parsed[k].page == page_count && list.kind == kThreePPage)
+            else if (parsed[k].page == page_count && list.kind == kThreePPage) {
+                read_entries(doc.pages[k], parsed[k]);
                 n = (page_count - 1) * per_page + parsed[k].entries;
+            }
         }
         // A heading or summary edited to claim millions of pages must not
         // make verify write them: a list holds no more than its pages here
