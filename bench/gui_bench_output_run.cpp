@@ -18,7 +18,6 @@
 #include <wx/notebook.h>
 
 #include "gui_bench_output.h"
-#include "project/list_table_ui.h"
 #include "project/project_file.h"
 
 namespace {
@@ -35,7 +34,7 @@ MyFrame* frame_with_lists(const std::vector<ListDefinition>& rows) {
     const window_controls::Controls ui(frame);
     ui.seed->SetValue("4711");
     ui.project_id->SetValue("Bench");
-    append_table_rows(*ui.table, rows);
+    window_controls::append_table_rows(*ui.table, rows);
     frame->AnswerPathsWith([](const PathQuestion&) { return PathAnswer{wxString(kDocument), 0}; });
     ui.notebook->SetSelection(3);
     gui_bench::settle(frame);

@@ -10,6 +10,7 @@
 #include "app/option_box_gap.h"
 #include "app/window_ids.h"
 #include "project/list_definition.h"
+#include "project/project_grid_table_ui.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -34,7 +35,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
     EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
-    EVT_GRID_CMD_CELL_CHANGED(ID_PROJECT_TABLE, MyFrame::OnCellEdited)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -148,6 +148,11 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Layout();
 }
 
+// The table reads m_project to the last; it goes first.
+MyFrame::~MyFrame() {
+    DestroyChildren();
+}
+
 void MyFrame::AnswerPathsWith(PathAnswerer answerer) {
     m_answer_path = std::move(answerer);
 }
@@ -161,6 +166,8 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
                                   wxDefaultSize, wxTE_CENTRE, id_filter);
     m_seed = new wxTextCtrl(m_top_strip, ID_SEED, "-1", wxDefaultPosition, wxDefaultSize,
                             wxTE_CENTRE, number_filter);
+    m_project =
+        ProjectModel(m_project_id->GetValue().utf8_string(), m_seed->GetValue().utf8_string());
     m_project_id->SetMinSize(FromDIP(wxSize(150, 21)));
     m_seed->SetMinSize(FromDIP(wxSize(150, 20)));
 
@@ -293,11 +300,10 @@ void MyFrame::BuildListsPage() {
     m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
     m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
 
-    m_table->CreateGrid(0, LIST_COLUMN_COUNT, wxGrid::wxGridSelectRows);
+    m_table_rows = new ProjectGridTable(m_project);
+    m_table->SetTable(m_table_rows, true, wxGrid::wxGridSelectRows);
     m_table->SetRowLabelSize(FromDIP(20));
     m_table->SetColLabelSize(FromDIP(20));
-    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-        m_table->SetColLabelValue(col, kListColumnLabels[col]);
     m_table->EnableDragGridSize(false);
     m_load_project->SetMinSize(FromDIP(wxSize(-1, 20)));
     m_save_project->SetMinSize(FromDIP(wxSize(-1, 20)));

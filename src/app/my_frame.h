@@ -8,6 +8,7 @@
 
 #include "app/ask_path_ui.h"
 #include "project/list_definition.h"
+#include "project/project_model.h"
 
 // The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
 #ifdef __WXMSW__
@@ -25,6 +26,7 @@ class wxGridEvent;
 class wxNotebook;
 class wxBookCtrlEvent;
 class MyTextCtrl;
+class ProjectGridTable;
 struct DocumentRequest;
 
 // The main window. Its controls are found by their window ids
@@ -34,6 +36,7 @@ public:
     MyFrame(wxWindow* parent, wxWindowID id, const wxString& title,
             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
             long style = wxDEFAULT_FRAME_STYLE);
+    ~MyFrame() override;
 
     // Answers the file dialogs of Save, Load and Generate Output! in place of
     // the user (tests and benchmarks); an empty answerer restores the dialog.
@@ -59,7 +62,6 @@ private:
     // Closing with unsaved work (app/)
     void OnClose(wxCloseEvent& event);
     void OnProjectEdited(wxCommandEvent& event);
-    void OnCellEdited(wxGridEvent& event);
 
     // Project table and files (project/)
     void OnAddSrsList(wxCommandEvent& event);
@@ -74,6 +76,9 @@ private:
     // the save failed (the user has been told).
     bool SaveProject();
     int ListCount() const;
+    // A cell still being typed into goes into the project first, as if the
+    // user had pressed Enter: whatever reads the project must see it.
+    void CommitCellEdit();
     wxString AskPath(const PathQuestion& question);
 
     // Output run (lists/)
@@ -130,9 +135,10 @@ private:
     wxButton* m_help_button = nullptr;
     wxPanel* m_help_page = nullptr;
 
-    // The project holds work not yet in any file: changed since the last
-    // save or load.
-    bool m_unsaved = false;
+    // The project the table shows; the grid reads it through m_table_rows,
+    // which the grid owns.
+    ProjectModel m_project;
+    ProjectGridTable* m_table_rows = nullptr;
 
     // When set, answers the file dialogs (see AnswerPathsWith).
     PathAnswerer m_answer_path;

@@ -1,11 +1,13 @@
 #include <wx/grid.h>
 
 #include "app/my_frame.h"
+#include "app/window_ids.h"
 
 // The project is the only data this program holds: a window closed with
 // typed lists that are in no file would lose them for good.
 void MyFrame::OnClose(wxCloseEvent& event) {
-    if (event.CanVeto() && m_unsaved && ListCount() > 0) {
+    CommitCellEdit();
+    if (event.CanVeto() && m_project.has_unsaved_lists()) {
         const int answer = wxMessageBox("Save the current project before closing?", "Confirm",
                                         wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
         if (answer == wxCANCEL || (answer == wxYES && !SaveProject())) {
@@ -17,11 +19,10 @@ void MyFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MyFrame::OnProjectEdited(wxCommandEvent& event) {
-    m_unsaved = true;
-    event.Skip();
-}
-
-void MyFrame::OnCellEdited(wxGridEvent& event) {
-    m_unsaved = true;
+    const std::string text = event.GetString().utf8_string();
+    if (event.GetId() == ID_SEED)
+        m_project.set_seed(text);
+    else
+        m_project.set_project_id(text);
     event.Skip();
 }

@@ -31,19 +31,19 @@ void tell(const wxString& message) {
 // The document for the chosen rows, as the user set it up on screen.
 DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) const {
     DocumentRequest request;
-    request.project_id = m_project_id->GetValue().utf8_string();
+    request.project_id = m_project.project_id();
     request.seed = seed;
     request.options.page_layout = m_page_layout->GetSelection();
     request.options.color_text = m_color_text->GetSelection();
     request.options.writing_space = m_writing_space->GetSelection();
     request.options.font_size = m_font_size->GetSelection();
     request.options.obscure = m_obscure->GetSelection();
-    for (int row : rows)
-        request.lists.push_back(DocumentList{row + 1, table_row(*m_table, row)});
+    request.lists = m_project.lists(rows);
     return request;
 }
 
 void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
+    CommitCellEdit();
     std::vector<int> rows = selected_table_rows(*m_table);
     if (ListCount() == 0) {
         tell("Please add a list to the current project!");
@@ -66,7 +66,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     // or written, naming the row at fault.
     int32_t seed = 0;
     std::string error;
-    if (!resolve_run_seed(m_seed->GetValue().utf8_string(), std::time(nullptr), seed, error)) {
+    if (!resolve_run_seed(m_project.seed(), std::time(nullptr), seed, error)) {
         tell(wxString::FromUTF8(error));
         return;
     }
@@ -83,7 +83,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc";
     if (pdf_form_available())
         question.wildcard += "|PDF files (*.pdf)|*.pdf";
-    question.default_name = m_project_id->GetValue();
+    question.default_name = wxString::FromUTF8(m_project.project_id());
     question.save = true;
     const wxString path = AskPath(question);
     if (path.empty()) {

@@ -20,7 +20,7 @@ struct DocumentList {
 
 // Rows of list definitions held compactly: a file of a million short lines
 // must not cost a ListDefinition's eight strings per row. Rows are read back
-// by value; they cannot be changed in place.
+// by value and changed only whole (set_cells, erase).
 class ListRows {
 public:
     class const_iterator {
@@ -59,15 +59,27 @@ public:
     void push_back(const DocumentList& list);
     // Cells beyond `count` are empty.
     void append(int row_number, const std::string_view* cells, size_t count);
+    // The row keeps its number and place.
+    void set_cells(size_t index, const ListDefinition& cells);
+    // Removes the rows at `indices` (ascending, each once); the others keep
+    // their order. Rows numbered by place (each number its index + 1) stay
+    // numbered by place; numbers given otherwise stay with their rows.
+    void erase(const std::vector<size_t>& indices);
 
     std::vector<ListDefinition> definitions() const;
     bool operator==(const ListRows& other) const;
     bool operator!=(const ListRows& other) const { return !(*this == other); }
 
 private:
+    void encode(const std::string_view* cells, size_t count);
+    size_t encoded_size(size_t start) const;
+    // Drops the text of rows changed or erased once it outweighs the rest.
+    void compact_if_wasteful();
+
     // Per row: the number of cells kept (trailing empty cells are dropped),
     // then each cell as its length in 7-bit groups followed by its bytes.
     std::string m_text;
     std::deque<uint64_t> m_starts;  // a deque grows without copying what it holds
     std::vector<int32_t> m_numbers; // empty while every row number is its index + 1
+    size_t m_unused = 0;            // bytes of m_text no row points to
 };

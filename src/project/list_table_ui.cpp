@@ -4,28 +4,6 @@
 
 #include <wx/grid.h>
 
-ListDefinition table_row(const wxGrid& table, int row) {
-    ListDefinition list;
-    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-        list[col] = table.GetCellValue(row, col).utf8_string();
-    return list;
-}
-
-void set_table_row(wxGrid& table, int row, const ListDefinition& list) {
-    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
-        table.SetCellValue(row, col, wxString::FromUTF8(list[col]));
-}
-
-void append_table_rows(wxGrid& table, const std::vector<ListDefinition>& lists) {
-    if (lists.empty())
-        return;
-    wxGridUpdateLocker batch(&table);
-    const int first = table.GetNumberRows();
-    table.AppendRows(static_cast<int>(lists.size()));
-    for (size_t i = 0; i < lists.size(); ++i)
-        set_table_row(table, first + static_cast<int>(i), lists[i]);
-}
-
 std::vector<int> selected_table_rows(const wxGrid& table) {
     const int count = table.GetNumberRows();
     std::vector<char> selected(static_cast<size_t>(count), 0);

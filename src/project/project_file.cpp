@@ -147,27 +147,34 @@ ProjectFileForm project_read_form_for_path(const std::string& path) {
     return project_form_for_path(path).value_or(ProjectFileForm::Comma);
 }
 
-std::string project_file_text(const Project& project, ProjectFileForm form) {
-    const char separator = separator_of(form);
-    std::string out;
-    out += kProjectIdHeader;
+namespace {
+
+void append_data_line(std::string& out, const std::string& project_id, const std::string& seed,
+                      const ListDefinition& row, char separator) {
+    append_field(out, project_id, separator);
     out += separator;
-    out += kSeedHeader;
-    for (const char* label : kListColumnLabels) {
+    append_field(out, seed, separator);
+    for (const std::string& cell : row) {
         out += separator;
-        out += label;
+        append_field(out, cell, separator);
     }
     out += "\r\n";
-    for (const ListDefinition& row : project.rows) {
-        append_field(out, project.project_id, separator);
-        out += separator;
-        append_field(out, project.seed, separator);
-        for (const std::string& cell : row) {
-            out += separator;
-            append_field(out, cell, separator);
-        }
-        out += "\r\n";
-    }
+}
+
+} // namespace
+
+std::string project_file_text(const Project& project, ProjectFileForm form) {
+    std::string out = header_line(form) + "\r\n";
+    for (const ListDefinition& row : project.rows)
+        append_data_line(out, project.project_id, project.seed, row, separator_of(form));
+    return out;
+}
+
+std::string project_file_text(const std::string& project_id, const std::string& seed,
+                              const ListRows& rows, ProjectFileForm form) {
+    std::string out = header_line(form) + "\r\n";
+    for (size_t k = 0; k < rows.size(); ++k)
+        append_data_line(out, project_id, seed, rows.cells(k), separator_of(form));
     return out;
 }
 

@@ -7,8 +7,8 @@
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
 #include "common/safe_write.h"
-#include "project/list_table_ui.h"
 #include "project/project_file.h"
+#include "project/project_grid_table_ui.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ const char kProjectWildcard[] = "CSV files (*.csv)|*.csv|Text files (*.txt)|*.tx
 // Beyond this many rows a load takes long enough to want a progress bar and
 // a way out.
 constexpr size_t kProgressRows = 100000;
-constexpr size_t kRowsPerUpdate = 4096;
 
 } // namespace
 
@@ -26,6 +25,7 @@ void MyFrame::OnSaveProject(wxCommandEvent&) {
 }
 
 bool MyFrame::SaveProject() {
+    CommitCellEdit();
     PathQuestion question;
     question.message = "Save File Dialog";
     question.wildcard = kProjectWildcard;
@@ -39,14 +39,7 @@ bool MyFrame::SaveProject() {
         return false;
     }
 
-    Project project;
-    project.project_id = m_project_id->GetValue().utf8_string();
-    project.seed = m_seed->GetValue().utf8_string();
-    project.rows.reserve(static_cast<size_t>(ListCount()));
-    for (int row = 0; row < ListCount(); ++row)
-        project.rows.push_back(table_row(*m_table, row));
-
-    const std::string text = project_file_text(project, *form);
+    const std::string text = m_project.file_text(*form);
     std::string error;
     const SafeWriteResult result = write_file_safely(
         path_bytes(path),
@@ -59,18 +52,19 @@ bool MyFrame::SaveProject() {
                      wxOK | wxICON_ERROR, this);
         return false;
     }
-    m_unsaved = false;
+    m_project.mark_saved();
     return true;
 }
 
 void MyFrame::OnLoadProject(wxCommandEvent&) {
+    CommitCellEdit();
     PathQuestion question;
     question.message = "Load List File Dialog";
     question.wildcard = kProjectWildcard;
     const wxString path = AskPath(question);
     if (path.empty())
         return;
-    const LoadedProject loaded = load_project_file(path_bytes(path));
+    LoadedProject loaded = load_project_file(path_bytes(path));
     if (loaded.open_error) {
         // The reason names the file and why, so a mistyped name is not taken
         // for a missing permission.
@@ -83,32 +77,21 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
         return;
     }
 
-    // Rows already in the table that were never saved stay unsaved.
-    const bool unsaved_before = m_unsaved && ListCount() > 0;
-    if (!loaded.rows.empty()) {
-        wxGridUpdateLocker batch(m_table);
-        const int first = ListCount();
-        std::unique_ptr<wxProgressDialog> progress;
-        if (loaded.rows.size() > kProgressRows)
-            progress = std::make_unique<wxProgressDialog>(
-                "Load Project",
-                wxString::Format("Reading %zu rows from\n%s", loaded.rows.size(), path), 1000, this,
-                wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-        m_table->AppendRows(static_cast<int>(loaded.rows.size()));
-        for (size_t i = 0; i < loaded.rows.size(); ++i) {
-            if (progress && i % kRowsPerUpdate == 0 &&
-                !progress->Update(static_cast<int>(i * 999 / loaded.rows.size()))) {
-                // A load stopped halfway would leave rows the user cannot
-                // tell from the file's: none is kept.
-                m_table->DeleteRows(first, ListCount() - first);
-                return;
-            }
-            set_table_row(*m_table, first + static_cast<int>(i), loaded.rows.cells(i));
-        }
-    }
-    if (loaded.project_id)
-        m_project_id->SetValue(wxString::FromUTF8(*loaded.project_id));
-    if (loaded.seed)
-        m_seed->SetValue(wxString::FromUTF8(*loaded.seed));
-    m_unsaved = unsaved_before;
+    std::unique_ptr<wxProgressDialog> progress;
+    ProjectModel::LoadProgress report;
+    if (loaded.rows.size() > kProgressRows)
+        report = [&](size_t done, size_t total) {
+            if (!progress)
+                progress = std::make_unique<wxProgressDialog>(
+                    "Load Project", wxString::Format("Reading %zu rows from\n%s", total, path),
+                    1000, this,
+                    wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+            return progress->Update(static_cast<int>(done * 999 / total));
+        };
+    wxGridUpdateLocker batch(m_table);
+    if (!m_table_rows->AppendLoaded(std::move(loaded), report))
+        return;
+    // The fields show what the project now holds; the project has it already.
+    m_project_id->ChangeValue(wxString::FromUTF8(m_project.project_id()));
+    m_seed->ChangeValue(wxString::FromUTF8(m_project.seed()));
 }

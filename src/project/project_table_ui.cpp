@@ -7,6 +7,7 @@
 #include "app/window_ids.h"
 #include "project/kz_rule.h"
 #include "project/list_table_ui.h"
+#include "project/project_grid_table_ui.h"
 
 namespace {
 
@@ -25,21 +26,25 @@ void AppendWithoutShortcut(wxMenu& menu, int id, const wxString& label, const wx
 } // namespace
 
 int MyFrame::ListCount() const {
-    return m_table->GetNumberRows();
+    return static_cast<int>(m_project.row_count());
+}
+
+void MyFrame::CommitCellEdit() {
+    if (m_table->IsCellEditControlEnabled())
+        m_table->DisableCellEditControl();
 }
 
 void MyFrame::OnAddSrsList(wxCommandEvent&) {
-    append_table_rows(*m_table, {{
-                                    Utf8(m_srs_list_id),
-                                    "SRS",
-                                    Utf8(m_srs_n),
-                                    Utf8(m_srs_frequency),
-                                    m_srs_block_sampling->GetStringSelection().utf8_string(),
-                                    "",
-                                    "",
-                                    "",
-                                }});
-    m_unsaved = true;
+    m_table_rows->AppendRow({
+        Utf8(m_srs_list_id),
+        "SRS",
+        Utf8(m_srs_n),
+        Utf8(m_srs_frequency),
+        m_srs_block_sampling->GetStringSelection().utf8_string(),
+        "",
+        "",
+        "",
+    });
 }
 
 void MyFrame::OnAddThreePList(wxCommandEvent&) {
@@ -49,17 +54,16 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
     if (kz != Utf8(m_three_p_kz))
         m_three_p_kz->SetValue(wxString::FromUTF8(kz));
 
-    append_table_rows(*m_table, {{
-                                    Utf8(m_three_p_list_id),
-                                    "3P",
-                                    Utf8(m_three_p_n),
-                                    kz,
-                                    "",
-                                    Utf8(m_three_p_sum_kpi),
-                                    Utf8(m_three_p_max_kpi),
-                                    Utf8(m_three_p_n3p),
-                                }});
-    m_unsaved = true;
+    m_table_rows->AppendRow({
+        Utf8(m_three_p_list_id),
+        "3P",
+        Utf8(m_three_p_n),
+        kz,
+        "",
+        Utf8(m_three_p_sum_kpi),
+        Utf8(m_three_p_max_kpi),
+        Utf8(m_three_p_n3p),
+    });
 }
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {
@@ -74,6 +78,7 @@ void MyFrame::OnTableLabelRightClick(wxGridEvent&) {
 }
 
 void MyFrame::OnDeleteRows(wxCommandEvent&) {
+    CommitCellEdit();
     const std::vector<int> selected = selected_table_rows(*m_table);
     const int k = static_cast<int>(selected.size());
     if (k == 0) {
@@ -87,17 +92,8 @@ void MyFrame::OnDeleteRows(wxCommandEvent&) {
     m_table->ClearSelection();
     if (!yes)
         return;
-    // Each run of adjacent rows at once, from the bottom up, so that the
-    // indices still to delete stay valid.
     wxGridUpdateLocker batch(m_table);
-    for (size_t end = selected.size(); end > 0;) {
-        size_t begin = end - 1;
-        while (begin > 0 && selected[begin - 1] == selected[begin] - 1)
-            --begin;
-        m_table->DeleteRows(selected[begin], static_cast<int>(end - begin));
-        end = begin;
-    }
-    m_unsaved = true;
+    m_table_rows->DeleteRowsAt(selected);
 }
 
 void MyFrame::OnSelectAllRows(wxCommandEvent&) {

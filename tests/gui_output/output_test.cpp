@@ -11,7 +11,6 @@
 
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
-#include "project/list_table_ui.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +72,7 @@ std::vector<ListDefinition> table_rows(MyFrame* frame) {
     const window_controls::Controls ui(frame);
     std::vector<ListDefinition> rows;
     for (int row = 0; row < ui.table->GetNumberRows(); ++row)
-        rows.push_back(table_row(*ui.table, row));
+        rows.push_back(window_controls::table_row(*ui.table, row));
     return rows;
 }
 

@@ -10,6 +10,7 @@
 
 #include <wx/grid.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "app/my_frame.h"
@@ -292,6 +293,30 @@ public:
         add_srs_row(frame, "A", "10", "2", true);
         add_srs_row(frame, "B", "20", "4", false);
     }
+    // What the cell's open editor holds ("" when none is open).
+    std::string editor_text(int row, int col) {
+        if (!ui.table->IsCellEditControlShown())
+            return "";
+        wxGridCellEditor* editor = ui.table->GetCellEditor(row, col);
+        const std::string text = Str(static_cast<wxTextCtrl*>(editor->GetControl())->GetValue());
+        editor->DecRef();
+        return text;
+    }
+    // Types into a cell as the user does, without Enter: the editor stays open.
+    void type_into_cell(int row, int col, const char* first, const char* rest) {
+        ui.notebook->SetSelection(2);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->IsShownOnScreen(); }));
+        ui.table->SetGridCursor(row, col);
+        ASSERT_TRUE(gui_test::FocusOn(ui.table->GetGridWindow()));
+        wxUIActionSimulator sim;
+        // The first key opens the editor; the others go to it once it has
+        // the focus.
+        sim.Text(first);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return editor_text(row, col) == first; }));
+        sim.Text(rest);
+        const std::string all = std::string(first) + rest;
+        ASSERT_TRUE(gui_test::WaitFor([&] { return editor_text(row, col) == all; }));
+    }
 };
 
 const wxString kCloseQuestion = "Save the current project before closing?";
@@ -414,6 +439,70 @@ TEST_F(CloseQuestion, is_asked_only_for_lists_in_no_file_and_honours_the_answer)
             EXPECT_EQ(read_file(target), std::string(kCommaHeader) +
                                              ",-1,A,SRS,10,2,Yes,,,\r\n,-1,B,SRS,20,4,No,,,\r\n");
         }
+    }
+}
+
+// A cell still being typed into, with no Enter pressed, is part of the
+// project for whatever reads it: the close question, Save Project, Load
+// Project and Generate Output!.
+TEST_F(CloseQuestion, an_unfinished_cell_edit_counts_as_made) {
+    const std::string saved = dir.file("saved.csv");
+    const std::string other = dir.file("other.csv");
+    write_file(other, std::string(kCommaHeader) + "P,1,C,SRS,30,3,Yes,,,\r\n");
+    const std::string document = dir.file("lists.rtf");
+    const auto asked_at_close = [](CloseQuestion& t) {
+        bool closed = true;
+        wxTEST_DIALOG(closed = t.close(),
+                      ExpectMessageBox(kCloseQuestion, "Confirm", wxICON_QUESTION, wxCANCEL));
+        EXPECT_FALSE(closed);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CloseQuestion&)> read;
+        std::function<void(CloseQuestion&)> check;
+        bool asks_at_close; // afterwards
+    };
+    const Case cases[] = {
+        {"the close question", asked_at_close, [](CloseQuestion&) {}, true},
+        {"Save Project", [&](CloseQuestion& t) { t.save(saved); },
+         [&](CloseQuestion&) {
+             EXPECT_EQ(read_file(saved), std::string(kCommaHeader) +
+                                             ",-1,A,SRS,999,2,Yes,,,\r\n,-1,B,SRS,20,4,No,,,\r\n");
+         },
+         false},
+        {"Load Project", [&](CloseQuestion& t) { t.load(other); },
+         [](CloseQuestion& t) {
+             ASSERT_EQ(table_rows(t.frame).size(), 3u);
+             EXPECT_EQ(table_rows(t.frame)[2][COL_LIST_ID], "C");
+         },
+         true},
+        {"Generate Output!",
+         [&](CloseQuestion& t) {
+             t.ui.table->SelectRow(0);
+             t.answers.paths = {document};
+             gui_test::Click(t.ui.generate_output);
+         },
+         [&](CloseQuestion&) {
+             // The list's summary counts its 999 entries.
+             EXPECT_NE(read_file(document).find(" out of 999, "), std::string::npos);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh([this] {
+            add_rows();
+            save(dir.file("done.csv"));
+        });
+        type_into_cell(0, COL_N, "9", "99");
+        c.read(*this);
+        EXPECT_EQ(editor_text(0, COL_N), "") << "the editor is still open";
+        EXPECT_EQ(Str(ui.table->GetCellValue(0, COL_N)), "999");
+        c.check(*this);
+        if (c.asks_at_close)
+            asked_at_close(*this);
+        else
+            EXPECT_TRUE(close());
     }
 }
 

@@ -8,8 +8,11 @@
 #include <wx/notebook.h>
 #include <wx/wx.h>
 
+#include <vector>
+
 #include "app/my_text_ctrl.h"
 #include "app/window_ids.h"
+#include "project/list_definition.h"
 
 namespace window_controls {
 
@@ -100,5 +103,27 @@ struct Controls {
     wxWindow* output_page = nullptr;
     wxWindow* help_page = nullptr;
 };
+
+// A row of the project table as the grid shows it.
+inline ListDefinition table_row(wxGrid& table, int row) {
+    ListDefinition list;
+    for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
+        list[col] = table.GetCellValue(row, col).utf8_string();
+    return list;
+}
+
+// Appends rows through the grid, as cells typed in: faster than the add
+// buttons for thousands of rows.
+inline void append_table_rows(wxGrid& table, const std::vector<ListDefinition>& lists) {
+    if (lists.empty())
+        return;
+    wxGridUpdateLocker batch(&table);
+    const int first = table.GetNumberRows();
+    table.AppendRows(static_cast<int>(lists.size()));
+    for (size_t i = 0; i < lists.size(); ++i)
+        for (int col = 0; col < LIST_COLUMN_COUNT; ++col)
+            table.SetCellValue(first + static_cast<int>(i), col,
+                               wxString::FromUTF8(lists[i][static_cast<size_t>(col)]));
+}
 
 } // namespace window_controls

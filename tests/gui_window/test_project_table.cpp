@@ -301,12 +301,45 @@ TEST_F(ProjectTable, select_all_then_delete_empties_the_table) {
         MenuCommand(frame, ID_MENU_DELETE_ROWS),
         ExpectMessageBox("Delete the 6 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
     EXPECT_EQ(0, ui.table->GetNumberRows());
-    EXPECT_EQ(0, ui.table->GetNumberRows());
+    // The project itself is empty, not only what the grid shows.
+    wxTEST_DIALOG(Click(ui.generate_output),
+                  ExpectMessageBox("Please add a list to the current project!", "Message",
+                                   wxICON_INFORMATION, wxOK));
 
     // Rows added afterwards start again at the top.
     Click(ui.srs_add);
     EXPECT_EQ("SRS", Str(ui.table->GetCellValue(0, 1)));
     EXPECT_EQ(1, ui.table->GetNumberRows());
+}
+
+// A message naming row 1995 can be followed only if the row's number shows
+// whole in the table.
+TEST_F(ProjectTable, row_labels_fit_the_largest_row_number) {
+    wxGrid* table = ui.table;
+    auto label_fits = [table](int row) {
+        const wxFont font = table->GetLabelFont();
+        int width = 0, height = 0;
+        table->GetTextExtent(table->GetRowLabelValue(row), &width, &height, nullptr, nullptr,
+                             &font);
+        // The grid draws a label's text 2 pixels inside either edge.
+        return width + 4 <= table->GetRowLabelSize();
+    };
+    for (int i = 0; i < 2000; ++i)
+        Click(ui.srs_add);
+    ASSERT_EQ(2000, table->GetNumberRows());
+    for (int row : {0, 8, 98, 998, 1989, 1994, 1999})
+        EXPECT_TRUE(label_fits(row)) << "row " << row + 1;
+
+    // The labels narrow again with the rows, never below their 20 pixels.
+    MenuCommand(frame, ID_MENU_SELECT_ALL_ROWS);
+    wxTEST_DIALOG(
+        MenuCommand(frame, ID_MENU_DELETE_ROWS),
+        ExpectMessageBox("Delete the 2000 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
+    EXPECT_EQ(20, table->GetRowLabelSize());
+    for (int i = 0; i < 12; ++i)
+        Click(ui.srs_add);
+    for (int row = 0; row < 12; ++row)
+        EXPECT_TRUE(label_fits(row)) << "row " << row + 1;
 }
 
 TEST_F(ProjectTable, clear_row_selection_empties_the_selection) {

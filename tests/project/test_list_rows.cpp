@@ -61,3 +61,44 @@ TEST(list_rows, keeps_row_numbers_from_the_first_row_on) {
         }
     }
 }
+
+TEST(list_rows, changed_and_erased_rows_leave_the_others_as_they_were) {
+    ListRows rows;
+    for (int k = 0; k < 6; ++k)
+        rows.push_back({k + 1, {"L" + std::to_string(k), "SRS", std::to_string(k)}});
+    rows.set_cells(2, {"changed", "3P", "", "", "", "", "", "last"});
+    rows.set_cells(5, {});
+    rows.erase({0, 3});
+    EXPECT_EQ(rows.definitions(), (std::vector<ListDefinition>{
+                                      {"L1", "SRS", "1"},
+                                      {"changed", "3P", "", "", "", "", "", "last"},
+                                      {"L4", "SRS", "4"},
+                                      {},
+                                  }));
+    // Numbered by place, they stay so.
+    EXPECT_EQ(rows.row_number(3), 4);
+
+    // Given numbers go with their rows.
+    ListRows numbered = {{10, {"a"}}, {20, {"b"}}, {30, {"c"}}};
+    numbered.erase({1});
+    EXPECT_EQ(numbered, (ListRows{{10, {"a"}}, {30, {"c"}}}));
+
+    rows.erase({0, 1, 2, 3});
+    EXPECT_TRUE(rows.empty());
+    rows.push_back({1, {"again"}});
+    EXPECT_EQ(rows.cells(0)[COL_LIST_ID], "again");
+}
+
+// Changed rows leave their old text behind until it outweighs the rest and
+// is dropped: every row must come through that whole.
+TEST(list_rows, rows_read_right_through_many_changes) {
+    ListRows rows;
+    for (int k = 0; k < 100; ++k)
+        rows.push_back({k + 1, {"row " + std::to_string(k)}});
+    const std::string long_cell(100000, 'x');
+    for (int k = 0; k < 500; ++k)
+        rows.set_cells(static_cast<size_t>(k % 100), {long_cell + std::to_string(k)});
+    rows.erase({0});
+    for (size_t k = 0; k < 99; ++k)
+        EXPECT_EQ(rows.cells(k)[COL_LIST_ID], long_cell + std::to_string(401 + k)) << k;
+}
