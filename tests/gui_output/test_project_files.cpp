@@ -306,9 +306,19 @@ public:
     void type_into_cell(int row, int col, const char* first, const char* rest) {
         ui.notebook->SetSelection(2);
         ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->IsShownOnScreen(); }));
-        ui.table->SetGridCursor(row, col);
-        ASSERT_TRUE(gui_test::FocusOn(ui.table->GetGridWindow()));
+        // A click on the cell, where the user would click.
+        wxRect cell = ui.table->CellToRect(row, col);
+        cell.SetPosition(ui.table->CalcScrolledPosition(cell.GetPosition()));
+        const wxPoint at = ui.table->GetGridWindow()->ClientToScreen(
+            wxPoint(cell.GetLeft() + cell.GetWidth() / 2, cell.GetTop() + cell.GetHeight() / 2));
         wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return wxGetMousePosition() == at; }));
+        sim.MouseClick();
+        ASSERT_TRUE(gui_test::WaitFor([&] {
+            return ui.table->GetGridCursorRow() == row && ui.table->GetGridCursorCol() == col &&
+                   wxWindow::FindFocus() == ui.table;
+        }));
         // The first key opens the editor; the others go to it once it has
         // the focus.
         sim.Text(first);
@@ -496,6 +506,10 @@ TEST_F(CloseQuestion, an_unfinished_cell_edit_counts_as_made) {
         });
         type_into_cell(0, COL_N, "9", "99");
         c.read(*this);
+        if (!frame) {
+            ADD_FAILURE() << "the window closed";
+            continue;
+        }
         EXPECT_EQ(editor_text(0, COL_N), "") << "the editor is still open";
         EXPECT_EQ(Str(ui.table->GetCellValue(0, COL_N)), "999");
         c.check(*this);
