@@ -60,6 +60,8 @@ void window_load_and_save(benchmark::State& state) {
     for (auto _ : state) {
         gui_bench::click(ui.load_project);
         gui_bench::settle(ui.table);
+        state.counters["loaded MB"] = memory_mb("VmRSS");
+        state.counters["load peak MB"] = memory_mb("VmHWM");
         answer = kSaved;
         gui_bench::click(ui.save_project);
         gui_bench::settle();

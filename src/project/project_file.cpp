@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string_view>
 
 #include "common/text_encoding.h"
@@ -170,12 +171,19 @@ std::string project_file_text(const Project& project, ProjectFileForm form) {
     return out;
 }
 
-std::string project_file_text(const std::string& project_id, const std::string& seed,
-                              const ListRows& rows, ProjectFileForm form) {
-    std::string out = header_line(form) + "\r\n";
-    for (size_t k = 0; k < rows.size(); ++k)
-        append_data_line(out, project_id, seed, rows.cells(k), separator_of(form));
-    return out;
+bool write_project_file(std::ostream& out, const std::string& project_id, const std::string& seed,
+                        const ListRows& rows, ProjectFileForm form) {
+    std::string line = header_line(form) + "\r\n";
+    for (size_t k = 0; k < rows.size() && out; ++k) {
+        append_data_line(line, project_id, seed, rows.cells(k), separator_of(form));
+        // Written in pieces of some kilobytes, not line by line.
+        if (line.size() >= 65536) {
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            line.clear();
+        }
+    }
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    return bool(out);
 }
 
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,

@@ -29,9 +29,11 @@ struct Project {
 // holding the separator, a double quote, CR or LF is quoted, quotes doubled;
 // so is a field exactly "ProjectID", which would otherwise mark a header.
 std::string project_file_text(const Project& project, ProjectFileForm form);
-// The same text for rows kept compactly, as the window keeps its project.
-std::string project_file_text(const std::string& project_id, const std::string& seed,
-                              const ListRows& rows, ProjectFileForm form);
+// The same text for rows kept compactly, as the window keeps its project,
+// written to `out` a line at a time (a million rows are never held twice);
+// false when a write failed.
+bool write_project_file(std::ostream& out, const std::string& project_id, const std::string& seed,
+                        const ListRows& rows, ProjectFileForm form);
 
 // What a project file adds to the window: the rows to append (numbered from
 // 1 in file order) and the last Project ID and seed that a data line reached

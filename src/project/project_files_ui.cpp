@@ -39,14 +39,10 @@ bool MyFrame::SaveProject() {
         return false;
     }
 
-    const std::string text = m_project.file_text(*form);
     std::string error;
     const SafeWriteResult result = write_file_safely(
         path_bytes(path),
-        [&text](std::ostream& out) {
-            return bool(out.write(text.data(), std::streamsize(text.size())));
-        },
-        error);
+        [this, form](std::ostream& out) { return m_project.write_file(out, *form); }, error);
     if (result != SafeWriteResult::Written) {
         wxMessageBox("The project was not saved.\n" + path_text(error), "Error!",
                      wxOK | wxICON_ERROR, this);

@@ -94,6 +94,6 @@ ListRows ProjectModel::lists(const std::vector<int>& indices) const {
     return lists;
 }
 
-std::string ProjectModel::file_text(ProjectFileForm form) const {
-    return project_file_text(m_project_id, m_seed, m_rows, form);
+bool ProjectModel::write_file(std::ostream& out, ProjectFileForm form) const {
+    return write_project_file(out, m_project_id, m_seed, m_rows, form);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ public:
     // The rows at `indices`, each numbered by its place, for an output run.
     ListRows lists(const std::vector<int>& indices) const;
 
-    // The whole project as a project file's text; saving it is up to the
-    // caller, who then calls mark_saved.
-    std::string file_text(ProjectFileForm form) const;
+    // Writes the whole project as a project file; false when a write
+    // failed. Putting it into a file is up to the caller, who then calls
+    // mark_saved.
+    bool write_file(std::ostream& out, ProjectFileForm form) const;
     void mark_saved() { m_unsaved = false; }
 
     // Changed since created, saved or loaded.

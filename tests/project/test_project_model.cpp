@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,19 +95,36 @@ TEST(project_model, cells_change_and_rows_go_where_the_table_shows_them) {
                                                {1, {"L0", "SRS", "10", "2", "Yes"}}}));
 }
 
-TEST(project_model, its_file_text_is_the_project_files) {
+std::string file_of(const ProjectModel& project, ProjectFileForm form) {
+    std::ostringstream out;
+    EXPECT_TRUE(project.write_file(out, form));
+    return out.str();
+}
+
+TEST(project_model, writes_itself_as_the_project_file) {
     ProjectModel project("P1", "-1");
     project.append_row(kSrsRow);
     project.append_row(kThreePRow);
     project.append_row({"Unit 7, \"north\"", "SRS", "10", "2", "No"});
     const Project same{"P1", "-1", rows_of(project)};
     for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab})
-        EXPECT_EQ(project.file_text(form), project_file_text(same, form));
-    EXPECT_EQ(project.file_text(ProjectFileForm::Comma),
+        EXPECT_EQ(file_of(project, form), project_file_text(same, form));
+    EXPECT_EQ(file_of(project, ProjectFileForm::Comma),
               "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n"
               "P1,-1,A,SRS,100,5,Yes,,,\r\n"
               "P1,-1,B,3P,200,33,,1000,50,30\r\n"
               "P1,-1,\"Unit 7, \"\"north\"\"\",SRS,10,2,No,,,\r\n");
+
+    // Many rows: written in pieces, the same text.
+    for (int k = 0; k < 5000; ++k)
+        project.append_row({"L" + std::to_string(k), "3P", "200", "33", "", "1000", "50", "30"});
+    const Project many{"P1", "-1", rows_of(project)};
+    EXPECT_EQ(file_of(project, ProjectFileForm::Tab),
+              project_file_text(many, ProjectFileForm::Tab));
+
+    std::ostringstream failed;
+    failed.setstate(std::ios::badbit);
+    EXPECT_FALSE(project.write_file(failed, ProjectFileForm::Comma));
 }
 
 TEST(project_model, a_load_appends_takes_the_fields_it_reached_and_counts_as_saved_if_all_was) {
