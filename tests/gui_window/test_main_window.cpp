@@ -4,6 +4,7 @@
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "app/char_filters.h"
@@ -248,9 +249,30 @@ TEST_F(MainWindow, a_swallowed_character_shows_a_whole_numbers_hint_at_the_field
     EXPECT_EQ(nullptr, ShownHint(ui.srs_list_id));
 }
 
+// Real clicks on the tabs: a handler that refused the change would keep the
+// page in front (a change made by the program is not put to it on GTK).
 TEST_F(MainWindow, changing_pages_is_never_refused) {
+    wxNotebook* notebook = ui.notebook;
+    // Each tab's centre, found along the strip above the pages.
+    const int strip_y = (ui.srs_page->GetScreenPosition().y - notebook->GetScreenPosition().y) / 2;
+    std::vector<int> left(5, -1), right(5, -1);
+    for (int x = 0; x < notebook->GetClientSize().GetWidth(); ++x) {
+        const int page = notebook->HitTest(wxPoint(x, strip_y));
+        if (page >= 0 && page < 5) {
+            if (left[page] < 0)
+                left[page] = x;
+            right[page] = x;
+        }
+    }
     for (int page : {4, 2, 3, 1, 0}) {
-        ui.notebook->SetSelection(page);
-        EXPECT_EQ(page, ui.notebook->GetSelection());
+        SCOPED_TRACE(page);
+        ASSERT_GE(left[page], 0) << "tab not found";
+        const wxPoint at =
+            notebook->ClientToScreen(wxPoint((left[page] + right[page]) / 2, strip_y));
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == at; }));
+        sim.MouseClick();
+        EXPECT_TRUE(WaitFor([&] { return notebook->GetSelection() == page; }));
     }
 }
