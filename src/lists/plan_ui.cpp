@@ -33,6 +33,7 @@ wxSizer* MyFrame::PlanAndVerifyRow(wxSizer* project_buttons) {
 }
 
 void MyFrame::OnPlan(wxCommandEvent&) {
+    CommitCellEdit();
     if (ListCount() == 0) {
         wxMessageBox("Please add a list to the current project!", "Message", wxOK | wxCENTRE);
         return;
