@@ -3,9 +3,12 @@
 # marlowen.exe, marlowen-cli.exe and Marlowen.chm, an NSIS installer and a zip
 # of the same files, all in build-windows/dist/.
 #
-# The toolkit is built once from Debian's own wxWidgets 3.2 source package
-# (about 20 minutes on two cores) and kept in build-windows/; later runs reuse it
-# as long as its configuration below is unchanged.
+# The toolkit (Debian's wxWidgets 3.2, about 20 minutes on two cores) and the
+# PDF's libraries (cairo with pixman, libpng and FreeType) are built once from
+# Debian's own source packages and kept in build-windows/; later runs reuse
+# each as long as its configuration below is unchanged, and an interrupted
+# build goes on where it stopped. The source packages come from the archive
+# the system's apt configuration names.
 #
 #   JOBS=2   parallel build jobs
 set -eu
@@ -35,8 +38,8 @@ as_root() {
 
 step "Dependencies"
 scripts/install-deps.sh
-PACKAGES="g++-mingw-w64-x86-64-posix wine64 wine nsis dpkg-dev librsvg2-bin googletest \
-imagemagick xvfb xauth xdotool zip cmake make"
+PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine nsis dpkg-dev librsvg2-bin \
+googletest imagemagick xvfb xauth xdotool zip cmake make pkg-config poppler-utils fonts-liberation"
 missing=""
 for package in $PACKAGES; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -48,6 +51,152 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
 fi
+
+# A private apt configuration holding only a deb-src line for the archive the
+# system already uses, so the system's own sources stay as they are.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+apt_dir="$out/apt"
+src="$out/src"
+sources_listed=""
+
+# The first archive that the system's apt configuration names for the
+# release itself (not its security or updates suites): "deb" lines of
+# sources.list and sources.list.d/*.list, and the URIs of sources.list.d/*.sources
+# (deb822) whose Suites hold the release.
+system_archive() {
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] || continue
+        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$list" |
+            awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2; exit }'
+    done
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] || continue
+        # A comment line is no stanza's end.
+        sed -e '/^[[:space:]]*#/d' -e 's/#.*//' "$list" | awk -v suite="$codename" '
+            function flush() {
+                if (enabled && types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uris != "") {
+                    split(uris, all, " "); print all[1]; found = 1
+                }
+                types = ""; suites = ""; uris = ""; enabled = 1
+            }
+            BEGIN { enabled = 1 }
+            /^[ \t]*$/ { flush(); if (found) exit; next }
+            {
+                field = tolower($1); $1 = ""; sub(/^ +/, "")
+                if (field == "types:") types = $0
+                else if (field == "suites:") suites = $0
+                else if (field == "uris:") uris = $0
+                else if (field == "enabled:") enabled = (tolower($0) != "no")
+            }
+            END { if (!found) flush() }'
+    done
+}
+
+private_apt() {
+    apt-get -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o "Dir::State=$apt_dir" -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" \
+        -o Dir::State::status=/var/lib/dpkg/status "$@"
+}
+
+# Unpacks Debian's source package $1 into $src/$2, once.
+debian_source() {
+    [ -f "$src/$2/.unpacked" ] && return 0
+    if [ -z "$sources_listed" ]; then
+        if [ -z "$codename" ]; then
+            echo "build-windows: /etc/os-release names no release (VERSION_CODENAME)" >&2
+            exit 1
+        fi
+        archive=$(system_archive | head -n 1)
+        if [ -z "$archive" ]; then
+            echo "build-windows: the apt configuration names no archive for $codename" \
+                "(no \"deb URI $codename ...\" line in /etc/apt/sources.list or" \
+                "/etc/apt/sources.list.d/*.list, and no \"URIs:\" entry whose Suites hold" \
+                "$codename in /etc/apt/sources.list.d/*.sources); add one and run again" >&2
+            exit 1
+        fi
+        echo "source packages from $archive ($codename)"
+        mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$src"
+        echo "deb-src $archive $codename main" >"$apt_dir/sources.list"
+        private_apt update
+        sources_listed=yes
+    fi
+    download="$src/download-$1"
+    rm -rf "$download" "$src/$2"
+    mkdir -p "$download"
+    if (cd "$download" && private_apt source --download-only "$1"); then
+        (cd "$download" && dpkg-source -x ./*.dsc "$src/$2")
+    else
+        # Some archives no longer serve the Debian changes of an old-style
+        # (1.0) source package; its upstream tarball, checked by apt against
+        # the archive's index, builds the same library.
+        set -- "$1" "$2" "$(find "$download" -name '*.orig.tar.*' ! -name '*.asc' | head -n 1)"
+        if [ -z "$3" ] || ! grep -q '^Format: 1\.0' "$download"/*.dsc; then
+            echo "build-windows: could not fetch the source package $1" >&2
+            exit 1
+        fi
+        echo "build-windows: $1: Debian's changes could not be fetched; using its upstream tarball"
+        mkdir -p "$src/$2"
+        tar -xf "$3" -C "$src/$2" --strip-components=1
+    fi
+    # Debian's patches may touch configure.ac and Makefile.am: the generated
+    # files that come with the sources stay the newer ones, so make never
+    # asks for the autotools.
+    find "$src/$2" \( -name configure.ac -o -name configure.in -o -name Makefile.am \
+        -o -name '*.m4' ! -name aclocal.m4 \) -exec touch -d @0 {} +
+    rm -rf "$download"
+    touch "$src/$2/.unpacked"
+}
+
+# The PDF's libraries, static, in one prefix: each is rebuilt when its own
+# configuration changed or a library it builds on was rebuilt.
+cairo_prefix="$out/cairo-msw"
+PNG_CONFIGURE="--disable-shared --enable-static"
+FREETYPE_CONFIGURE="--disable-shared --enable-static --with-zlib=no --with-bzip2=no --with-png=no \
+--with-harfbuzz=no --with-brotli=no"
+PIXMAN_CONFIGURE="--disable-shared --enable-static --disable-gtk --disable-libpng --disable-openmp"
+# Only what a PDF needs: image and PDF surfaces, FreeType fonts, zlib.
+CAIRO_CONFIGURE="--disable-shared --enable-static --enable-pdf --enable-ft --enable-png \
+--disable-fc --disable-ps --disable-svg --disable-script --disable-xlib --disable-xlib-xrender \
+--disable-xcb --disable-xlib-xcb --disable-xcb-shm --disable-win32 --disable-win32-font \
+--disable-gl --disable-glesv2 --disable-glesv3 --disable-egl --disable-glx --disable-wgl \
+--disable-interpreter --disable-trace --disable-gobject --disable-symbol-lookup \
+--disable-valgrind --disable-full-testing --disable-gtk-doc CFLAGS=-O2 CPPFLAGS=-DCAIRO_WIN32_STATIC_BUILD"
+export PKG_CONFIG=pkg-config
+export PKG_CONFIG_LIBDIR="$cairo_prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig"
+unset PKG_CONFIG_PATH
+rebuild_rest=""
+
+# build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY
+build_library() {
+    stamp="$cairo_prefix/built/$1"
+    configuration="$2 $3"
+    if [ -z "$rebuild_rest" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$configuration" ]; then
+        step "$1: reusing $cairo_prefix"
+        return 0
+    fi
+    step "$1 for Windows (Debian's $2 source package; cached in $cairo_prefix)"
+    debian_source "$2" "$1"
+    build="$out/cairo-build/$1"
+    if [ ! -f "$build/Makefile" ] || [ "$(cat "$build/configured-with" 2>/dev/null)" != "$configuration" ]; then
+        rm -rf "$build"
+        mkdir -p "$build"
+        # shellcheck disable=SC2086
+        (cd "$build" && "$src/$1/configure" --host=$host --build=x86_64-linux-gnu \
+            --prefix="$cairo_prefix" $3 CC=$host-gcc-posix >configure.log 2>&1) ||
+            { tail -n 40 "$build/configure.log"; exit 1; }
+        echo "$configuration" >"$build/configured-with"
+    fi
+    (cd "$build/$4" &&
+        { nice -n 10 make -j "$JOBS" >>make.log 2>&1 || { tail -n 60 make.log; exit 1; }; } &&
+        { make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }; })
+    mkdir -p "$cairo_prefix/built"
+    echo "$configuration" >"$stamp"
+    rebuild_rest=yes
+}
+build_library libpng libpng1.6 "$PNG_CONFIGURE" .
+build_library freetype freetype "$FREETYPE_CONFIGURE" .
+build_library pixman pixman "$PIXMAN_CONFIGURE" .
+build_library cairo cairo "$CAIRO_CONFIGURE" src
 
 # The help viewer, the rich text box and the grid need core, base and html;
 # nothing here reads images, compressed streams or XML.
@@ -63,28 +212,7 @@ if [ -f "$wx_stamp" ] && [ "$(cat "$wx_stamp")" = "$WX_CONFIGURE" ]; then
     step "Toolkit: reusing $wx_prefix"
 else
     step "Toolkit sources (Debian's wxwidgets3.2 source package)"
-    # A private apt configuration holding only a deb-src line for the archive
-    # the system already uses, so the system's own sources stay as they are.
-    apt_dir="$out/apt"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
-    archive=$(grep -hoE '(https?|file)://[^ ]*debian/?( |$)' /etc/apt/sources.list \
-        /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null \
-        | grep -v security | head -n 1 | tr -d ' ')
-    archive=${archive:-http://deb.debian.org/debian}
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    echo "deb-src $archive $codename main" >"$apt_dir/sources.list"
-    set -- -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o "Dir::State=$apt_dir" -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" \
-        -o Dir::State::status=/var/lib/dpkg/status
-    src="$out/src"
-    if [ ! -x "$src/wx/configure" ]; then
-        apt-get "$@" update
-        rm -rf "$src"
-        mkdir -p "$src"
-        (cd "$src" && apt-get "$@" source --download-only wxwidgets3.2 &&
-            dpkg-source -x wxwidgets3.2_*.dsc wx)
-    fi
-    set --
+    [ -x "$src/wx/configure" ] || debian_source wxwidgets3.2 wx
 
     step "Toolkit build for Windows (long; cached in $wx_prefix)"
     # An interrupted build of the same configuration goes on where it stopped.
@@ -114,11 +242,17 @@ step "Cross-build for Windows (build-windows/app)"
 app="$out/app"
 cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_WX_PREFIX="$wx_prefix" \
+    -DMARLOWEN_CAIRO_PREFIX="$cairo_prefix" -DMARLOWEN_PDF=ON \
     -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
     -DMARLOWEN_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
     -DMARLOWEN_SANITIZE=OFF >"$out/app-configure.log" || { cat "$out/app-configure.log"; exit 1; }
 cmake --build "$app" -j "$JOBS"
+# The PDF's font beside each program, where the installer puts it too.
+fonts=/usr/share/fonts/truetype/liberation
+for dir in "$app/src/app" "$app/src/cli"; do
+    cp "$fonts/LiberationMono-Regular.ttf" "$fonts/LiberationMono-Bold.ttf" "$dir/"
+done
 for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
     # Only Windows' own DLLs may be needed.
     extra=$($host-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' |
@@ -204,7 +338,15 @@ dist="$out/dist"
 rm -rf "$stage" "$dist"
 mkdir -p "$stage" "$dist"
 cp "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe" "$app/help/Marlowen.chm" \
-    examples/sample_project.csv "$stage/"
+    examples/sample_project.csv "$fonts/LiberationMono-Regular.ttf" \
+    "$fonts/LiberationMono-Bold.ttf" "$stage/"
+# The fonts' licence as Debian ships it (GPL 2 with the font exception), with
+# the GPL's text that it refers to, in lines Notepad shows.
+{
+    cat /usr/share/doc/fonts-liberation/copyright
+    printf '\n\n'
+    cat /usr/share/common-licenses/GPL-2
+} | sed 's/$/\r/' >"$stage/LiberationMono-License.txt"
 $host-strip "$stage/marlowen.exe" "$stage/marlowen-cli.exe"
 setup="$dist/Marlowen-$version-setup.exe"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$app/src/app/marlowen.ico" \
@@ -215,12 +357,19 @@ step "Installer under Wine: silent install, start, silent uninstall"
 wine "$setup" /S
 wineserver -w
 installed="$WINEPREFIX/drive_c/Program Files/Marlowen"
-for file in marlowen.exe marlowen-cli.exe Marlowen.chm Uninstall.exe; do
+for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-Regular.ttf \
+    LiberationMono-Bold.ttf LiberationMono-License.txt Uninstall.exe; do
     [ -f "$installed/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Marlowen/Marlowen.lnk"
 [ -f "$menu" ] || { echo "no Start menu entry: $menu" >&2; exit 1; }
 tests/windows/window_under_wine.sh "$installed/marlowen.exe" "$out/screenshots/installed"
+# The installed program finds its font in Program Files.
+rm -f "$out/installed.pdf"
+wine "$installed/marlowen-cli.exe" "$(winepath -w examples/sample_project.csv)" \
+    -o "$(winepath -w "$out/installed.pdf")" >/dev/null
+fonts_embedded_in() { pdffonts "$1" | grep -q 'LiberationMono.* yes '; }
+fonts_embedded_in "$out/installed.pdf" || { echo "the installed program wrote no PDF" >&2; exit 1; }
 wine "$installed/Uninstall.exe" /S
 wineserver -w
 sleep 2

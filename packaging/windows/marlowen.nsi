@@ -1,7 +1,7 @@
-; The Windows installer: the program, marlowen-cli and the user guide in
-; Program Files, a Start menu folder, and an uninstaller that Windows lists
-; under installed programs. makensis gets VERSION, STAGE (the files to
-; install), ICON and OUTFILE with -D.
+; The Windows installer: the program, marlowen-cli, the user guide and the
+; PDF's font (Liberation Mono, with its licence) in Program Files, a Start
+; menu folder, and an uninstaller that Windows lists under installed programs.
+; makensis gets VERSION, STAGE (the files to install), ICON and OUTFILE with -D.
 ; A 64-bit installer for a 64-bit program: it runs where the program runs,
 ; Wine without its 32-bit part included.
 Target amd64-unicode
@@ -42,6 +42,9 @@ Section "Marlowen"
     File "${STAGE}/marlowen-cli.exe"
     File "${STAGE}/Marlowen.chm"
     File "${STAGE}/sample_project.csv"
+    File "${STAGE}/LiberationMono-Regular.ttf"
+    File "${STAGE}/LiberationMono-Bold.ttf"
+    File "${STAGE}/LiberationMono-License.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
     CreateDirectory "$SMPROGRAMS\Marlowen"
@@ -67,6 +70,9 @@ Section "Uninstall"
     Delete "$INSTDIR\marlowen-cli.exe"
     Delete "$INSTDIR\Marlowen.chm"
     Delete "$INSTDIR\sample_project.csv"
+    Delete "$INSTDIR\LiberationMono-Regular.ttf"
+    Delete "$INSTDIR\LiberationMono-Bold.ttf"
+    Delete "$INSTDIR\LiberationMono-License.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Marlowen\Marlowen.lnk"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 #include "lists/locale_paper.h"
 
@@ -46,13 +45,4 @@ Paper paper_for_locale(const std::string& locale_name) {
         return Paper::Letter;
     const std::optional<Paper> installed = installed_locale_paper(locale_name);
     return installed ? *installed : paper_for_territory(locale_name);
-}
-
-Paper paper_from_environment() {
-    for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return paper_for_locale(value);
-    }
-    return Paper::Letter;
 }

@@ -20,5 +20,7 @@ DocumentFormat format_for_path(const std::string& path);
 // says nothing ("", "C", "POSIX", no territory) gives Letter.
 Paper paper_for_locale(const std::string& locale_name);
 
-// paper_for_locale of LC_ALL, else LC_PAPER, else LANG (the first one set).
+// The user's own paper. On Windows the region settings' paper size: A4 where
+// they say A4, Letter otherwise. Elsewhere paper_for_locale of LC_ALL, else
+// LC_PAPER, else LANG (the first one set).
 Paper paper_from_environment();

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 std::optional<Paper> installed_locale_paper(const std::string& locale_name) {
     locale_t locale = newlocale(LC_PAPER_MASK, locale_name.c_str(), static_cast<locale_t>(0));
@@ -14,4 +15,13 @@ std::optional<Paper> installed_locale_paper(const std::string& locale_name) {
         static_cast<unsigned>(reinterpret_cast<uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
     freelocale(locale);
     return height == 297 ? Paper::A4 : Paper::Letter;
+}
+
+Paper paper_from_environment() {
+    for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return paper_for_locale(value);
+    }
+    return Paper::Letter;
 }

@@ -1,9 +1,7 @@
 #include "lists/pdf_document.h"
 
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <ctime>
@@ -15,11 +13,11 @@
 
 #include "common/text_encoding.h"
 #include "lists/page_lines.h"
+#include "lists/pdf_font.h"
 #include "lists/pdf_layout.h"
 
 namespace {
 
-const char* const kFontFamily = "Liberation Mono";
 const char* const kWriteFailed =
     "The document could not be written completely (is the disk full?).";
 
@@ -34,9 +32,6 @@ struct FaceDeleter {
 };
 struct ScaledFontDeleter {
     void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
-};
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 
 // One face of the font with its glyph indices; ASCII looked up once, the
@@ -68,27 +63,9 @@ struct PdfFont {
 };
 
 bool load_font(PdfFont& font, bool bold, std::string& error) {
-    const std::string name = std::string(kFontFamily) + (bold ? ":style=Bold" : ":style=Regular");
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
-    if (pattern) {
-        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-        FcDefaultSubstitute(pattern.get());
-        FcResult result = FcResultNoMatch;
-        std::unique_ptr<FcPattern, PatternDeleter> match(
-            FcFontMatch(nullptr, pattern.get(), &result));
-        FcChar8* family = nullptr;
-        // Fontconfig offers a stand-in for a missing font; its columns would
-        // not be the RTF's, so only the font itself will do.
-        if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)) == kFontFamily)
-            font.face.reset(cairo_ft_font_face_create_for_pattern(match.get()));
-    }
-    if (!font.face || cairo_font_face_status(font.face.get()) != CAIRO_STATUS_SUCCESS) {
-        error = "The PDF needs the font Liberation Mono (Debian package fonts-liberation), "
-                "which is not installed; nothing was written.";
+    font.face.reset(open_pdf_font_face(bold, error));
+    if (!font.face)
         return false;
-    }
     cairo_matrix_t size, identity;
     cairo_matrix_init_scale(&size, 10, 10);
     cairo_matrix_init_identity(&identity);

@@ -39,6 +39,9 @@ TEST(document_form, the_locale_chooses_the_paper_and_letter_where_it_says_nothin
         EXPECT_EQ(paper_for_locale(name), paper) << name;
 }
 
+// Windows takes the paper from the region settings instead (the Windows
+// build's script checks it under Wine).
+#ifndef _WIN32
 namespace {
 
 // Sets (or unsets, with nullopt) an environment variable for one scope.
@@ -53,15 +56,10 @@ public:
 
 private:
     void set(const std::optional<std::string>& value) const {
-#ifdef _WIN32
-        // Windows has no unsetenv: an empty value removes the variable.
-        ::_putenv_s(m_name, value ? value->c_str() : "");
-#else
         if (value)
             ::setenv(m_name, value->c_str(), 1);
         else
             ::unsetenv(m_name);
-#endif
     }
 
     const char* m_name;
@@ -69,7 +67,6 @@ private:
 };
 
 } // namespace
-
 TEST(document_form, lc_all_then_lc_paper_then_lang_as_the_c_library_reads_them) {
     struct Case {
         std::optional<std::string> all, paper, lang;
@@ -89,3 +86,4 @@ TEST(document_form, lc_all_then_lc_paper_then_lang_as_the_c_library_reads_them) 
             << c.all.value_or("-") << " " << c.paper.value_or("-") << " " << c.lang.value_or("-");
     }
 }
+#endif

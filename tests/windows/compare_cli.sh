@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the Windows marlowen-cli under Wine and the Linux one on the same
 # project files and options, and fails unless both write the same bytes and
-# end with the same exit status, for good files and bad ones alike.
+# end with the same exit status, for good files and bad ones alike; their
+# PDFs must have the same sheets and text, in the same embedded font. The
+# font files lie beside the Windows program, as the installer puts them.
 #
 #   compare_cli.sh LINUX_CLI WINDOWS_CLI_EXE WORK_DIR
 # Wine's prefix and display come from the environment.
@@ -87,7 +89,7 @@ run_case() {
     shift 2
     (
         set +e
-        cd "$dir" && rm -f out.rtf stdout.bin
+        cd "$dir" && rm -f out.rtf out.pdf stdout.bin
         "$runner" "$@" >stdout.bin 2>stderr.txt
         echo $? >status
     )
@@ -144,22 +146,112 @@ echo "$cases" | while IFS='|' read -r name args; do
     rm -f "$work/linux/Forêt d'été/liste é.rtf" "$work/windows/Forêt d'été/liste é.rtf"
 done
 
-# The Windows build has no PDF form: asked for one, it says so and leaves no file.
-(
-    set +e
-    cd "$work/windows" && rm -f lists.pdf
-    wine "$windows_cli" both.csv -o lists.pdf >stdout.bin 2>stderr.txt
-    echo $? >status
-)
-if [ "$(cat "$work/windows/status")" = 1 ] && [ ! -e "$work/windows/lists.pdf" ] &&
-    grep -q "RTF documents only" "$work/windows/stderr.txt"; then
-    echo "ok   nopdf (status 1)"
-    echo pass >>"$work/results"
-else
-    echo "FAIL nopdf: status $(cat "$work/windows/status")"
-    sed 's/^/  windows stderr: /' "$work/windows/stderr.txt"
-    echo fail >>"$work/results"
-fi
+# The PDF: for every layout, font size and writing space, one SRS and one 3P
+# list, on Letter and on A4. Both programs must give the same number of
+# sheets, the same sheet sizes and the same text, each with its font embedded.
+pdf_project() {
+    crlf >"$1/pdf.csv" <<'ROWS'
+ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P
+Ridge 7,4242,S-1,SRS,1200,4,No,,,
+Ridge 7,4242,T-1,3P,1500,20,,2000,60,40
+ROWS
+}
+pdf_project "$work/linux"
+pdf_project "$work/windows"
+pdf_summary() {
+    echo "pages $(pdfinfo "$1" | sed -n 's/^Pages: *//p')"
+    pdfinfo -f 1 -l 100000 "$1" | grep '^Page .* size:'
+    pdftotext -layout "$1" -
+}
+# Every font is an embedded Liberation Mono (regular or bold), and there is one.
+fonts_embedded() {
+    pdffonts "$1" | awk 'NR > 2 {
+        fonts++
+        if ($1 !~ /^[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\+LiberationMono(-Bold)?$/ || $(NF - 4) != "yes") bad = 1
+    } END { exit !(fonts > 0 && !bad) }'
+}
+for paper in letter a4; do
+    for layout in portrait landscape; do
+        for font in 8 10 12; do
+            for space in yes no; do
+                name="pdf-$layout-$font-$space-$paper"
+                set -- pdf.csv -o out.pdf --layout "$layout" --font "$font" \
+                    --writing-space "$space" --paper "$paper"
+                rm -f "$work/linux/out.pdf" "$work/windows/out.pdf"
+                run_case run_linux "$work/linux" "$@"
+                run_case run_windows "$work/windows" "$@"
+                problem=""
+                for side in linux windows; do
+                    [ "$(cat "$work/$side/status")" = 0 ] ||
+                        problem="$problem $side status $(cat "$work/$side/status");"
+                    [ -s "$work/$side/out.pdf" ] || problem="$problem no $side PDF;"
+                done
+                if [ -z "$problem" ]; then
+                    pdf_summary "$work/linux/out.pdf" >"$work/linux/summary.txt"
+                    pdf_summary "$work/windows/out.pdf" >"$work/windows/summary.txt"
+                    cmp -s "$work/linux/summary.txt" "$work/windows/summary.txt" ||
+                        problem="$problem pages, sizes or text differ;"
+                    case $paper-$layout in
+                    letter-portrait) size="612 x 792" ;;
+                    letter-landscape) size="792 x 612" ;;
+                    a4-portrait) size="595.276 x 841.89" ;;
+                    a4-landscape) size="841.89 x 595.276" ;;
+                    esac
+                    grep -q "size: $size pts" "$work/windows/summary.txt" ||
+                        problem="$problem sheets are not $size;"
+                    for side in linux windows; do
+                        fonts_embedded "$work/$side/out.pdf" ||
+                            problem="$problem $side PDF lacks the embedded Liberation Mono;"
+                    done
+                fi
+                if [ -n "$problem" ]; then
+                    echo "FAIL $name:$problem"
+                    sed 's/^/  windows stderr: /' "$work/windows/stderr.txt"
+                    diff "$work/linux/summary.txt" "$work/windows/summary.txt" 2>/dev/null |
+                        head -n 20 | sed 's/^/  /'
+                    echo fail >>"$work/results"
+                else
+                    echo "ok   $name ($(head -n 1 "$work/windows/summary.txt"))"
+                    echo pass >>"$work/results"
+                fi
+            done
+        done
+    done
+done
+# Kept for a look at the Windows build's sheets (pdftoppm).
+cp "$work/windows/out.pdf" "$work/windows-last.pdf"
+
+# A PDF asked for where a font file is missing: the message, status 1, and no
+# file at all (nor a temporary one) left behind.
+for missing in regular bold; do
+    dir="$work/nofont-$missing"
+    mkdir -p "$dir"
+    cp "$windows_cli" "$work/windows/both.csv" "$dir/"
+    if [ "$missing" = bold ]; then
+        cp "$(dirname "$windows_cli")/LiberationMono-Regular.ttf" "$dir/"
+        want=LiberationMono-Bold.ttf
+    else
+        want=LiberationMono-Regular.ttf
+    fi
+    before=$(ls "$dir")
+    (
+        set +e
+        cd "$dir" && wine ./marlowen-cli.exe both.csv -o lists.pdf >/dev/null 2>"$work/nofont.txt"
+        echo $? >"$work/nofont.status"
+    )
+    status=$(cat "$work/nofont.status")
+    if [ "$status" = 1 ] && [ "$(ls "$dir")" = "$before" ] &&
+        grep -q "The PDF needs the font Liberation Mono (.*$want), which is not installed; nothing was written." \
+            "$work/nofont.txt"; then
+        echo "ok   nofont-$missing (status 1: $(tr -d '\r' <"$work/nofont.txt"))"
+        echo pass >>"$work/results"
+    else
+        echo "FAIL nofont-$missing: status $status, files: $(ls "$dir" | tr '\n' ' ')"
+        sed 's/^/  windows stderr: /' "$work/nofont.txt"
+        echo fail >>"$work/results"
+    fi
+done
+
 passed=$(grep -c pass "$work/results" || true)
 failures=$(grep -c fail "$work/results" || true)
 echo "cli comparison: $passed passed, $failures failed"
