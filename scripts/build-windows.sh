@@ -138,11 +138,11 @@ debian_source() {
         mkdir -p "$src/$2"
         tar -xf "$3" -C "$src/$2" --strip-components=1
     fi
-    # Debian's patches may touch configure.ac and Makefile.am: the generated
-    # files that come with the sources stay the newer ones, so make never
-    # asks for the autotools.
-    find "$src/$2" \( -name configure.ac -o -name configure.in -o -name Makefile.am \
-        -o -name '*.m4' ! -name aclocal.m4 \) -exec touch -d @0 {} +
+    # Debian's patches may touch configure.ac or Makefile.am: with one time
+    # for every file, make never finds the generated files that come with
+    # the sources out of date, and never asks for the autotools.
+    unpacked=$(date +%s)
+    find "$src/$2" -exec touch -h -d "@$unpacked" {} +
     rm -rf "$download"
     touch "$src/$2/.unpacked"
 }
@@ -151,7 +151,7 @@ debian_source() {
 # configuration changed or a library it builds on was rebuilt.
 cairo_prefix="$out/cairo-msw"
 PNG_CONFIGURE="--disable-shared --enable-static"
-FREETYPE_CONFIGURE="--disable-shared --enable-static --with-zlib=no --with-bzip2=no --with-png=no \
+FREETYPE_CONFIGURE="--disable-shared --enable-static --with-zlib=yes --with-bzip2=no --with-png=no \
 --with-harfbuzz=no --with-brotli=no"
 PIXMAN_CONFIGURE="--disable-shared --enable-static --disable-gtk --disable-libpng --disable-openmp"
 # Only what a PDF needs: image and PDF surfaces, FreeType fonts, zlib.

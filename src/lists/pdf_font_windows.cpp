@@ -90,6 +90,10 @@ cairo_font_face_t* open_pdf_font_face(bool bold, std::string& error) {
                 "), which is not installed; nothing was written.";
         return nullptr;
     }
+    // cairo linked into the program, not loaded as a DLL, sets its locks up
+    // at its first pattern, surface or face; a FreeType face takes a lock
+    // before that and would wait on one never set up.
+    cairo_pattern_destroy(cairo_pattern_create_rgb(0, 0, 0));
     const FT_Library library = freetype();
     if (!library ||
         FT_New_Memory_Face(library, loaded->bytes.data(),

@@ -221,6 +221,31 @@ done
 # Kept for a look at the Windows build's sheets (pdftoppm).
 cp "$work/windows/out.pdf" "$work/windows-last.pdf"
 
+# Without --paper the sheets are the region settings' paper size, A4 only
+# where they say A4 (DMPAPER_A4, 9); the POSIX variables (LC_ALL=C.UTF-8 here,
+# Letter) play no part. Wine keeps the user's override of the size as Windows
+# does, as "iPaper".
+region="HKCU\\Control Panel\\International"
+for setting in 9:595.276x841.89 1:612x792 5:612x792; do
+    wine reg add "$region" /v iPaper /t REG_SZ /d "${setting%%:*}" /f >/dev/null 2>&1
+    wineserver -w
+    (
+        set +e
+        cd "$work/windows" && rm -f paper.pdf
+        wine "$windows_cli" pdf.csv -o paper.pdf >/dev/null 2>&1
+    )
+    size=$(pdfinfo "$work/windows/paper.pdf" 2>/dev/null | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1x\2/p')
+    if [ "$size" = "${setting#*:}" ]; then
+        echo "ok   region paper size ${setting%%:*} ($size pts)"
+        echo pass >>"$work/results"
+    else
+        echo "FAIL region paper size ${setting%%:*}: sheets of ${size:-nothing}, expected ${setting#*:}"
+        echo fail >>"$work/results"
+    fi
+done
+wine reg delete "$region" /v iPaper /f >/dev/null 2>&1 || true
+wineserver -w
+
 # A PDF asked for where a font file is missing: the message, status 1, and no
 # file at all (nor a temporary one) left behind.
 for missing in regular bold; do
