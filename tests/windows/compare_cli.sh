@@ -197,7 +197,7 @@ for paper in letter a4; do
                     a4-portrait) size="595.276 x 841.89" ;;
                     a4-landscape) size="841.89 x 595.276" ;;
                     esac
-                    grep -q "size: $size pts" "$work/windows/summary.txt" ||
+                    grep -q -E "size: +$size pts" "$work/windows/summary.txt" ||
                         problem="$problem sheets are not $size;"
                     for side in linux windows; do
                         fonts_embedded "$work/$side/out.pdf" ||
@@ -219,15 +219,16 @@ for paper in letter a4; do
     done
 done
 # Kept for a look at the Windows build's sheets (pdftoppm).
-cp "$work/windows/out.pdf" "$work/windows-last.pdf"
+[ ! -f "$work/windows/out.pdf" ] || cp "$work/windows/out.pdf" "$work/windows-last.pdf"
 
 # Without --paper the sheets are the region settings' paper size, A4 only
 # where they say A4 (DMPAPER_A4, 9); the POSIX variables (LC_ALL=C.UTF-8 here,
-# Letter) play no part. Wine keeps the user's override of the size as Windows
-# does, as "iPaper".
+# Letter) play no part. The user's paper size is kept where Windows keeps it,
+# as "iPaperSize".
 region="HKCU\\Control Panel\\International"
+saved_size=$(wine reg query "$region" /v iPaperSize 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
 for setting in 9:595.276x841.89 1:612x792 5:612x792; do
-    wine reg add "$region" /v iPaper /t REG_SZ /d "${setting%%:*}" /f >/dev/null 2>&1
+    wine reg add "$region" /v iPaperSize /t REG_SZ /d "${setting%%:*}" /f >/dev/null 2>&1
     wineserver -w
     (
         set +e
@@ -243,7 +244,7 @@ for setting in 9:595.276x841.89 1:612x792 5:612x792; do
         echo fail >>"$work/results"
     fi
 done
-wine reg delete "$region" /v iPaper /f >/dev/null 2>&1 || true
+wine reg add "$region" /v iPaperSize /t REG_SZ /d "${saved_size:-1}" /f >/dev/null 2>&1 || true
 wineserver -w
 
 # A PDF asked for where a font file is missing: the message, status 1, and no
@@ -268,7 +269,7 @@ for missing in regular bold; do
     if [ "$status" = 1 ] && [ "$(ls "$dir")" = "$before" ] &&
         grep -q "The PDF needs the font Liberation Mono (.*$want), which is not installed; nothing was written." \
             "$work/nofont.txt"; then
-        echo "ok   nofont-$missing (status 1: $(tr -d '\r' <"$work/nofont.txt"))"
+        printf 'ok   nofont-%s (status 1: %s)\n' "$missing" "$(tr -d '\r' <"$work/nofont.txt")"
         echo pass >>"$work/results"
     else
         echo "FAIL nofont-$missing: status $status, files: $(ls "$dir" | tr '\n' ' ')"
