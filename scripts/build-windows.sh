@@ -239,10 +239,25 @@ cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_BUILD_GUI=OFF \
 cmake --build "$out/linux" -j "$JOBS" --target marlowen-cli
 
 step "Cross-build for Windows (build-windows/app)"
+# {fmt} is used header-only: Debian's headers (libfmt-dev) in a folder of
+# their own, since the build system's /usr/include must stay out of a
+# Windows compile.
+fmt_prefix="$out/fmt"
+rm -rf "$fmt_prefix"
+mkdir -p "$fmt_prefix/include" "$fmt_prefix/cmake"
+cp -r /usr/include/fmt "$fmt_prefix/include/"
+cat >"$fmt_prefix/cmake/fmt-config.cmake" <<FMT
+if(NOT TARGET fmt::fmt-header-only)
+    add_library(fmt::fmt-header-only INTERFACE IMPORTED)
+    set_target_properties(fmt::fmt-header-only PROPERTIES
+        INTERFACE_INCLUDE_DIRECTORIES "$fmt_prefix/include"
+        INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+endif()
+FMT
 app="$out/app"
 cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_WX_PREFIX="$wx_prefix" \
-    -DMARLOWEN_CAIRO_PREFIX="$cairo_prefix" -DMARLOWEN_PDF=ON \
+    -DMARLOWEN_CAIRO_PREFIX="$cairo_prefix" -DMARLOWEN_PDF=ON -Dfmt_DIR="$fmt_prefix/cmake" \
     -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
     -DMARLOWEN_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
@@ -366,17 +381,20 @@ menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Marl
 tests/windows/window_under_wine.sh "$installed/marlowen.exe" "$out/screenshots/installed"
 # The installed program finds its font in Program Files.
 rm -f "$out/installed.pdf"
-wine "$installed/marlowen-cli.exe" "$(winepath -w examples/sample_project.csv)" \
+wine "$installed/marlowen-cli.exe" "$(winepath -w "$root/examples/sample_project.csv")" \
     -o "$(winepath -w "$out/installed.pdf")" >/dev/null
-fonts_embedded_in() { pdffonts "$1" | grep -q 'LiberationMono.* yes '; }
-fonts_embedded_in "$out/installed.pdf" || { echo "the installed program wrote no PDF" >&2; exit 1; }
+pdffonts "$out/installed.pdf" 2>/dev/null | grep -q 'LiberationMono.* yes ' ||
+    { echo "the installed marlowen-cli.exe wrote no PDF with its font" >&2; exit 1; }
 wine "$installed/Uninstall.exe" /S
 wineserver -w
 sleep 2
-if [ -e "$installed/marlowen.exe" ]; then
-    echo "the uninstaller left $installed/marlowen.exe" >&2
-    exit 1
-fi
+for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-Regular.ttf \
+    LiberationMono-Bold.ttf LiberationMono-License.txt; do
+    if [ -e "$installed/$file" ]; then
+        echo "the uninstaller left $installed/$file" >&2
+        exit 1
+    fi
+done
 
 step "Done"
 ls -l "$dist"
