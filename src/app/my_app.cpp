@@ -7,7 +7,7 @@
 
 #include "app/my_frame.h"
 #include "app/program_icon.h"
-#include "help/program_directory_ui.h"
+#include "app/program_directory_ui.h"
 
 bool MyApp::OnInit() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

@@ -10,7 +10,7 @@
 #include "app/option_box_gap.h"
 #include "app/window_ids.h"
 #include "project/list_definition.h"
-#include "project/project_grid_table_ui.h"
+#include "app/project_grid_table_ui.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)

@@ -9,8 +9,8 @@
 #include "app/my_frame.h"
 #include "gui_test.h"
 #include "help/chm_archive.h"
-#include "help/my_help_controller_ui.h"
-#include "help/program_directory_ui.h"
+#include "app/my_help_controller_ui.h"
+#include "app/program_directory_ui.h"
 #include "output_test.h"
 
 using gui_test::ExpectMessageBox;

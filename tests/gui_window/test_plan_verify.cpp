@@ -15,7 +15,7 @@
 #include "app/window_ids.h"
 #include "gui_test.h"
 #include "lists/document.h"
-#include "lists/report_dialog_ui.h"
+#include "app/report_dialog_ui.h"
 
 using namespace gui_test;
 

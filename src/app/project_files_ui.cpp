@@ -8,7 +8,7 @@
 #include "app/path_text_ui.h"
 #include "common/safe_write.h"
 #include "project/project_file.h"
-#include "project/project_grid_table_ui.h"
+#include "app/project_grid_table_ui.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <wx/filename.h>
 
 #include "app/my_frame.h"
-#include "help/program_directory_ui.h"
+#include "app/program_directory_ui.h"
 
 #ifdef __WXMSW__
 #include <wx/msw/helpchm.h>
 #else
-#include "help/my_help_controller_ui.h"
+#include "app/my_help_controller_ui.h"
 #endif
 
 void HelpControllerDeleter::operator()(HelpController* help) const {

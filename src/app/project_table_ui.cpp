@@ -6,8 +6,8 @@
 #include "app/my_text_ctrl.h"
 #include "app/window_ids.h"
 #include "project/kz_rule.h"
-#include "project/list_table_ui.h"
-#include "project/project_grid_table_ui.h"
+#include "app/list_table_ui.h"
+#include "app/project_grid_table_ui.h"
 
 namespace {
 

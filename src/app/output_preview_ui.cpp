@@ -1,4 +1,4 @@
-#include "lists/output_preview_ui.h"
+#include "app/output_preview_ui.h"
 
 #include <fstream>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "help/my_chm_fs_handler_ui.h"
+#include "app/my_chm_fs_handler_ui.h"
 
 #include <wx/mstream.h>
 #include <wx/uri.h>

@@ -4,7 +4,7 @@
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
 #include "common/whole_file.h"
-#include "lists/report_dialog_ui.h"
+#include "app/report_dialog_ui.h"
 #include "lists/verify.h"
 
 void MyFrame::OnVerify(wxCommandEvent&) {

@@ -1,4 +1,4 @@
-#include "help/program_directory_ui.h"
+#include "app/program_directory_ui.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

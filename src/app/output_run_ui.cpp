@@ -11,10 +11,10 @@
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
 #include "lists/document.h"
-#include "lists/output_preview_ui.h"
+#include "app/output_preview_ui.h"
 #include "lists/output_run.h"
 #include "lists/pdf_document.h"
-#include "project/list_table_ui.h"
+#include "app/list_table_ui.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "help/my_help_controller_ui.h"
+#include "app/my_help_controller_ui.h"
 
 #include <wx/filename.h>
 
 #include "help/chm_archive.h"
-#include "help/my_chm_fs_handler_ui.h"
+#include "app/my_chm_fs_handler_ui.h"
 
 // No bookmarks: the program keeps no settings between runs, so they would be
 // lost on closing anyway. The one book's chapters stand at the top of the tree.

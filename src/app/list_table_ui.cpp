@@ -1,4 +1,4 @@
-#include "project/list_table_ui.h"
+#include "app/list_table_ui.h"
 
 #include <algorithm>
 

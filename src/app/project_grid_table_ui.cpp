@@ -1,4 +1,4 @@
-#include "project/project_grid_table_ui.h"
+#include "app/project_grid_table_ui.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lists/report_dialog_ui.h"
+#include "app/report_dialog_ui.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
