@@ -10,16 +10,16 @@ const char kWholeNumberHintName[] = "whole number hint";
 
 namespace {
 
-wxArrayString Includes(const wxString& chars) {
+wxArrayString included_chars(const wxString& chars) {
     wxArrayString includes;
     for (wxUniChar c : chars)
         includes.Add(wxString(c));
     return includes;
 }
 
-wxTextValidator MakeFilter(const wxString& chars) {
+wxTextValidator make_filter(const wxString& chars) {
     wxTextValidator filter(wxFILTER_INCLUDE_CHAR_LIST);
-    filter.SetIncludes(Includes(chars));
+    filter.SetIncludes(included_chars(chars));
     return filter;
 }
 
@@ -63,7 +63,7 @@ wxBEGIN_EVENT_TABLE(NumberFilter, wxTextValidator) EVT_CHAR(NumberFilter::OnChar
 
         NumberFilter::NumberFilter()
     : wxTextValidator(wxFILTER_INCLUDE_CHAR_LIST) {
-    SetIncludes(Includes(kNumberChars));
+    SetIncludes(included_chars(kNumberChars));
 }
 
 NumberFilter::NumberFilter(const NumberFilter& other) : wxTextValidator(other) {}
@@ -80,10 +80,10 @@ void NumberFilter::OnChar(wxKeyEvent& event) {
     hint->ShowFor(field, event.GetUnicodeKey());
 }
 
-wxTextValidator MakeIdFilter() {
-    return MakeFilter("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ- ._");
+wxTextValidator make_id_filter() {
+    return make_filter("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ- ._");
 }
 
-NumberFilter MakeNumberFilter() {
+NumberFilter make_number_filter() {
     return NumberFilter();
 }

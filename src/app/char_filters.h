@@ -6,7 +6,7 @@
 // anything else is swallowed with a beep, control keys pass.
 
 // Digits, ASCII letters, "-", " ", "." and "_": project and list IDs.
-wxTextValidator MakeIdFilter();
+wxTextValidator make_id_filter();
 
 // The window name of the hint the number filter shows at its field.
 extern const char kWholeNumberHintName[];
@@ -27,4 +27,4 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-NumberFilter MakeNumberFilter();
+NumberFilter make_number_filter();

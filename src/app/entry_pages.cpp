@@ -5,7 +5,7 @@
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
 
-void SetFieldActive(wxTextCtrl* field, bool active) {
+void set_field_active(wxTextCtrl* field, bool active) {
     field->SetEditable(active);
     field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(230, 230, 230));
     field->SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
@@ -22,15 +22,15 @@ void MyFrame::OnValueMode(wxCommandEvent&) {
     if (m_three_p_kz->IsEditable() == kz_only)
         return;
     if (kz_only) {
-        SetFieldActive(m_three_p_sum_kpi, false);
-        SetFieldActive(m_three_p_n3p, false);
-        SetFieldActive(m_three_p_kz, true);
+        set_field_active(m_three_p_sum_kpi, false);
+        set_field_active(m_three_p_n3p, false);
+        set_field_active(m_three_p_kz, true);
         m_three_p_sum_kpi->SetValue(wxEmptyString);
         m_three_p_n3p->SetValue(wxEmptyString);
     } else { // "Sum KPI and n3P"
-        SetFieldActive(m_three_p_sum_kpi, true);
-        SetFieldActive(m_three_p_n3p, true);
-        SetFieldActive(m_three_p_kz, false);
+        set_field_active(m_three_p_sum_kpi, true);
+        set_field_active(m_three_p_n3p, true);
+        set_field_active(m_three_p_kz, false);
         m_three_p_kz->SetValue(wxEmptyString);
     }
 }

@@ -6,8 +6,8 @@
 #include <wx/msgdlg.h>
 
 #include "app/my_frame.h"
-#include "app/program_icon.h"
 #include "app/program_directory_ui.h"
+#include "app/program_icon.h"
 
 bool MyApp::OnInit() {
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

@@ -8,9 +8,9 @@
 #include "app/entry_pages.h"
 #include "app/my_text_ctrl.h"
 #include "app/option_box_gap.h"
+#include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
 #include "project/list_definition.h"
-#include "app/project_grid_table_ui.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -98,8 +98,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
                  const wxSize& size, long)
     : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE) {
     // The filters; every field gets its own copy when it is created.
-    const wxTextValidator id_filter = MakeIdFilter();
-    const NumberFilter number_filter = MakeNumberFilter();
+    const wxTextValidator id_filter = make_id_filter();
+    const NumberFilter number_filter = make_number_filter();
 
     const long page_style = wxTAB_TRAVERSAL | wxNO_BORDER;
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
@@ -288,9 +288,9 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
     three_p_sizer->Add(three_p_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->SetSizer(three_p_sizer);
 
-    SetFieldActive(m_three_p_sum_kpi, true);
-    SetFieldActive(m_three_p_n3p, true);
-    SetFieldActive(m_three_p_kz, false);
+    set_field_active(m_three_p_sum_kpi, true);
+    set_field_active(m_three_p_n3p, true);
+    set_field_active(m_three_p_kz, false);
 }
 
 // " Lists"

@@ -2,8 +2,8 @@
 
 #include <wx/filename.h>
 
-#include "help/chm_archive.h"
 #include "app/my_chm_fs_handler_ui.h"
+#include "help/chm_archive.h"
 
 // No bookmarks: the program keeps no settings between runs, so they would be
 // lost on closing anyway. The one book's chapters stand at the top of the tree.

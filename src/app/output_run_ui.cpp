@@ -8,13 +8,13 @@
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
 
+#include "app/list_table_ui.h"
 #include "app/my_frame.h"
+#include "app/output_preview_ui.h"
 #include "app/path_text_ui.h"
 #include "lists/document.h"
-#include "app/output_preview_ui.h"
 #include "lists/output_run.h"
 #include "lists/pdf_document.h"
-#include "app/list_table_ui.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 
+#include "app/list_table_ui.h"
 #include "app/my_frame.h"
+#include "app/report_dialog_ui.h"
 #include "app/window_ids.h"
 #include "lists/document.h"
 #include "lists/plan.h"
-#include "app/report_dialog_ui.h"
-#include "app/list_table_ui.h"
 
 // The Lists page's button row: "Plan..." at the left edge and "Verify..." at
 // the right, of one width, with the project buttons centred between them

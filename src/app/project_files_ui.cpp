@@ -6,9 +6,9 @@
 
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
+#include "app/project_grid_table_ui.h"
 #include "common/safe_write.h"
 #include "project/project_file.h"
-#include "app/project_grid_table_ui.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "app/list_table_ui.h"
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
+#include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
 #include "project/kz_rule.h"
-#include "app/list_table_ui.h"
-#include "app/project_grid_table_ui.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string Utf8(const wxTextCtrl* field) {
 // shortcut (Ctrl+Q for 5006, Ctrl+V for 5033), which does nothing here. An
 // item made under a plain id and given its own id afterwards has none, and
 // still sends its own id.
-void AppendWithoutShortcut(wxMenu& menu, int id, const wxString& label, const wxString& help) {
+void append_without_shortcut(wxMenu& menu, int id, const wxString& label, const wxString& help) {
     menu.Append(wxID_HIGHEST + 1, label, help)->SetId(id);
 }
 
@@ -68,11 +68,11 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {
     wxMenu menu;
-    AppendWithoutShortcut(menu, ID_MENU_DELETE_ROWS, "&Delete Selected Row(s)",
-                          "Delete the Selected Row(s)");
-    AppendWithoutShortcut(menu, ID_MENU_SELECT_ALL_ROWS, "&Select All Rows", "Select All Rows");
-    AppendWithoutShortcut(menu, ID_MENU_CLEAR_SELECTION, "&Clear Row Selection",
-                          "Deselect All Rows");
+    append_without_shortcut(menu, ID_MENU_DELETE_ROWS, "&Delete Selected Row(s)",
+                            "Delete the Selected Row(s)");
+    append_without_shortcut(menu, ID_MENU_SELECT_ALL_ROWS, "&Select All Rows", "Select All Rows");
+    append_without_shortcut(menu, ID_MENU_CLEAR_SELECTION, "&Clear Row Selection",
+                            "Deselect All Rows");
     const wxPoint at = ScreenToClient(wxGetMousePosition());
     PopupMenu(&menu, at.x, at.y);
 }

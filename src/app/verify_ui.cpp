@@ -3,8 +3,8 @@
 #include "app/ask_path_ui.h"
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
-#include "common/whole_file.h"
 #include "app/report_dialog_ui.h"
+#include "common/whole_file.h"
 #include "lists/verify.h"
 
 void MyFrame::OnVerify(wxCommandEvent&) {

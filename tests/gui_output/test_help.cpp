@@ -7,10 +7,10 @@
 #include <wx/stattext.h>
 
 #include "app/my_frame.h"
-#include "gui_test.h"
-#include "help/chm_archive.h"
 #include "app/my_help_controller_ui.h"
 #include "app/program_directory_ui.h"
+#include "gui_test.h"
+#include "help/chm_archive.h"
 #include "output_test.h"
 
 using gui_test::ExpectMessageBox;

@@ -12,10 +12,10 @@
 #include <wx/notebook.h>
 
 #include "app/my_frame.h"
+#include "app/report_dialog_ui.h"
 #include "app/window_ids.h"
 #include "gui_test.h"
 #include "lists/document.h"
-#include "app/report_dialog_ui.h"
 
 using namespace gui_test;
 
