@@ -58,11 +58,11 @@ private:
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(NumberFilter, wxTextValidator) EVT_CHAR(NumberFilter::OnChar)
-    wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(NumberFilter, wxTextValidator)
+    EVT_CHAR(NumberFilter::OnChar)
+wxEND_EVENT_TABLE()
 
-        NumberFilter::NumberFilter()
-    : wxTextValidator(wxFILTER_INCLUDE_CHAR_LIST) {
+NumberFilter::NumberFilter() : wxTextValidator(wxFILTER_INCLUDE_CHAR_LIST) {
     SetIncludes(included_chars(kNumberChars));
 }
 

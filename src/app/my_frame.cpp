@@ -12,7 +12,6 @@
 #include "app/window_ids.h"
 #include "project/list_definition.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_RADIOBOX(ID_SRS_BLOCK_SAMPLING, MyFrame::OnBlockSampling)
     EVT_RADIOBOX(ID_THREE_P_VALUE_MODE, MyFrame::OnValueMode)
@@ -36,61 +35,60 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
     EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    namespace {
+namespace {
 
-    const wxSize kEntryFieldMinSize(120, 20);
-    const int kPageFontPointsMax = 8;
+const wxSize kEntryFieldMinSize(120, 20);
+const int kPageFontPointsMax = 8;
 
-    const char kAboutText[] = "\n"
-                              "Marlowen ver. 1.3\n"
-                              "3P and Simple Random Number List Generator\n"
-                              "\n"
-                              "Release Date: June 1, 2007\n"
-                              "Made by the Marlowen developers for forest inventory crews\n"
-                              "Questions and reports: through the project's issue tracker\n";
+const char kAboutText[] = "\n"
+                          "Marlowen ver. 1.3\n"
+                          "3P and Simple Random Number List Generator\n"
+                          "\n"
+                          "Release Date: June 1, 2007\n"
+                          "Made by the Marlowen developers for forest inventory crews\n"
+                          "Questions and reports: through the project's issue tracker\n";
 
-    wxTextCtrl* NewEntryField(wxWindow * page, wxWindowID id, const wxValidator& filter) {
-        return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                              wxTE_CENTRE, filter);
+wxTextCtrl* NewEntryField(wxWindow* page, wxWindowID id, const wxValidator& filter) {
+    return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
+                          filter);
+}
+
+MyTextCtrl* NewSwitchableField(wxWindow* page, wxWindowID id, const wxValidator& filter) {
+    return new MyTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
+                          filter);
+}
+
+wxRadioBox* NewRadioBox(wxWindow* page, wxWindowID id, const wxString& title,
+                        const wxArrayString& choices, int major_dimension) {
+    return new wxRadioBox(page, id, title, wxDefaultPosition, wxDefaultSize, choices,
+                          major_dimension, wxRA_SPECIFY_ROWS);
+}
+
+wxArrayString Choices(std::initializer_list<const char*> texts) {
+    wxArrayString choices;
+    for (const char* text : texts)
+        choices.Add(text);
+    return choices;
+}
+
+wxStaticText* NewLabel(wxWindow* page, const wxString& text) {
+    // Two-line labels centre their lines; one-line labels are plain.
+    const long style = text.Contains("\n") ? wxALIGN_CENTRE : 0;
+    return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
+}
+
+// Children created afterwards inherit the font.
+void CapFontSize(wxWindow* page, int points) {
+    wxFont font = page->GetFont();
+    if (font.GetPointSize() > points) {
+        font.SetPointSize(points);
+        page->SetFont(font);
     }
+}
 
-    MyTextCtrl* NewSwitchableField(wxWindow * page, wxWindowID id, const wxValidator& filter) {
-        return new MyTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                              wxTE_CENTRE, filter);
-    }
-
-    wxRadioBox* NewRadioBox(wxWindow * page, wxWindowID id, const wxString& title,
-                            const wxArrayString& choices, int major_dimension) {
-        return new wxRadioBox(page, id, title, wxDefaultPosition, wxDefaultSize, choices,
-                              major_dimension, wxRA_SPECIFY_ROWS);
-    }
-
-    wxArrayString Choices(std::initializer_list<const char*> texts) {
-        wxArrayString choices;
-        for (const char* text : texts)
-            choices.Add(text);
-        return choices;
-    }
-
-    wxStaticText* NewLabel(wxWindow * page, const wxString& text) {
-        // Two-line labels centre their lines; one-line labels are plain.
-        const long style = text.Contains("\n") ? wxALIGN_CENTRE : 0;
-        return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
-    }
-
-    // Children created afterwards inherit the font.
-    void CapFontSize(wxWindow * page, int points) {
-        wxFont font = page->GetFont();
-        if (font.GetPointSize() > points) {
-            font.SetPointSize(points);
-            page->SetFont(font);
-        }
-    }
-
-    // Where a label sits in its cell: at the bottom, so it hugs its field below.
-    const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
+// Where a label sits in its cell: at the bottom, so it hugs its field below.
+const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
 
 } // namespace
 
