@@ -27,6 +27,7 @@
 #include "../common/child_process.h"
 #include "golden/golden.h"
 #include "lists/document.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -83,15 +84,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 class CliRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "marlowen-cli-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        m_dir = templ;
         m_project = m_dir / "lists.csv";
         spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,100,5,Yes,,,\r\n"
                                                "P1,5000,B,3P,40,50,,1000,20,20\r\n"
                                                "P1,5000,C,SRS,30,3,No,,,\r\n");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the tool with `stdout_fd` as its standard output when given, and
     // `in_child` (another user, a limit) just before it starts.
@@ -136,7 +133,8 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    TempFolder m_folder{"cli-test"};
+    fs::path m_dir = m_folder.path();
     fs::path m_project;
 };
 

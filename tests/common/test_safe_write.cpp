@@ -2,6 +2,7 @@
 #include "common/whole_file.h"
 
 #include "child_process.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,28 +80,15 @@ void limit_file_size(rlim_t bytes) {
 class safe_write : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("marlowen_safe_write_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        m_folder.emplace("safe-write");
+        dir = m_folder->path();
         // Other users must reach it in the tests that act as them.
         fs::permissions(dir, fs::perms(0755));
     }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(dir, ignored))
-            if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-    }
+    void TearDown() override { m_folder.reset(); }
 
     std::vector<std::string> entries(const fs::path& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return TempFolder::entries_of(folder);
     }
     std::vector<std::string> entries() const { return entries(dir); }
 
@@ -117,6 +105,7 @@ protected:
         }
     }
 
+    std::optional<TempFolder> m_folder;
     fs::path dir;
 };
 

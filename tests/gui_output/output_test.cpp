@@ -16,27 +16,6 @@ namespace fs = std::filesystem;
 
 namespace output_test {
 
-TempDir::TempDir() {
-    static int count = 0;
-    m_path = fs::temp_directory_path() /
-             ("marlowen_gui_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-}
-
-std::vector<std::string> TempDir::entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_path))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

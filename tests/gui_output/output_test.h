@@ -9,19 +9,13 @@
 #include "app/ask_path_ui.h"
 #include "gui_test.h"
 #include "project/list_definition.h"
+#include "temp_folder.h"
 
 namespace output_test {
 
-// A fresh empty folder for one test's files, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-    std::vector<std::string> entries() const;
-
-private:
-    std::filesystem::path m_path;
+// A fresh empty folder for one window test's files, removed afterwards.
+struct TempDir : TempFolder {
+    TempDir() : TempFolder("gui") {}
 };
 
 std::string read_file(const std::string& path);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../common/child_process.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +43,8 @@ DocumentRequest request_of(const ListDefinition& cells) {
 
 class OutputRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "marlowen-run-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        m_dir = templ;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    TempFolder m_folder{"run-test"};
+    fs::path m_dir = m_folder.path();
 };
 
 } // namespace
