@@ -16,6 +16,7 @@
 #include "app/window_ids.h"
 #include "gui_test.h"
 #include "lists/document.h"
+#include "temp_folder.h"
 
 using namespace gui_test;
 
@@ -49,11 +50,6 @@ protected:
         ASSERT_NE(plan, nullptr);
         ASSERT_NE(verify, nullptr);
     }
-    void TearDown() override {
-        if (!m_document.empty())
-            std::remove(m_document.c_str());
-        MainWindowTest::TearDown();
-    }
 
     void AddSrs(const char* id, const char* n, const char* f) {
         ui.srs_list_id->SetValue(id);
@@ -71,9 +67,8 @@ protected:
 
     // Verifies the document holding `bytes` through the button.
     wxString VerifyReportOf(const std::string& bytes) {
-        m_document = wxFileName::CreateTempFileName("marlowen-verify").utf8_string();
-        std::ofstream(m_document, std::ios::binary) << bytes;
-        const std::string path = m_document;
+        const std::string path = m_folder.file("document.rtf");
+        std::ofstream(path, std::ios::binary) << bytes;
         frame->AnswerPathsWith([path](const PathQuestion&) {
             return PathAnswer{wxString::FromUTF8(path), 0};
         });
@@ -85,7 +80,7 @@ protected:
 
     wxButton* plan = nullptr;
     wxButton* verify = nullptr;
-    std::string m_document;
+    TempFolder m_folder{"verify"};
 };
 
 std::string document_of(int32_t seed) {
