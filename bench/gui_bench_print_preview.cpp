@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/print.h>
+#include <wx/stopwatch.h>
 
 #include "gui_bench_output.h"
 #include "lists/printout_ui.h"
@@ -46,8 +47,15 @@ void print_preview_first_page(benchmark::State& state) {
             state.SkipWithError("no preview opened");
             break;
         }
-        gui_bench::settle(preview);
+        // Until the preview has drawn its first page on screen.
+        wxStopWatch watch;
+        while (preview->printout()->drawn_page() != 1 && watch.Time() < 10000) {
+            gui_bench::settle(preview);
+            wxMilliSleep(1);
+        }
         state.PauseTiming();
+        if (preview->printout()->drawn_page() != 1)
+            state.SkipWithError("the first page was never drawn");
         pages = preview->printout()->page_count();
         preview->Close(true);
         gui_bench::settle();
@@ -75,10 +83,17 @@ void print_preview_last_page(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         print_preview->SetCurrentPage(1);
-        gui_bench::settle(preview);
+        print_preview->GetCanvas()->Refresh();
+        gui_bench::settle(print_preview->GetCanvas());
         state.ResumeTiming();
         print_preview->SetCurrentPage(last);
-        gui_bench::settle(preview);
+        wxStopWatch watch;
+        while (preview->printout()->drawn_page() != last && watch.Time() < 30000) {
+            print_preview->GetCanvas()->Refresh();
+            gui_bench::settle(print_preview->GetCanvas());
+        }
+        if (preview->printout()->drawn_page() != last)
+            state.SkipWithError("the last page was never drawn");
     }
     preview->Close(true);
     gui_bench::settle();

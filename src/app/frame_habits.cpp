@@ -20,8 +20,29 @@ void MyFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
 }
 
+// Whether `window` is the project table or one of its parts.
+bool MyFrame::InTable(const wxWindow* window) const {
+    for (; window; window = window->GetParent())
+        if (window == m_table)
+            return true;
+    return false;
+}
+
 void MyFrame::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
+    if (key == WXK_TAB && !event.ControlDown() && !event.AltDown() &&
+        InTable(wxWindow::FindFocus()) && !m_table->IsCellEditControlShown()) {
+        // The table moves between its cells with Tab; from its last cell
+        // (or an empty table, which has none) Tab goes on to the buttons
+        // under it, as it does everywhere else.
+        const bool forward = !event.ShiftDown();
+        const int column = m_table->GetGridCursorCol();
+        const bool at_end = ListCount() == 0 || column < 0 ||
+                            (forward ? column >= m_table->GetNumberCols() - 1 : column <= 0);
+        if (at_end && m_table->Navigate(forward ? wxNavigationKeyEvent::IsForward
+                                                : wxNavigationKeyEvent::IsBackward))
+            return;
+    }
     if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers()) {
         event.Skip();
         return;

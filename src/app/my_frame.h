@@ -63,6 +63,7 @@ private:
     // The habits of a desktop program (app/frame_habits.cpp)
     void OnIdle(wxIdleEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    bool InTable(const wxWindow* window) const;
     // True when `list_id` is new to the table, or the user wants it twice.
     bool ConfirmNewListId(const wxString& list_id);
     // Says on the list page which row the list just added became.

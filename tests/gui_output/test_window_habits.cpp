@@ -181,6 +181,10 @@ TEST_F(WindowHabits, tab_reaches_every_button_of_the_list_and_output_pages) {
     std::vector<wxWindow*> seen = reached(ui.srs_list_id, 8);
     EXPECT_TRUE(holds(seen, ui.srs_add));
     EXPECT_TRUE(holds(seen, ui.srs_reset));
+    ui.notebook->SetSelection(2);
+    seen = reached(ui.table, 3);
+    EXPECT_TRUE(holds(seen, ui.load_project));
+    EXPECT_TRUE(holds(seen, ui.save_project));
     ui.notebook->SetSelection(3);
     seen = reached(ui.font_size, 10);
     EXPECT_TRUE(holds(seen, ui.generate_output));
