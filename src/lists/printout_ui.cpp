@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
@@ -33,20 +34,31 @@ wxString face_name() {
 }
 
 // The font at the size whose characters are one column of the geometry wide
-// on this DC, whatever the DC's resolution and scale make of points.
+// on this DC, whatever the DC's resolution and scale make of points: some
+// DCs scale fonts with the logical units, some do not, so the size is
+// measured rather than worked out.
 wxFont column_font(wxDC& dc, const PdfGeometry& geometry, bool bold) {
-    wxFont font(wxFontInfo(geometry.font_size)
-                    .Family(wxFONTFAMILY_TELETYPE)
-                    .FaceName(face_name())
-                    .Bold(bold));
-    dc.SetFont(font);
-    wxCoord width = 0, height = 0;
-    dc.GetTextExtent("0000000000", &width, &height);
     const double wanted = 10 * geometry.advance * kUnits;
-    if (width > 0) {
-        font.SetFractionalPointSize(geometry.font_size * wanted / width);
+    // A first guess for a DC that scales fonts as it scales lengths (at 96
+    // pixels to the inch); tiny text measures as nothing, so grow it until
+    // it measures at all.
+    double size = geometry.font_size * kUnits * 72.0 / 96.0;
+    wxFont font(wxFontInfo(size).Family(wxFONTFAMILY_TELETYPE).FaceName(face_name()).Bold(bold));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        font.SetFractionalPointSize(size);
         dc.SetFont(font);
+        wxCoord width = 0, height = 0;
+        dc.GetTextExtent("0000000000", &width, &height);
+        if (width <= 0) {
+            size *= 16;
+            continue;
+        }
+        if (std::abs(width - wanted) <= 1)
+            break;
+        size *= wanted / width;
     }
+    font.SetFractionalPointSize(size);
+    dc.SetFont(font);
     return font;
 }
 
@@ -206,9 +218,16 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
         return nullptr;
     }
     auto* frame = new DocumentPreviewFrame(preview, parent, title, std::move(job));
-    frame->SetSize(parent->FromDIP(wxSize(720, 760)));
-    frame->Centre(wxBOTH);
     frame->InitializeWithModality(wxPreviewFrame_AppModal);
+    // Room for a whole page at a readable size, within the screen.
+    wxSize size = parent->FromDIP(wxSize(720, 800));
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(parent) == wxNOT_FOUND
+                                        ? 0u
+                                        : static_cast<unsigned>(wxDisplay::GetFromWindow(parent)))
+                              .GetClientArea();
+    size.DecTo(screen.GetSize());
+    frame->SetSize(size);
+    frame->Centre(wxBOTH);
     frame->Show(true);
     return frame;
 }

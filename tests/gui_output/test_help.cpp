@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include <wx/html/helpctrl.h>
-#include <wx/uiaction.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "app/my_frame.h"
 #include "gui_test.h"
