@@ -483,7 +483,10 @@ TEST_F(CloseQuestion, an_unfinished_cell_edit_counts_as_made) {
                                              ",-1,A,SRS,999,2,Yes,,,\r\n,-1,B,SRS,20,4,No,,,\r\n");
          },
          false},
-        {"Load Project", [&](CloseQuestion& t) { t.load(other); },
+        {"Load Project",
+         [&](CloseQuestion& t) {
+             wxTEST_DIALOG(t.load(other), ExpectMessageWith({"1 row(s) from other.csv"}));
+         },
          [](CloseQuestion& t) {
              ASSERT_EQ(table_rows(t.frame).size(), 3u);
              EXPECT_EQ(table_rows(t.frame)[2][COL_LIST_ID], "C");
