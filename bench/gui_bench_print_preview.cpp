@@ -9,7 +9,6 @@
 
 #include "gui_bench_output.h"
 #include "lists/printout_ui.h"
-#include "project/list_table_ui.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ MyFrame* frame_with(const ListDefinition& row) {
     const window_controls::Controls ui(frame);
     ui.seed->SetValue("4711");
     ui.project_id->SetValue("Bench");
-    append_table_rows(*ui.table, {row});
+    window_controls::append_table_rows(*ui.table, {row});
     ui.table->SelectRow(0);
     ui.notebook->SetSelection(3);
     gui_bench::settle(frame);
