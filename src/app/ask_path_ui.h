@@ -16,6 +16,9 @@ struct PathQuestion {
     wxString default_name;
     int filter_index = 0;
     bool save = false;
+    // Names the dialog whose last folder is remembered between runs; the
+    // dialog starts there when default_dir is empty.
+    wxString folder_key;
 };
 
 // What the dialog answered: the path as the user chose it (empty when the

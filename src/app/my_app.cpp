@@ -8,8 +8,10 @@
 #include "app/my_frame.h"
 #include "app/program_directory_ui.h"
 #include "app/program_icon.h"
+#include "app/settings_ui.h"
 
 bool MyApp::OnInit() {
+    use_application_settings();
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxDEFAULT_FRAME_STYLE);
     set_program_icon(*frame);

@@ -1,5 +1,9 @@
 #include "app/my_frame.h"
 
+#include <iterator>
+
+#include <wx/cmndata.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/statline.h>
@@ -9,6 +13,7 @@
 #include "app/my_text_ctrl.h"
 #include "app/option_box_gap.h"
 #include "app/project_grid_table_ui.h"
+#include "app/settings_ui.h"
 #include "app/window_ids.h"
 #include "project/list_definition.h"
 
@@ -34,6 +39,22 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
     EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
+    EVT_BUTTON(ID_PRINT, MyFrame::OnPrint)
+    // The keyboard's shortcuts (see the accelerator table) press the buttons.
+    EVT_MENU(ID_PRINT, MyFrame::OnPrint)
+    EVT_MENU(ID_SAVE_PROJECT, MyFrame::OnSaveProject)
+    EVT_MENU(ID_LOAD_PROJECT, MyFrame::OnLoadProject)
+    EVT_MENU(ID_GENERATE_OUTPUT, MyFrame::OnGenerateOutput)
+    EVT_MENU(ID_HELP, MyFrame::OnHelp)
+    EVT_BUTTON(ID_OPEN_DOCUMENT, MyFrame::OnOpenDocument)
+    EVT_RADIOBOX(ID_PAGE_LAYOUT, MyFrame::OnOutputOption)
+    EVT_RADIOBOX(ID_COLOR_TEXT, MyFrame::OnOutputOption)
+    EVT_RADIOBOX(ID_WRITING_SPACE, MyFrame::OnOutputOption)
+    EVT_RADIOBOX(ID_FONT_SIZE, MyFrame::OnOutputOption)
+    EVT_RADIOBOX(ID_OBSCURE, MyFrame::OnOutputOption)
+    EVT_CHOICE(ID_PDF_PAPER, MyFrame::OnOutputOption)
+    EVT_IDLE(MyFrame::OnIdle)
+    EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -114,6 +135,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
         CapFontSize(page, kPageFontPointsMax);
 
+    m_print_data = std::make_unique<wxPrintData>();
     SetTitle("Marlowen");
     // Every size and border on these pages is in pixels at 96 dpi. At Windows'
     // usual 125% or 150% the fonts grow, so the pixels must grow with them or
@@ -144,6 +166,17 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     frame_sizer->Add(m_notebook, 1, wxEXPAND, 0);
     SetSizer(frame_sizer);
     Layout();
+
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'S', ID_SAVE_PROJECT},    {wxACCEL_CTRL, 'O', ID_LOAD_PROJECT},
+        {wxACCEL_CTRL, 'G', ID_GENERATE_OUTPUT}, {wxACCEL_CTRL, 'P', ID_PRINT},
+        {wxACCEL_NORMAL, WXK_F1, ID_HELP},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+
+    // Before the window's own close handler, which may still veto.
+    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseKeepPlace, this);
+    RestoreSettings();
 }
 
 // The table reads m_project to the last; it goes first.
@@ -156,7 +189,13 @@ void MyFrame::AnswerPathsWith(PathAnswerer answerer) {
 }
 
 wxString MyFrame::AskPath(const PathQuestion& question) {
-    return ask_path(this, question, m_answer_path);
+    PathQuestion asked = question;
+    if (!asked.folder_key.empty() && asked.default_dir.empty())
+        asked.default_dir = load_folder(asked.folder_key);
+    const wxString path = ask_path(this, asked, m_answer_path);
+    if (!path.empty() && !asked.folder_key.empty())
+        save_folder(asked.folder_key, wxFileName(path).GetPath());
+    return path;
 }
 
 void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter) {
@@ -215,8 +254,11 @@ void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& numb
     wxBoxSizer* srs_column = new wxBoxSizer(wxVERTICAL);
     srs_column->Add(srs_grid, 0, wxEXPAND | wxLEFT, FromDIP(5));
     srs_column->Add(srs_lower, 0, wxEXPAND | wxALL, 0);
+    // Under everything else, so that its text never moves a control.
+    m_srs_added = new wxStaticText(m_srs_page, wxID_ANY, wxEmptyString);
     wxBoxSizer* srs_sizer = new wxBoxSizer(wxVERTICAL);
     srs_sizer->Add(srs_column, 0, 0, 0);
+    srs_sizer->Add(m_srs_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
     m_srs_page->SetSizer(srs_sizer);
 }
 
@@ -284,6 +326,8 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
     wxBoxSizer* three_p_sizer = new wxBoxSizer(wxVERTICAL);
     three_p_sizer->Add(three_p_block, 0, wxLEFT, FromDIP(5));
     three_p_sizer->Add(three_p_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    m_three_p_added = new wxStaticText(page, wxID_ANY, wxEmptyString);
+    three_p_sizer->Add(m_three_p_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
     page->SetSizer(three_p_sizer);
 
     set_field_active(m_three_p_sum_kpi, true);
@@ -327,7 +371,15 @@ void MyFrame::BuildOutputPage() {
         NewRadioBox(page, ID_FONT_SIZE, "Font Size", Choices({"8 pt", "10 pt", "12 pt"}), 0);
     m_obscure = NewRadioBox(page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
     m_generate_output = new wxButton(page, ID_GENERATE_OUTPUT, "Generate Output!");
+    m_print = new wxButton(page, ID_PRINT, "Print...");
     m_output_path = new wxTextCtrl(page, ID_OUTPUT_PATH, wxEmptyString);
+    m_open_document = new wxButton(page, ID_OPEN_DOCUMENT, "Open");
+    m_open_document->SetToolTip("Open the document just written in its usual program");
+    m_open_document->Disable();
+    wxStaticText* paper_label = new wxStaticText(page, wxID_ANY, "PDF paper:");
+    m_pdf_paper = new wxChoice(page, ID_PDF_PAPER, wxDefaultPosition, wxDefaultSize,
+                               Choices({"as the system says", "Letter", "A4"}));
+    m_pdf_paper->SetSelection(0);
     m_output_text =
         new wxTextCtrl(page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
                        wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
@@ -337,7 +389,11 @@ void MyFrame::BuildOutputPage() {
     m_writing_space->SetSelection(0);
     m_font_size->SetSelection(1);
     m_generate_output->SetMinSize(FromDIP(wxSize(-1, 20)));
-    m_output_path->SetMinSize(FromDIP(wxSize(325, 20)));
+    m_print->SetMinSize(FromDIP(wxSize(-1, 20)));
+    m_open_document->SetMinSize(FromDIP(wxSize(-1, 20)));
+    // Narrower than the 325 it once had, so that "Print..." fits beside it;
+    // it takes what the row leaves.
+    m_output_path->SetMinSize(FromDIP(wxSize(120, 20)));
 
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
     for (wxRadioBox* option :
@@ -347,10 +403,16 @@ void MyFrame::BuildOutputPage() {
     }
     wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
     generate_row->Add(m_generate_output, 0, wxALL, FromDIP(5));
-    generate_row->Add(m_output_path, 0, wxALL, FromDIP(5));
+    generate_row->Add(m_print, 0, wxALL, FromDIP(5));
+    generate_row->Add(m_output_path, 1, wxALL, FromDIP(5));
+    generate_row->Add(m_open_document, 0, wxALL, FromDIP(5));
+    wxBoxSizer* paper_row = new wxBoxSizer(wxHORIZONTAL);
+    paper_row->Add(paper_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
+    paper_row->Add(m_pdf_paper, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
     wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
     output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
-    output_sizer->Add(generate_row, 0, 0, 0);
+    output_sizer->Add(generate_row, 0, wxEXPAND, 0);
+    output_sizer->Add(paper_row, 0, 0, 0);
     output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, FromDIP(5));
     page->SetSizer(output_sizer);
 }

@@ -25,6 +25,7 @@ class wxGrid;
 class wxGridEvent;
 class wxNotebook;
 class wxBookCtrlEvent;
+class wxPrintData;
 class MyTextCtrl;
 class ProjectGridTable;
 struct DocumentRequest;
@@ -59,6 +60,20 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
 
+    // The habits of a desktop program (app/frame_habits.cpp)
+    void OnIdle(wxIdleEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    bool InTable(const wxWindow* window) const;
+    // True when `list_id` is new to the table, or the user wants it twice.
+    bool ConfirmNewListId(const wxString& list_id);
+    // Says on the list page which row the list just added became.
+    void NoteAdded(wxStaticText* note, const wxString& list_id);
+
+    // Remembered between runs (app/settings_ui.cpp)
+    void RestoreSettings();
+    void OnOutputOption(wxCommandEvent& event);
+    void OnCloseKeepPlace(wxCloseEvent& event);
+
     // Closing with unsaved work (app/)
     void OnClose(wxCloseEvent& event);
     void OnProjectEdited(wxCommandEvent& event);
@@ -83,6 +98,11 @@ private:
 
     // Output run (lists/)
     void OnGenerateOutput(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnOpenDocument(wxCommandEvent& event);
+    // The rows the output takes: the selected ones, or all of them when the
+    // user says so. False (the user told) when there are none to take.
+    bool ChooseOutputRows(std::vector<int>& rows);
     DocumentRequest RequestFor(const std::vector<int>& rows, int32_t seed) const;
     // Plan and verify (lists/)
     wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
@@ -128,6 +148,11 @@ private:
     wxRadioBox* m_font_size = nullptr;
     wxRadioBox* m_obscure = nullptr;
     wxButton* m_generate_output = nullptr;
+    wxButton* m_print = nullptr;
+    wxButton* m_open_document = nullptr;
+    wxChoice* m_pdf_paper = nullptr;
+    wxStaticText* m_srs_added = nullptr;
+    wxStaticText* m_three_p_added = nullptr;
     wxTextCtrl* m_output_path = nullptr;
     wxTextCtrl* m_output_text = nullptr;
     wxPanel* m_output_page = nullptr;
@@ -139,6 +164,15 @@ private:
     // which the grid owns.
     ProjectModel m_project;
     ProjectGridTable* m_table_rows = nullptr;
+
+    // The project file the table was last saved to or loaded from, whole;
+    // empty for a project that was never in a file.
+    wxString m_project_path;
+    // The document the last output run wrote ("" before the first).
+    wxString m_written_path;
+
+    // The printer and paper of this session's previews and prints.
+    std::unique_ptr<wxPrintData> m_print_data;
 
     // When set, answers the file dialogs (see AnswerPathsWith).
     PathAnswerer m_answer_path;

@@ -12,6 +12,7 @@
 #include "app/my_frame.h"
 #include "app/output_preview_ui.h"
 #include "app/path_text_ui.h"
+#include "app/settings_ui.h"
 #include "lists/document.h"
 #include "lists/output_run.h"
 #include "lists/pdf_document.h"
@@ -42,25 +43,54 @@ DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) 
     return request;
 }
 
-void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
+bool MyFrame::ChooseOutputRows(std::vector<int>& rows) {
     CommitCellEdit();
-    std::vector<int> rows = selected_table_rows(*m_table);
+    rows = selected_table_rows(*m_table);
     if (ListCount() == 0) {
         tell("Please add a list to the current project!");
         m_notebook->SetSelection(0);
-        return;
+        return false;
     }
     if (rows.empty()) {
         if (wxMessageBox("Use all list(s) in the current project?", "List(s) Generation",
                          wxYES_NO) != wxYES) {
             m_notebook->SetSelection(2);
-            return;
+            return false;
         }
         // Every row, as one block: selecting a million rows one by one
         // takes minutes.
         m_table->SelectAll();
         rows = selected_table_rows(*m_table);
     }
+    return true;
+}
+
+void MyFrame::OnPrint(wxCommandEvent&) {
+    std::vector<int> rows;
+    if (!ChooseOutputRows(rows))
+        return;
+    // One seed for the preview and whatever is printed from it; the preview
+    // shows it in its title, the pages on every heading.
+    int32_t seed = 0;
+    std::string error;
+    if (!resolve_run_seed(m_seed->GetValue().utf8_string(), std::time(nullptr), seed, error)) {
+        tell(wxString::FromUTF8(error));
+        return;
+    }
+    auto job = std::make_shared<PrintJob>();
+    job->request = RequestFor(rows, seed);
+    error = prepare_document(job->request, job->prepared);
+    if (!error.empty()) {
+        tell(wxString::FromUTF8(error));
+        return;
+    }
+    show_print_preview(this, std::move(job), *m_print_data);
+}
+
+void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
+    std::vector<int> rows;
+    if (!ChooseOutputRows(rows))
+        return;
 
     // Everything the core would refuse is refused before anything is asked
     // or written, naming the row at fault.
@@ -85,6 +115,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         question.wildcard += "|PDF files (*.pdf)|*.pdf";
     question.default_name = wxString::FromUTF8(m_project.project_id());
     question.save = true;
+    question.folder_key = "Output";
     const wxString path = AskPath(question);
     if (path.empty()) {
         event.Skip();
@@ -92,7 +123,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     }
     const std::string file = path_bytes(path);
     request.format = format_for_path(file);
-    request.paper = paper_from_environment();
+    request.paper = paper_for_choice(static_cast<PaperChoice>(m_pdf_paper->GetSelection()));
 
     // The document goes into a new file that replaces any earlier one only
     // when complete: a half-written list is worse than none, since the crew
@@ -147,6 +178,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     }
 
     m_output_path->SetValue(path);
+    m_written_path = path;
+    m_open_document->Enable();
     if (request.format == DocumentFormat::Pdf) {
         // The PDF's text is the RTF's, page for page: show that.
         std::istringstream rtf(document_rtf_start(request, prepared, 2 * kPreviewChars));

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/progdlg.h>
@@ -30,6 +31,14 @@ bool MyFrame::SaveProject() {
     question.message = "Save File Dialog";
     question.wildcard = kProjectWildcard;
     question.save = true;
+    // The project's own file and folder, or its ID in the folder last used.
+    question.folder_key = "SaveProject";
+    if (m_project_path.empty()) {
+        question.default_name = m_project_id->GetValue();
+    } else {
+        question.default_dir = wxFileName(m_project_path).GetPath();
+        question.default_name = wxFileName(m_project_path).GetFullName();
+    }
     const wxString path = AskPath(question);
     if (path.empty())
         return false;
@@ -49,6 +58,7 @@ bool MyFrame::SaveProject() {
         return false;
     }
     m_project.mark_saved();
+    m_project_path = path;
     return true;
 }
 
@@ -57,6 +67,7 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     PathQuestion question;
     question.message = "Load List File Dialog";
     question.wildcard = kProjectWildcard;
+    question.folder_key = "LoadProject";
     const wxString path = AskPath(question);
     if (path.empty())
         return;
@@ -73,6 +84,8 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
         return;
     }
 
+    const int rows_before = ListCount();
+    const size_t rows_loaded = loaded.rows.size();
     std::unique_ptr<wxProgressDialog> progress;
     ProjectModel::LoadProgress report;
     if (loaded.rows.size() > kProgressRows)
@@ -90,4 +103,13 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     // The fields show what the project now holds; the project has it already.
     m_project_id->ChangeValue(wxString::FromUTF8(m_project.project_id()));
     m_seed->ChangeValue(wxString::FromUTF8(m_project.seed()));
+    if (rows_before == 0) {
+        // The table is now that file's project.
+        m_project_path = path;
+        return;
+    }
+    wxMessageBox(wxString::Format("%zu row(s) from %s were added after the %d row(s) already in "
+                                  "the table.",
+                                  rows_loaded, wxFileName(path).GetFullName(), rows_before),
+                 "Message", wxOK | wxICON_INFORMATION, this);
 }

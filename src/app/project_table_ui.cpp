@@ -35,6 +35,8 @@ void MyFrame::CommitCellEdit() {
 }
 
 void MyFrame::OnAddSrsList(wxCommandEvent&) {
+    if (!ConfirmNewListId(m_srs_list_id->GetValue()))
+        return;
     m_table_rows->AppendRow({
         Utf8(m_srs_list_id),
         "SRS",
@@ -45,9 +47,12 @@ void MyFrame::OnAddSrsList(wxCommandEvent&) {
         "",
         "",
     });
+    NoteAdded(m_srs_added, m_srs_list_id->GetValue());
 }
 
 void MyFrame::OnAddThreePList(wxCommandEvent&) {
+    if (!ConfirmNewListId(m_three_p_list_id->GetValue()))
+        return;
     const std::string kz =
         apply_kz_rule(Utf8(m_three_p_kz), Utf8(m_three_p_sum_kpi), Utf8(m_three_p_n3p));
     // The derived KZ shows in the field, even while the field is read-only.
@@ -64,6 +69,7 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
         Utf8(m_three_p_max_kpi),
         Utf8(m_three_p_n3p),
     });
+    NoteAdded(m_three_p_added, m_three_p_list_id->GetValue());
 }
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {

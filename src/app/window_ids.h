@@ -38,5 +38,10 @@ enum WindowId {
     // Table menu commands (the numbers of the stock Exit, Select All and Clear).
     ID_MENU_DELETE_ROWS = 5006,
     ID_MENU_SELECT_ALL_ROWS = 5036,
-    ID_MENU_CLEAR_SELECTION = 5033
+    ID_MENU_CLEAR_SELECTION = 5033,
+
+    // Controls added since; 101 and up stay clear of the numbers above.
+    ID_PRINT = 101,
+    ID_OPEN_DOCUMENT = 102,
+    ID_PDF_PAPER = 103
 };

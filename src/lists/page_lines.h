@@ -41,6 +41,9 @@ public:
     bool page(const PageEvents& page) override;
     // Hands over what follows the last page break, if anything.
     bool finish();
+    // The document's earlier pages were told to another sink (a printout
+    // starting at a later list): the next list opens as it does after them.
+    void after_earlier_pages() { m_anything_told = true; }
 
     // Code points of the IDs of the list being told, as shown on the sheet.
     const std::string& project_id() const { return m_project_id; }

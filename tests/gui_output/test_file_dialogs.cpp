@@ -77,7 +77,9 @@ TEST_F(FileDialogs, each_button_shows_the_toolkits_dialog_as_built) {
     };
     const long save = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     const Case cases[] = {
-        {"save project", "Sale 7", ui.save_project, "Save File Dialog", kProjectFilters, "", save},
+        // A project never saved is offered under its ID.
+        {"save project", "Sale 7", ui.save_project, "Save File Dialog", kProjectFilters,
+         "Sale 7.csv", save},
         {"load project", "Sale 7", ui.load_project, "Load List File Dialog", kProjectFilters, "",
          wxFD_OPEN},
         {"output, named after the project", "Sale 7", ui.generate_output, "Save File Dialog",

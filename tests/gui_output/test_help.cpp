@@ -5,6 +5,7 @@
 
 #include <wx/html/helpctrl.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "app/my_frame.h"
 #include "app/my_help_controller_ui.h"
@@ -89,6 +90,23 @@ TEST_F(Help, a_missing_help_file_is_reported_with_the_path_looked_for) {
                                        empty.file("Marlowen.chm"),
                                    "Message", wxICON_INFORMATION, wxOK));
     EXPECT_EQ(ShownHelpWindow(), nullptr);
+}
+
+TEST_F(Help, f1_opens_the_help_from_any_page) {
+    output_test::TempDir empty;
+    set_program_directory(empty.file("marlowen"));
+    ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
+    wxUIActionSimulator sim;
+    bool asked = false;
+    wxTEST_DIALOG(
+        {
+            sim.Char(WXK_F1);
+            asked = gui_test::WaitFor([] { return false; }, 300);
+        },
+        ExpectMessageBox("The help file was not found. Marlowen looked for it here:\n" +
+                             empty.file("Marlowen.chm"),
+                         "Message", wxICON_INFORMATION, wxOK));
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(Help, a_damaged_help_file_is_reported_too) {

@@ -124,7 +124,9 @@ TEST_F(ProjectFiles, loading_appends_after_existing_rows_and_takes_the_last_fiel
     write_file(path, std::string(kCommaHeader) + "X1,11,new1,SRS,10,2,Yes,,,\n"
                                                  "X2,22,new2,3P,20,5,,100,9,20\n"
                                                  "X3,33,new3,SRS,30,3,No,,,");
-    load(path);
+    wxTEST_DIALOG(load(path), ExpectMessageBox("3 row(s) from three.csv were added after the 2 "
+                                               "row(s) already in the table.",
+                                               "Message", wxICON_INFORMATION, wxOK));
     const std::vector<ListDefinition> rows = table_rows(frame);
     ASSERT_EQ(rows.size(), 5u);
     const char* ids[] = {"old1", "old2", "new1", "new2", "new3"};
@@ -231,7 +233,8 @@ TEST_F(ProjectFiles, a_save_that_cannot_write_leaves_the_old_file_as_it_was) {
     const std::string old_bytes = std::string(kCommaHeader) + "Old,1,A,SRS,10,2,Yes,,,\r\n";
     write_file(path, old_bytes);
     for (int i = 0; i < 200; ++i)
-        add_srs_row(frame, "A long list name to fill the file", "1000", "10", true);
+        add_srs_row(frame, ("A long list name to fill the file " + std::to_string(i)).c_str(),
+                    "1000", "10", true);
 
     // The disk "fills up" after 1000 bytes of the new file.
     void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -401,7 +404,7 @@ TEST_F(CloseQuestion, is_asked_only_for_lists_in_no_file_and_honours_the_answer)
         {"unsaved rows loaded onto stay unsaved",
          [&](CloseQuestion& t) {
              t.add_rows();
-             loaded(t);
+             wxTEST_DIALOG(loaded(t), ExpectMessageWith({"were added after the 2 row(s)"}));
          },
          false,
          wxCANCEL,
@@ -480,7 +483,10 @@ TEST_F(CloseQuestion, an_unfinished_cell_edit_counts_as_made) {
                                              ",-1,A,SRS,999,2,Yes,,,\r\n,-1,B,SRS,20,4,No,,,\r\n");
          },
          false},
-        {"Load Project", [&](CloseQuestion& t) { t.load(other); },
+        {"Load Project",
+         [&](CloseQuestion& t) {
+             wxTEST_DIALOG(t.load(other), ExpectMessageWith({"1 row(s) from other.csv"}));
+         },
          [](CloseQuestion& t) {
              ASSERT_EQ(table_rows(t.frame).size(), 3u);
              EXPECT_EQ(table_rows(t.frame)[2][COL_LIST_ID], "C");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    // No test reads or writes the user's own settings: the window keeps
+    // none unless a test gives it a store of its own.
+    wxConfigBase::DontCreateOnDemand();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     UnexpectedDialogHook unexpected_dialogs;
     unexpected_dialogs.Register();

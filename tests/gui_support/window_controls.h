@@ -58,6 +58,7 @@ struct Controls {
           font_size(Find<wxRadioBox>(frame, ID_FONT_SIZE)),
           obscure(Find<wxRadioBox>(frame, ID_OBSCURE)),
           generate_output(Find<wxButton>(frame, ID_GENERATE_OUTPUT)),
+          print(Find<wxButton>(frame, ID_PRINT)),
           output_path(Find<wxTextCtrl>(frame, ID_OUTPUT_PATH)),
           output_text(Find<wxTextCtrl>(frame, ID_OUTPUT_TEXT)),
           help_button(Find<wxButton>(frame, ID_HELP)), top_strip(project_id->GetParent()),
@@ -92,6 +93,7 @@ struct Controls {
     wxRadioBox* font_size = nullptr;
     wxRadioBox* obscure = nullptr;
     wxButton* generate_output = nullptr;
+    wxButton* print = nullptr;
     wxTextCtrl* output_path = nullptr;
     wxTextCtrl* output_text = nullptr;
     wxButton* help_button = nullptr;

@@ -114,7 +114,9 @@ TEST_F(MainWindow, every_control_has_its_window_id_class_page_and_minimum_size) 
         {ui.font_size, ui.output_page, none},
         {ui.obscure, ui.output_page, none},
         {ui.generate_output, ui.output_page, wxSize(-1, 20)},
-        {ui.output_path, ui.output_page, wxSize(325, 20)},
+        {ui.print, ui.output_page, wxSize(-1, 20)},
+        // Narrowed from 325 so that "Print..." and "Open" fit beside it.
+        {ui.output_path, ui.output_page, wxSize(120, 20)},
         {ui.output_text, ui.output_page, none},
         {ui.help_button, ui.help_page, wxSize(-1, 20)},
     };

@@ -183,16 +183,17 @@ TEST_F(ProjectTable, three_p_add_applies_the_kz_rule) {
         {"typed KZ in KZ only mode", 0, "25", "", "", "25"},
     };
     ui.notebook->SetSelection(1);
-    ui.three_p_list_id->SetValue("P1");
     ui.three_p_n->SetValue("400");
     ui.three_p_max_kpi->SetValue("90");
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string id = "P" + std::to_string(row + 1);
+        ui.three_p_list_id->SetValue(id);
         Choose(ui.value_mode, c.mode);
         AddThreeP(c.kz, c.sum, c.n3p);
         EXPECT_EQ(row + 1, ui.table->GetNumberRows());
-        EXPECT_EQ((Row{"P1", "3P", "400", c.derived_kz, "", c.sum, "90", c.n3p}), CellsOf(row));
+        EXPECT_EQ((Row{id, "3P", "400", c.derived_kz, "", c.sum, "90", c.n3p}), CellsOf(row));
         EXPECT_EQ(c.derived_kz, Str(ui.three_p_kz->GetValue()));
         ++row;
     }
@@ -211,10 +212,14 @@ TEST_F(ProjectTable, three_p_add_from_typed_figures_shows_kz_in_the_greyed_field
     EXPECT_EQ("33", Str(ui.three_p_kz->GetValue()));
     EXPECT_FALSE(ui.three_p_kz->IsEditable());
 
-    // With the KPI figures emptied, the next add keeps the KZ derived above.
+    // With the KPI figures emptied, the next add keeps the KZ derived above
+    // (the same list ID again, once the user has said so).
     ui.three_p_sum_kpi->Clear();
     ui.three_p_n3p->Clear();
-    Click(ui.three_p_add);
+    wxTEST_DIALOG(Click(ui.three_p_add),
+                  gui_test::ExpectMessageBox(
+                      "Row 1 already holds a list with the ID \"T-9\".\nAdd this list as well?",
+                      "Confirm", wxICON_QUESTION, wxYES));
     EXPECT_EQ((Row{"T-9", "3P", "120", "33", "", "", "45", ""}), CellsOf(1));
 
     // Switching to "KZ Only" shows that KZ, now editable.
@@ -243,6 +248,7 @@ TEST_F(ProjectTable, adds_take_any_text_without_failing) {
 TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     AddSixRows();
     ui.table->SelectRow(2);
+    ui.srs_list_id->SetValue("L6");
     Click(ui.srs_add);
     AddThreeP("5", "", "");
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());

@@ -1,0 +1,124 @@
+// What a desktop program is expected to do besides its work: a title that
+// names the project and marks unsaved changes, Enter on a list page adds
+// the list, and a word when something was added.
+
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/utils.h>
+
+#include "app/my_frame.h"
+#include "app/project_title.h"
+#include "app/settings_ui.h"
+
+void MyFrame::OnIdle(wxIdleEvent& event) {
+    // Every change of the project passes through the event loop, so the
+    // title catches up with it here, whichever handler made it.
+    const wxString title = project_title(m_project_path, m_project.unsaved());
+    if (GetTitle() != title)
+        SetTitle(title);
+    event.Skip();
+}
+
+// Whether `window` is the project table or one of its parts.
+bool MyFrame::InTable(const wxWindow* window) const {
+    for (; window; window = window->GetParent())
+        if (window == m_table)
+            return true;
+    return false;
+}
+
+void MyFrame::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_TAB && !event.ControlDown() && !event.AltDown() &&
+        InTable(wxWindow::FindFocus()) && !m_table->IsCellEditControlShown()) {
+        // The table moves between its cells with Tab; from its last cell
+        // (or an empty table, which has none) Tab goes on to the buttons
+        // under it, as it does everywhere else.
+        const bool forward = !event.ShiftDown();
+        const int column = m_table->GetGridCursorCol();
+        const bool at_end = ListCount() == 0 || column < 0 ||
+                            (forward ? column >= m_table->GetNumberCols() - 1 : column <= 0);
+        if (at_end && m_table->Navigate(forward ? wxNavigationKeyEvent::IsForward
+                                                : wxNavigationKeyEvent::IsBackward))
+            return;
+    }
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    // Enter in an entry field of a list page presses that page's add
+    // button, as a dialog's default button would be pressed.
+    const wxWindow* focus = wxWindow::FindFocus();
+    wxButton* add = nullptr;
+    if (focus && dynamic_cast<const wxTextCtrl*>(focus)) {
+        if (focus->GetParent() == m_srs_page)
+            add = m_srs_add;
+        else if (focus->GetParent() == m_three_p_page)
+            add = m_three_p_add;
+    }
+    if (!add) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent press(wxEVT_BUTTON, add->GetId());
+    press.SetEventObject(add);
+    add->ProcessWindowEvent(press);
+}
+
+bool MyFrame::ConfirmNewListId(const wxString& list_id) {
+    if (list_id.empty())
+        return true;
+    for (int row = 0; row < ListCount(); ++row)
+        if (m_table->GetCellValue(row, 0) == list_id) {
+            const wxString question = wxString::Format(
+                "Row %d already holds a list with the ID \"%s\".\nAdd this list as well?", row + 1,
+                list_id);
+            return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+        }
+    return true;
+}
+
+void MyFrame::NoteAdded(wxStaticText* note, const wxString& list_id) {
+    const wxString id = list_id.empty() ? wxString("without an ID") : "\"" + list_id + "\"";
+    note->SetLabel(wxString::Format("List %s was added as row %d.", id, ListCount()));
+}
+
+void MyFrame::RestoreSettings() {
+    const RememberedOutput output = load_output_settings();
+    m_page_layout->SetSelection(output.options.page_layout);
+    m_color_text->SetSelection(output.options.color_text);
+    m_writing_space->SetSelection(output.options.writing_space);
+    m_font_size->SetSelection(output.options.font_size);
+    m_obscure->SetSelection(output.options.obscure);
+    m_pdf_paper->SetSelection(static_cast<int>(output.paper));
+    wxRect place;
+    if (load_window_place(place))
+        SetSize(place);
+}
+
+void MyFrame::OnOutputOption(wxCommandEvent& event) {
+    RememberedOutput output;
+    output.options.page_layout = m_page_layout->GetSelection();
+    output.options.color_text = m_color_text->GetSelection();
+    output.options.writing_space = m_writing_space->GetSelection();
+    output.options.font_size = m_font_size->GetSelection();
+    output.options.obscure = m_obscure->GetSelection();
+    output.paper = static_cast<PaperChoice>(m_pdf_paper->GetSelection());
+    save_output_settings(output);
+    event.Skip();
+}
+
+void MyFrame::OnCloseKeepPlace(wxCloseEvent& event) {
+    if (!IsIconized() && !IsMaximized() && !IsFullScreen())
+        save_window_place(GetRect());
+    event.Skip();
+}
+
+void MyFrame::OnOpenDocument(wxCommandEvent&) {
+    if (m_written_path.empty())
+        return;
+    if (!wxLaunchDefaultApplication(m_written_path))
+        wxMessageBox("No program on this computer would open\n" + m_written_path, "Message",
+                     wxOK | wxICON_INFORMATION, this);
+}

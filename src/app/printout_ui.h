@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <wx/print.h>
+
+#include "lists/document.h"
+#include "lists/document_sheets.h"
+
+// The document as the Output page would write it now, printed or previewed
+// through the toolkit: the same sheets as the PDF's (lists/document_sheets.h)
+// laid out by the same geometry (lists/pdf_layout.h) for the paper the
+// printer or the preview has.
+
+// One printout's document: the request with its seed drawn once, so the
+// preview and the print made from it show the same numbers.
+struct PrintJob {
+    DocumentRequest request;
+    PreparedDocument prepared;
+};
+
+class DocumentPrintout : public wxPrintout {
+public:
+    DocumentPrintout(std::shared_ptr<const PrintJob> job, const wxString& title);
+
+    void OnPreparePrinting() override;
+    bool HasPage(int page) override;
+    void GetPageInfo(int* min_page, int* max_page, int* from, int* to) override;
+    bool OnPrintPage(int page) override;
+
+    int page_count() const { return m_page_count; }
+    // The sheet drawn last, and its page number (0 before the first).
+    const TextPage& drawn_sheet() const { return m_drawn; }
+    int drawn_page() const { return m_drawn_page; }
+
+private:
+    const TextPage* SheetFor(int page);
+    void DrawSheet(wxDC& dc, const TextPage& sheet);
+
+    std::shared_ptr<const PrintJob> m_job;
+    SheetCache m_sheets;
+    int m_page_count = 0;
+    TextPage m_drawn;
+    int m_drawn_page = 0;
+};
+
+// The preview window, which keeps its printouts' document for tests to read.
+class DocumentPreviewFrame : public wxPreviewFrame {
+public:
+    DocumentPreviewFrame(wxPrintPreview* preview, wxWindow* parent, const wxString& title,
+                         std::shared_ptr<const PrintJob> job);
+    const PrintJob& job() const { return *m_job; }
+    DocumentPrintout* printout() const;
+
+private:
+    std::shared_ptr<const PrintJob> m_job;
+};
+
+// The title of the preview of `job`: the project and the seed its pages carry.
+wxString preview_title(const PrintJob& job);
+
+// Opens the preview of `job` on `parent`, with the paper and printer of
+// `print_data` turned to the layout's orientation; the preview's Print
+// button prints through the platform's print dialog. Null (the user told)
+// when the preview cannot be made.
+DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const PrintJob> job,
+                                         wxPrintData& print_data);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "lists/document_form.h"
+#include "lists/output_options.h"
+
+class wxConfigBase;
+
+// What the window remembers between runs: the Output page's options, the
+// PDF's paper, the folder each file dialog was last left in, and the
+// window's place. It lives in the settings store the application chose
+// (wxConfigBase::Get without creating one): with none, as in the tests that
+// set none, nothing is read or kept and every start is a first start.
+
+// The application's store: the file MARLOWEN_SETTINGS names when it is
+// set, else the platform's own place (the registry under Windows, the
+// user's configuration folder elsewhere).
+void use_application_settings();
+
+// The paper the window writes PDFs on: the locale's, Letter or A4 (the
+// positions of its choice control).
+enum class PaperChoice { System = 0, Letter = 1, A4 = 2 };
+Paper paper_for_choice(PaperChoice choice);
+
+struct RememberedOutput {
+    OutputOptions options;
+    PaperChoice paper = PaperChoice::System;
+};
+
+// The defaults of a first start where nothing (or nothing valid) is stored.
+RememberedOutput load_output_settings();
+void save_output_settings(const RememberedOutput& output);
+
+// The folder a file dialog was last left in ("" when none); `dialog` names
+// the dialog.
+wxString load_folder(const wxString& dialog);
+void save_folder(const wxString& dialog, const wxString& folder);
+
+// The window's last place and size, when they were kept; a place whose title
+// bar would be on no screen attached now is moved to the main screen's middle.
+bool load_window_place(wxRect& place);
+void save_window_place(const wxRect& place);

@@ -1,0 +1,189 @@
+// "Print..." and Ctrl+P: the preview of the document the Output page would
+// write, page for page the sheets the PDF draws from the same request.
+
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/print.h>
+#include <wx/uiaction.h>
+
+#include "app/list_table_ui.h"
+#include "app/my_frame.h"
+#include "app/printout_ui.h"
+#include "gui_test.h"
+#include "lists/document.h"
+#include "lists/page_lines.h"
+#include "output_test.h"
+
+using gui_test::ExpectMessageBox;
+using gui_test::Str;
+using namespace output_test;
+
+namespace {
+
+DocumentPreviewFrame* open_preview() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* preview = dynamic_cast<DocumentPreviewFrame*>(window))
+            if (!preview->IsBeingDeleted())
+                return preview;
+    return nullptr;
+}
+
+void close_preview(DocumentPreviewFrame* preview) {
+    preview->Close(true);
+    gui_test::WaitFor([] { return open_preview() == nullptr; });
+}
+
+// Turns the preview to `page` and waits until it has drawn it, as the
+// preview does when its canvas is painted.
+bool show_page(DocumentPrintout* printout, int page) {
+    wxPrintPreview* preview = printout->GetPreview();
+    if (!preview->SetCurrentPage(page))
+        return false;
+    preview->GetCanvas()->Refresh();
+    preview->GetCanvas()->Update();
+    return gui_test::WaitFor([&] { return printout->drawn_page() == page; });
+}
+
+// The sheets one whole run gives the PDF for the preview's request.
+std::vector<TextPage> pdf_sheets(const PrintJob& job) {
+    std::vector<TextPage> sheets;
+    PageLinesSink lines([&](const TextPage& sheet) {
+        sheets.push_back(sheet);
+        return true;
+    });
+    bool cancelled = false;
+    EXPECT_TRUE(write_document_pages(lines, job.request, job.prepared, {}, cancelled));
+    lines.finish();
+    return sheets;
+}
+
+std::string text_of(const TextPage& sheet) {
+    std::string text;
+    for (const TextLine& line : sheet) {
+        for (const TextSpan& span : line.spans)
+            text += std::to_string(span.column) +
+                    (span.red    ? "r"
+                     : span.bold ? "b"
+                                 : "") +
+                    ":" + span.text + "|";
+        text += "\n";
+    }
+    return text;
+}
+
+class Print : public gui_test::MainWindowTest {
+protected:
+    void TearDown() override {
+        if (DocumentPreviewFrame* preview = open_preview())
+            close_preview(preview);
+        MainWindowTest::TearDown();
+    }
+
+    // Every page of the open preview against the PDF's sheets.
+    void expect_pages_equal_the_pdf(DocumentPreviewFrame* preview) {
+        DocumentPrintout* printout = preview->printout();
+        ASSERT_NE(printout, nullptr);
+        const std::vector<TextPage> expected = pdf_sheets(preview->job());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(printout->page_count(), static_cast<int>(expected.size()));
+        // Backwards, so that every page is drawn afresh.
+        for (int page = printout->page_count(); page >= 1; --page) {
+            ASSERT_TRUE(show_page(printout, page)) << page;
+            EXPECT_EQ(text_of(printout->drawn_sheet()),
+                      text_of(expected[static_cast<size_t>(page - 1)]))
+                << "page " << page;
+        }
+    }
+};
+
+TEST_F(Print, the_button_previews_the_selected_lists_page_for_page_as_the_pdf) {
+    ui.project_id->SetValue("Sale 7");
+    ui.seed->SetValue("4711");
+    add_srs_row(frame, "A", "700", "5", false);
+    add_three_p_row_kz(frame, "B", "10", "40", "20");
+    add_srs_row(frame, "C", "0", "5", true);
+    add_three_p_row_kz(frame, "D", "500", "30", "12");
+    ui.table->SelectRow(0);
+    ui.table->SelectRow(2, true);
+    ui.table->SelectRow(3, true);
+    gui_test::Choose(ui.page_layout, 1);
+    gui_test::Choose(ui.font_size, 2);
+    ui.notebook->SetSelection(3);
+
+    gui_test::Click(ui.print);
+    ASSERT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
+    DocumentPreviewFrame* preview = open_preview();
+    const PrintJob& job = preview->job();
+    EXPECT_EQ(job.request.seed, 4711);
+    EXPECT_EQ(job.request.options.page_layout, 1);
+    EXPECT_EQ(job.request.options.font_size, 2);
+    ASSERT_EQ(job.request.lists.size(), 3u);
+    EXPECT_EQ(job.request.lists[1].cells[COL_LIST_ID], "C");
+    EXPECT_EQ(Str(preview->GetTitle()), "Print Preview - Sale 7 - seed 4711");
+    // The page setup starts in the layout's orientation.
+    EXPECT_EQ(
+        preview->printout()->GetPreview()->GetPrintDialogData().GetPrintData().GetOrientation(),
+        wxLANDSCAPE);
+    expect_pages_equal_the_pdf(preview);
+    // Nothing was written and nothing on the page changed.
+    EXPECT_EQ(Str(ui.output_path->GetValue()), "");
+}
+
+TEST_F(Print, ctrl_p_previews_all_lists_after_asking_with_a_seed_from_the_clock) {
+    add_srs_row(frame, "A", "130", "5", true);
+    add_three_p_row_kz(frame, "B", "70", "40", "20");
+    ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('p', wxMOD_CONTROL);
+            gui_test::WaitFor([] { return open_preview() != nullptr; }, 3000);
+        },
+        ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
+                         wxICON_QUESTION, wxYES));
+    DocumentPreviewFrame* preview = open_preview();
+    ASSERT_NE(preview, nullptr);
+    const int32_t seed = preview->job().request.seed;
+    EXPECT_GE(seed, 0);
+    EXPECT_LT(seed, 30000);
+    EXPECT_EQ(Str(preview->GetTitle()), "Print Preview - seed " + std::to_string(seed));
+    EXPECT_EQ(Str(ui.seed->GetValue()), "-1");
+    EXPECT_EQ(preview->job().request.lists.size(), 2u);
+    expect_pages_equal_the_pdf(preview);
+}
+
+TEST_F(Print, an_empty_project_or_a_refused_row_opens_no_preview) {
+    wxTEST_DIALOG(gui_test::Click(ui.print),
+                  ExpectMessageBox("Please add a list to the current project!", "Message",
+                                   wxICON_INFORMATION, wxOK));
+    EXPECT_EQ(ui.notebook->GetSelection(), 0);
+    EXPECT_EQ(open_preview(), nullptr);
+
+    add_srs_row(frame, "A", "12x", "5", true);
+    ui.table->SelectRow(0);
+    wxTEST_DIALOG(gui_test::Click(ui.print), ExpectMessageWith({"Row 1", "\"A\""}));
+    EXPECT_EQ(open_preview(), nullptr);
+}
+
+TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
+    ui.seed->SetValue("99");
+    add_srs_row(frame, "Big", "1000000", "10", false);
+    ui.table->SelectRow(0);
+    gui_test::Click(ui.print);
+    ASSERT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
+    DocumentPrintout* printout = open_preview()->printout();
+    // The first page came without writing the rest.
+    EXPECT_TRUE(gui_test::WaitFor([&] { return printout->drawn_page() == 1; }));
+    EXPECT_FALSE(printout->drawn_sheet().empty());
+    const int last = printout->page_count();
+    EXPECT_EQ(last, 1000000 / 500); // 10 pt portrait: 500 entries a page
+
+    CancelProgress cancel;
+    EXPECT_TRUE(show_page(printout, last));
+    EXPECT_TRUE(cancel.cancelled);
+    EXPECT_EQ(Str(cancel.seen_title), "Print Preview");
+    EXPECT_EQ(printout->drawn_page(), last);
+    EXPECT_TRUE(printout->drawn_sheet().empty());
+}
+
+} // namespace

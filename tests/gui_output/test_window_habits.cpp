@@ -1,0 +1,285 @@
+// The habits of a desktop program: the title names the project file and
+// marks unsaved changes, Enter adds the list, the keyboard reaches every
+// button and command, a word says which row a list became, and the choices
+// of one run come back in the next.
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/config.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+#include "app/my_frame.h"
+#include "gui_test.h"
+#include "output_test.h"
+
+using gui_test::ExpectMessageBox;
+using gui_test::Str;
+using namespace output_test;
+
+namespace {
+
+bool TitleIs(MyFrame* frame, const std::string& title) {
+    return gui_test::WaitFor([&] { return Str(frame->GetTitle()) == title; }, 3000);
+}
+
+wxWindow* Window(wxWindow* root, int id) {
+    return window_controls::Find<wxWindow>(root, id);
+}
+
+class WindowHabits : public gui_test::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        answer_paths(frame, answers);
+    }
+    TempDir dir;
+    PathAnswers answers;
+};
+
+TEST_F(WindowHabits, the_title_follows_add_edit_save_and_load) {
+    EXPECT_TRUE(TitleIs(frame, "Marlowen"));
+    add_srs_row(frame, "A", "100", "5", true);
+    EXPECT_TRUE(TitleIs(frame, "Marlowen *"));
+
+    // The first save offers the project ID; later ones the project's file.
+    ui.project_id->SetValue("P1");
+    const std::string path = dir.file("P1.csv");
+    answers.paths = {path};
+    gui_test::Click(ui.save_project);
+    ASSERT_EQ(answers.questions.size(), 1u);
+    EXPECT_EQ(Str(answers.questions[0].default_name), "P1");
+    EXPECT_TRUE(TitleIs(frame, "Marlowen - P1.csv"));
+
+    ui.seed->SetValue("77");
+    EXPECT_TRUE(TitleIs(frame, "Marlowen - P1.csv *"));
+    answers.paths = {path};
+    gui_test::Click(ui.save_project);
+    ASSERT_EQ(answers.questions.size(), 2u);
+    EXPECT_EQ(Str(answers.questions[1].default_name), "P1.csv");
+    EXPECT_EQ(Str(answers.questions[1].default_dir) + "/", dir.file(""));
+    EXPECT_TRUE(TitleIs(frame, "Marlowen - P1.csv"));
+
+    // Loaded into an empty table, the file is the project; appended to rows
+    // already there, the user is told how many came (every row is in a
+    // file, so the project counts as saved).
+    MyFrame* second = gui_test::NewMainWindow();
+    PathAnswers second_answers;
+    answer_paths(second, second_answers);
+    const window_controls::Controls second_ui(second);
+    second_answers.paths = {path};
+    gui_test::Click(second_ui.load_project);
+    EXPECT_EQ(second_ui.table->GetNumberRows(), 1);
+    EXPECT_TRUE(TitleIs(second, "Marlowen - P1.csv"));
+    second_answers.paths = {path};
+    wxTEST_DIALOG(gui_test::Click(second_ui.load_project),
+                  ExpectMessageBox("1 row(s) from P1.csv were added after the 1 row(s) already in "
+                                   "the table.",
+                                   "Message", wxICON_INFORMATION, wxOK));
+    EXPECT_EQ(second_ui.table->GetNumberRows(), 2);
+    EXPECT_TRUE(TitleIs(second, "Marlowen - P1.csv"));
+    gui_test::DestroyWindow(second);
+}
+
+TEST_F(WindowHabits, enter_in_a_list_field_adds_the_list_and_the_page_names_its_row) {
+    const wxPoint add_at = ui.srs_add->GetPosition();
+    const wxPoint reset_at = ui.srs_reset->GetPosition();
+    ASSERT_TRUE(gui_test::TypeInto(ui.srs_list_id, "A1"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.srs_n, "40"));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 1; }));
+    EXPECT_EQ(Str(ui.table->GetCellValue(0, 0)), "A1");
+    EXPECT_EQ(Str(ui.table->GetCellValue(0, 2)), "40");
+    const wxStaticText* note = nullptr;
+    for (wxWindow* child : ui.srs_page->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            if (text->GetLabel().StartsWith("List "))
+                note = text;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(Str(note->GetLabel()), "List \"A1\" was added as row 1.");
+    ui.srs_page->Layout();
+    EXPECT_EQ(ui.srs_add->GetPosition(), add_at);
+    EXPECT_EQ(ui.srs_reset->GetPosition(), reset_at);
+
+    ui.notebook->SetSelection(1);
+    gui_test::Choose(ui.value_mode, 0);
+    ASSERT_TRUE(gui_test::TypeInto(ui.three_p_list_id, "B"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.three_p_kz, "12"));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 2; }));
+    EXPECT_EQ(Str(ui.table->GetCellValue(1, 1)), "3P");
+    EXPECT_EQ(Str(ui.table->GetCellValue(1, 3)), "12");
+
+    // Enter elsewhere adds nothing.
+    ASSERT_TRUE(gui_test::FocusOn(ui.project_id));
+    sim.Char(WXK_RETURN);
+    gui_test::WaitFor([] { return false; }, 200);
+    EXPECT_EQ(ui.table->GetNumberRows(), 2);
+}
+
+TEST_F(WindowHabits, adding_a_list_id_the_table_holds_asks_first) {
+    add_srs_row(frame, "A", "10", "5", true);
+    add_srs_row(frame, "B", "10", "5", true);
+    const char* question = "Row 1 already holds a list with the ID \"A\".\nAdd this list as well?";
+    wxTEST_DIALOG(add_srs_row(frame, "A", "20", "5", true),
+                  ExpectMessageBox(question, "Confirm", wxICON_QUESTION, wxNO));
+    EXPECT_EQ(ui.table->GetNumberRows(), 2);
+    wxTEST_DIALOG(add_three_p_row_kz(frame, "A", "20", "40", "12"),
+                  ExpectMessageBox(question, "Confirm", wxICON_QUESTION, wxYES));
+    ASSERT_EQ(ui.table->GetNumberRows(), 3);
+    EXPECT_EQ(Str(ui.table->GetCellValue(2, 1)), "3P");
+}
+
+TEST_F(WindowHabits, ctrl_s_ctrl_o_and_ctrl_g_press_save_load_and_generate) {
+    ui.project_id->SetValue("K");
+    ui.seed->SetValue("12");
+    add_srs_row(frame, "A", "30", "5", true);
+    ui.table->SelectRow(0);
+    ASSERT_TRUE(gui_test::FocusOn(ui.srs_n));
+    wxUIActionSimulator sim;
+    answers.paths = {dir.file("K.csv")};
+    sim.Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return answers.paths.empty(); }));
+    EXPECT_EQ(read_file(dir.file("K.csv")).substr(0, 9), "ProjectID");
+
+    answers.paths = {dir.file("K.rtf")};
+    sim.Char('g', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return answers.paths.empty(); }));
+    EXPECT_EQ(Str(ui.output_path->GetValue()), dir.file("K.rtf"));
+    EXPECT_TRUE(Window(frame, ID_OPEN_DOCUMENT)->IsEnabled());
+
+    answers.paths = {dir.file("K.csv")};
+    wxTEST_DIALOG(
+        {
+            sim.Char('o', wxMOD_CONTROL);
+            gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 2; });
+        },
+        ExpectMessageWith({"1 row(s) from K.csv"}));
+    EXPECT_EQ(ui.table->GetNumberRows(), 2);
+}
+
+TEST_F(WindowHabits, tab_reaches_every_button_of_the_list_and_output_pages) {
+    const auto reached = [&](wxWindow* start, int presses) {
+        std::vector<wxWindow*> seen;
+        EXPECT_TRUE(gui_test::FocusOn(start));
+        wxUIActionSimulator sim;
+        for (int i = 0; i < presses; ++i) {
+            wxWindow* before = wxWindow::FindFocus();
+            sim.Char(WXK_TAB);
+            gui_test::WaitFor([&] { return wxWindow::FindFocus() != before; }, 500);
+            seen.push_back(wxWindow::FindFocus());
+        }
+        return seen;
+    };
+    const auto holds = [](const std::vector<wxWindow*>& seen, wxWindow* window) {
+        return std::find(seen.begin(), seen.end(), window) != seen.end();
+    };
+    std::vector<wxWindow*> seen = reached(ui.srs_list_id, 8);
+    EXPECT_TRUE(holds(seen, ui.srs_add));
+    EXPECT_TRUE(holds(seen, ui.srs_reset));
+    ui.notebook->SetSelection(2);
+    seen = reached(ui.table, 3);
+    EXPECT_TRUE(holds(seen, ui.load_project));
+    EXPECT_TRUE(holds(seen, ui.save_project));
+    ui.notebook->SetSelection(3);
+    seen = reached(ui.font_size, 10);
+    EXPECT_TRUE(holds(seen, ui.generate_output));
+    EXPECT_TRUE(holds(seen, ui.print));
+}
+
+// A configuration file of the test's own, as the program's would be.
+class RememberedSettings : public ::testing::Test {
+protected:
+    void SetUp() override { use_file(); }
+    void TearDown() override { delete wxConfigBase::Set(nullptr); }
+    void use_file() {
+        delete wxConfigBase::Set(new wxFileConfig("Marlowen", wxEmptyString,
+                                                  dir.file("marlowen.conf"), wxEmptyString,
+                                                  wxCONFIG_USE_LOCAL_FILE));
+    }
+    TempDir dir;
+};
+
+TEST_F(RememberedSettings, a_first_start_has_the_defaults) {
+    MyFrame* frame = gui_test::NewMainWindow();
+    const window_controls::Controls ui(frame);
+    EXPECT_EQ(ui.page_layout->GetSelection(), 0);
+    EXPECT_EQ(ui.color_text->GetSelection(), 0);
+    EXPECT_EQ(ui.writing_space->GetSelection(), 0);
+    EXPECT_EQ(ui.font_size->GetSelection(), 1);
+    EXPECT_EQ(ui.obscure->GetSelection(), 0);
+    EXPECT_EQ(dynamic_cast<wxChoice*>(Window(frame, ID_PDF_PAPER))->GetSelection(), 0);
+    EXPECT_EQ(frame->GetSize(), frame->FromDIP(wxSize(465, 387)));
+    EXPECT_EQ(Str(frame->GetTitle()), "Marlowen");
+    gui_test::DestroyWindow(frame);
+}
+
+TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next_run) {
+    MyFrame* frame = gui_test::NewMainWindow();
+    {
+        const window_controls::Controls ui(frame);
+        gui_test::Choose(ui.page_layout, 1);
+        gui_test::Choose(ui.color_text, 1);
+        gui_test::Choose(ui.writing_space, 1);
+        gui_test::Choose(ui.font_size, 2);
+        gui_test::Choose(ui.obscure, 1);
+        auto* paper = dynamic_cast<wxChoice*>(Window(frame, ID_PDF_PAPER));
+        paper->SetSelection(2);
+        wxCommandEvent chosen(wxEVT_CHOICE, ID_PDF_PAPER);
+        chosen.SetInt(2);
+        chosen.SetEventObject(paper);
+        paper->ProcessWindowEvent(chosen);
+
+        PathAnswers answers;
+        answer_paths(frame, answers);
+        add_srs_row(frame, "A", "10", "5", true);
+        ui.project_id->SetValue("P");
+        answers.paths = {dir.file("P.csv")};
+        gui_test::Click(ui.save_project);
+        frame->SetSize(frame->FromDIP(wxSize(600, 500)));
+        frame->Move(40, 30);
+        gui_test::WaitFor([&] { return frame->GetPosition() == wxPoint(40, 30); });
+    }
+    const wxRect place = frame->GetRect();
+    wxWeakRef<wxWindow> alive(frame);
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Close(true);
+    gui_test::WaitFor([&] { return !alive; });
+
+    // The next run reads the file afresh.
+    use_file();
+    MyFrame* next = gui_test::NewMainWindow();
+    const window_controls::Controls ui(next);
+    EXPECT_EQ(ui.page_layout->GetSelection(), 1);
+    EXPECT_EQ(ui.color_text->GetSelection(), 1);
+    EXPECT_EQ(ui.writing_space->GetSelection(), 1);
+    EXPECT_EQ(ui.font_size->GetSelection(), 2);
+    EXPECT_EQ(ui.obscure->GetSelection(), 1);
+    EXPECT_EQ(dynamic_cast<wxChoice*>(Window(next, ID_PDF_PAPER))->GetSelection(), 2);
+    EXPECT_EQ(next->GetSize(), place.GetSize());
+    EXPECT_EQ(next->GetPosition(), place.GetPosition());
+    PathAnswers answers;
+    answer_paths(next, answers);
+    answers.paths = {"", ""};
+    gui_test::Click(ui.save_project);
+    gui_test::Click(ui.load_project);
+    ASSERT_EQ(answers.questions.size(), 2u);
+    // Each dialog its own folder: this run's loads have none yet.
+    EXPECT_EQ(Str(answers.questions[1].default_dir), "");
+    EXPECT_EQ(Str(answers.questions[0].default_dir) + "/", dir.file(""));
+    gui_test::DestroyWindow(next);
+
+    // A place on no screen attached now comes back centred on the main one.
+    wxConfigBase::Get(false)->Write("/Window/X", 90000);
+    MyFrame* moved = gui_test::NewMainWindow();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(screen.Contains(moved->GetPosition()));
+    gui_test::DestroyWindow(moved);
+}
+
+} // namespace

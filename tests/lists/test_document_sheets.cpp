@@ -1,0 +1,139 @@
+// Sheets found one at a time against the sheets of one whole run, which are
+// what the PDF draws: every sheet of documents whose lists end, start and
+// vanish in every way a document can (an SRS list without entries still has
+// its closing line, a 3P list without entries has no sheet).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lists/document.h"
+#include "lists/document_sheets.h"
+#include "lists/page_lines.h"
+
+namespace {
+
+DocumentRequest request_of(const std::vector<ListDefinition>& rows, const OutputOptions& options) {
+    DocumentRequest request;
+    request.project_id = "Sale 7";
+    request.seed = 4711;
+    request.options = options;
+    int row = 1;
+    for (const ListDefinition& cells : rows)
+        request.lists.push_back({row++, cells});
+    return request;
+}
+
+std::vector<TextPage> whole_run(const DocumentRequest& request, const PreparedDocument& prepared) {
+    std::vector<TextPage> sheets;
+    PageLinesSink lines([&](const TextPage& sheet) {
+        sheets.push_back(sheet);
+        return true;
+    });
+    bool cancelled = false;
+    EXPECT_TRUE(write_document_pages(lines, request, prepared, {}, cancelled));
+    lines.finish();
+    return sheets;
+}
+
+std::string text_of(const TextPage& sheet) {
+    std::string text;
+    for (const TextLine& line : sheet) {
+        for (const TextSpan& span : line.spans)
+            text += std::to_string(span.column) +
+                    (span.red    ? "r"
+                     : span.bold ? "b"
+                                 : "") +
+                    ":" + span.text + "|";
+        text += "\n";
+    }
+    return text;
+}
+
+const ListDefinition kSrsLong = {"A", "SRS", "1500", "7", "No", "", "", ""};
+const ListDefinition kSrsBlock = {"B", "SRS", "700", "5", "Yes", "", "", ""};
+const ListDefinition kSrsEmpty = {"E", "SRS", "0", "5", "Yes", "", "", ""};
+const ListDefinition kThreePLong = {"C", "3P", "900", "40", "", "1000", "20", "25"};
+const ListDefinition kThreePEmpty = {"F", "3P", "0", "40", "", "1000", "20", "25"};
+const ListDefinition kThreePOne = {"G", "3P", "3", "40", "", "1000", "20", "25"};
+
+struct SheetCase {
+    const char* name;
+    std::vector<ListDefinition> rows;
+    OutputOptions options;
+};
+
+const SheetCase kCases[] = {
+    {"mixed_portrait", {kSrsLong, kThreePEmpty, kSrsEmpty, kThreePLong, kSrsBlock}, {}},
+    {"mixed_landscape_8pt_no_space",
+     {kThreePLong, kSrsEmpty, kSrsLong, kThreePOne},
+     {1, 1, 1, 0, 1}},
+    {"empty_lists_first", {kThreePEmpty, kThreePEmpty, kThreePOne, kSrsEmpty}, {0, 0, 0, 2, 0}},
+    {"only_an_empty_3p_list", {kThreePEmpty}, {}},
+};
+
+TEST(document_sheets, every_sheet_alone_equals_the_whole_runs_sheet) {
+    for (const SheetCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DocumentRequest request = request_of(c.rows, c.options);
+        PreparedDocument prepared;
+        ASSERT_EQ(prepare_document(request, prepared), "");
+        const std::vector<TextPage> expected = whole_run(request, prepared);
+        ASSERT_EQ(document_sheet_count(request, prepared), static_cast<int64_t>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            bool cancelled = true;
+            const std::vector<TextPage> one =
+                document_sheets(request, prepared, static_cast<int64_t>(i), 1, {}, cancelled);
+            EXPECT_FALSE(cancelled);
+            ASSERT_EQ(one.size(), 1u) << "sheet " << i;
+            EXPECT_EQ(text_of(one[0]), text_of(expected[i])) << "sheet " << i;
+        }
+        // Past the end there is nothing; a run across the end stops there.
+        bool cancelled = false;
+        EXPECT_TRUE(document_sheets(request, prepared, static_cast<int64_t>(expected.size()), 3, {},
+                                    cancelled)
+                        .empty());
+        if (!expected.empty()) {
+            const std::vector<TextPage> tail =
+                document_sheets(request, prepared, 0, 1000, {}, cancelled);
+            ASSERT_EQ(tail.size(), expected.size());
+            EXPECT_EQ(text_of(tail.back()), text_of(expected.back()));
+        }
+    }
+}
+
+TEST(document_sheets, the_cache_walks_forward_and_back_through_runs_of_sheets) {
+    const DocumentRequest request = request_of({kSrsLong, kThreePLong, kSrsEmpty}, {});
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    const std::vector<TextPage> expected = whole_run(request, prepared);
+    SheetCache cache(request, prepared, 3);
+    ASSERT_EQ(cache.sheet_count(), static_cast<int64_t>(expected.size()));
+    std::vector<int64_t> order;
+    for (int64_t i = 0; i < cache.sheet_count(); ++i)
+        order.push_back(i);
+    for (int64_t i = cache.sheet_count() - 1; i >= 0; i -= 2)
+        order.push_back(i);
+    for (int64_t i : order) {
+        const TextPage* sheet = cache.sheet(i);
+        ASSERT_NE(sheet, nullptr) << i;
+        EXPECT_EQ(text_of(*sheet), text_of(expected[static_cast<size_t>(i)])) << i;
+    }
+    EXPECT_EQ(cache.sheet(cache.sheet_count()), nullptr);
+    EXPECT_EQ(cache.sheet(-1), nullptr);
+}
+
+TEST(document_sheets, a_progress_callback_that_says_stop_gives_no_sheet) {
+    const DocumentRequest request = request_of({kSrsLong, kSrsLong}, {});
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    bool cancelled = false;
+    const auto stop = [](int64_t, int64_t) { return false; };
+    EXPECT_TRUE(document_sheets(request, prepared, 5, 1, stop, cancelled).empty());
+    EXPECT_TRUE(cancelled);
+    SheetCache cache(request, prepared, 4);
+    EXPECT_EQ(cache.sheet(5, stop), nullptr);
+    EXPECT_NE(cache.sheet(5), nullptr);
+}
+
+} // namespace
