@@ -12,6 +12,7 @@
 #include "app/my_frame.h"
 #include "app/output_preview_ui.h"
 #include "app/path_text_ui.h"
+#include "app/printout_ui.h"
 #include "app/settings_ui.h"
 #include "lists/document.h"
 #include "lists/output_run.h"
