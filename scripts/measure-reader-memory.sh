@@ -7,7 +7,7 @@
 # Needs about 1.1 GB of free space in $TMPDIR (or /tmp) and GNU time.
 set -eu
 
-CLI=${1:-build-core/src/cli/marlowen-cli}
+CLI=${1:-build/src/cli/marlowen-cli}
 [ -x "$CLI" ] || { echo "no marlowen-cli at $CLI (build first)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 2; }
 
