@@ -31,14 +31,22 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The project file read as the window's "Load Project" reads it: empty when
+// it holds lists, else why it gives none.
+std::string load_lists(const std::string& file, LoadedProject& loaded) {
+    loaded = load_project_file(file);
+    if (!loaded.refusal.empty())
+        return loaded.refusal;
+    if (loaded.rows.empty())
+        return file + ": no lists";
+    return {};
+}
+
 int run(const CliOptions& options) {
     const std::string& file = options.project_file;
-    // Read as the window's "Load Project" reads it.
-    LoadedProject loaded = load_project_file(file);
-    if (!loaded.refusal.empty())
-        return fail(loaded.refusal);
-    if (loaded.rows.empty())
-        return fail(file + ": no lists");
+    LoadedProject loaded;
+    if (const std::string problem = load_lists(file, loaded); !problem.empty())
+        return fail(problem);
 
     // What a fresh window shows after loading the file.
     DocumentRequest request;
@@ -102,11 +110,9 @@ int usage_error(const std::string& error, const char* usage_line, const std::str
 
 int run_plan(const PlanCliOptions& options) {
     const std::string& file = options.project_file;
-    LoadedProject loaded = load_project_file(file);
-    if (!loaded.refusal.empty())
-        return fail(loaded.refusal);
-    if (loaded.rows.empty())
-        return fail(file + ": no lists");
+    LoadedProject loaded;
+    if (const std::string problem = load_lists(file, loaded); !problem.empty())
+        return fail(problem);
     if (options.cv_percent && !plan_error_available())
         return fail("this build cannot compute sampling errors (--cv)");
     PlanRequest request;

@@ -1,11 +1,38 @@
 #include "common/whole_file.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Reads what is left of `fd` onto `bytes`: the errno of a failed read, or 0.
+// Stops with `over` set where the bytes would pass `limit`.
+int read_rest(int fd, std::string& bytes, uint64_t limit, bool& over) {
+    over = false;
+    char chunk[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            over = true;
+            return 0;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+} // namespace
 
 std::optional<std::string> read_whole_file(const std::string& path, int* err) {
     const auto failed = [err](int error) -> std::optional<std::string> {
@@ -21,21 +48,11 @@ std::optional<std::string> read_whole_file(const std::string& path, int* err) {
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[1 << 16];
-    while (true) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno; // a folder gives EISDIR here
-            ::close(fd);
-            return failed(error);
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
+    bool over = false;
+    const int error = read_rest(fd, bytes, std::numeric_limits<uint64_t>::max(), over);
     ::close(fd);
+    if (error)
+        return failed(error); // a folder gives EISDIR here
     return bytes;
 }
 
@@ -80,23 +97,15 @@ std::optional<std::string> read_input_file(const std::string& path, uint64_t lim
         return refuse(too_large);
     std::string bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[1 << 16];
-    while (true) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failure.err = errno;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() + static_cast<size_t>(n) > limit)
-            return refuse(too_large);
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
+    bool over = false;
+    const int error = read_rest(fd, bytes, limit, over);
+    // A file that grows while it is read is held to the same limit.
+    if (over)
+        return refuse(too_large);
     ::close(fd);
+    if (error) {
+        failure.err = error;
+        return std::nullopt;
+    }
     return bytes;
 }

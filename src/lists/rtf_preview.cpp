@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text_encoding.h"
+#include "lists/rtf_text.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ struct GroupState {
     bool red = false;
     bool skip = false; // a destination such as the font or colour table
 };
-
-int hex_value(int c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // One byte of the document's text: a byte beyond ASCII is a character of
 // code page 1252, as the document's head declares.
@@ -121,8 +112,8 @@ private:
             state().skip = true;
             break;
         case '\'': {
-            const int high = hex_value(m_in.get());
-            const int low = hex_value(m_in.get());
+            const int high = rtf_hex_digit(m_in.get());
+            const int low = rtf_hex_digit(m_in.get());
             if (high >= 0 && low >= 0)
                 text(to_utf8_lenient(std::string(1, static_cast<char>(high * 16 + low))));
             break;

@@ -54,3 +54,13 @@ std::string rtf_escape(const std::string& text) {
     }
     return out;
 }
+
+int rtf_hex_digit(int c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

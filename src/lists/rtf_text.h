@@ -8,3 +8,6 @@
 // number), control characters as \'xx so no line end enters the document.
 // Plain printable ASCII comes back unchanged.
 std::string rtf_escape(const std::string& text);
+
+// The value of a hexadecimal digit (as in \'xx), or -1.
+int rtf_hex_digit(int c);

@@ -12,6 +12,7 @@
 #include "lists/list_pages.h"
 #include "lists/parse_list.h"
 #include "lists/ranmar.h"
+#include "lists/rtf_text.h"
 #include "lists/srs_selection.h"
 #include "lists/srs_writer.h"
 #include "lists/three_p_writer.h"
@@ -46,16 +47,6 @@ void append_byte(std::string& line, unsigned char byte) {
         line += static_cast<char>(byte);
     else
         line += to_utf8_lenient(std::string(1, static_cast<char>(byte)));
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // ---- Pages as the writers lay them out --------------------------------------
@@ -624,8 +615,8 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             continue;
         }
         if (d == '\'') {
-            const int high = at + 3 < size ? hex_digit(bytes[at + 2]) : -1;
-            const int low = at + 3 < size ? hex_digit(bytes[at + 3]) : -1;
+            const int high = at + 3 < size ? rtf_hex_digit(bytes[at + 2]) : -1;
+            const int low = at + 3 < size ? rtf_hex_digit(bytes[at + 3]) : -1;
             if (high < 0 || low < 0)
                 return refuse("a broken \\' escape");
             append_byte(line, static_cast<unsigned char>(high * 16 + low));
