@@ -56,126 +56,114 @@ bool parse_percent(const std::string& text, double& value) {
     return errno == 0 && *end == '\0' && std::isfinite(value) && value > 0 && value <= 1000;
 }
 
+// Reads the arguments of plan or verify: the command's one file name
+// (`what` names it in messages), "--" after which every argument is a name,
+// --help, and each option, which `option(i)` reads (taking the value after
+// it where it has one) and answers with "" or what is wrong with it.
+template <typename Option>
+CommandAction read_arguments(const std::vector<std::string>& args, std::string& name,
+                             const std::string& what, std::string& error, const Option& option) {
+    bool have_name = false, options_ended = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
+            if (have_name)
+                error = "more than one " + what + " given ('" + name + "', '" + arg + "')";
+            else if (arg.empty())
+                error = "the " + what + " name is empty";
+            if (!error.empty())
+                return CommandAction::UsageError;
+            name = arg;
+            have_name = true;
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--help" || arg == "-h") {
+            return CommandAction::Help;
+        } else {
+            error = option(i);
+            if (!error.empty())
+                return CommandAction::UsageError;
+        }
+    }
+    if (!have_name) {
+        error = "no " + what + " given";
+        return CommandAction::UsageError;
+    }
+    return CommandAction::Run;
+}
+
 } // namespace
 
 PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
     PlanCliParse parse;
     PlanCliOptions& o = parse.options;
-    const auto fail = [&parse](const std::string& message) {
-        parse.action = CommandAction::UsageError;
-        parse.error = message;
-        return parse;
-    };
-    bool have_file = false, options_ended = false;
     std::vector<std::string> seen;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
-            if (have_file)
-                return fail("more than one project file given ('" + o.project_file + "', '" + arg +
-                            "')");
-            if (arg.empty())
-                return fail("the project file name is empty");
-            o.project_file = arg;
-            have_file = true;
-            continue;
-        }
-        if (arg == "--") {
-            options_ended = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            parse.action = CommandAction::Help;
-            return parse;
-        }
-        ValuedArgument v;
-        std::string error;
-        static const char* const kNames[] = {"--rows", "--layout",     "--font",  "--writing-space",
-                                             "--cv",   "--confidence", "--format"};
-        const std::string name = arg.substr(0, arg.find('='));
-        if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
-            return fail("unknown option '" + arg + "'");
-        if (!take_value(args, i, v, error))
-            return fail(error);
-        if (std::find(seen.begin(), seen.end(), v.name) != seen.end())
-            return fail("option '" + v.name + "' given more than once");
-        seen.push_back(v.name);
-        bool ok = true;
-        OutputOptions& out = o.output_options;
-        if (v.name == "--rows") {
-            // The writing command's parser knows the row lists.
-            const CliParse rows = parse_cli_options({"x", "-o", "-", "--rows", v.value});
-            ok = rows.action == CliAction::Run;
-            o.rows = rows.options.rows;
-        } else if (v.name == "--layout") {
-            ok = choose(v.value, {{"portrait", 0}, {"landscape", 1}}, out.page_layout);
-        } else if (v.name == "--font") {
-            ok = choose(v.value, {{"8", 0}, {"10", 1}, {"12", 2}}, out.font_size);
-        } else if (v.name == "--writing-space") {
-            ok = choose(v.value, {{"yes", 0}, {"no", 1}}, out.writing_space);
-        } else if (v.name == "--cv") {
-            double cv = 0;
-            ok = parse_percent(v.value, cv);
-            o.cv_percent = cv;
-        } else if (v.name == "--confidence") {
-            ok = choose(v.value, {{"90", 90}, {"95", 95}}, o.confidence);
-        } else if (v.name == "--format") {
-            int csv = 0;
-            ok = choose(v.value, {{"text", 0}, {"csv", 1}}, csv);
-            o.csv = csv == 1;
-        }
-        if (!ok)
-            return fail("invalid value '" + v.value + "' for option '" + v.name + "'");
-    }
-    if (!have_file)
-        return fail("no project file given");
-    parse.action = CommandAction::Run;
+    parse.action = read_arguments(
+        args, o.project_file, "project file", parse.error, [&](size_t& i) -> std::string {
+            const std::string& arg = args[i];
+            ValuedArgument v;
+            std::string error;
+            static const char* const kNames[] = {"--rows",          "--layout", "--font",
+                                                 "--writing-space", "--cv",     "--confidence",
+                                                 "--format"};
+            const std::string name = arg.substr(0, arg.find('='));
+            if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
+                return "unknown option '" + arg + "'";
+            if (!take_value(args, i, v, error))
+                return error;
+            if (std::find(seen.begin(), seen.end(), v.name) != seen.end())
+                return "option '" + v.name + "' given more than once";
+            seen.push_back(v.name);
+            bool ok = true;
+            OutputOptions& out = o.output_options;
+            if (v.name == "--rows") {
+                // The writing command's parser knows the row lists.
+                const CliParse rows = parse_cli_options({"x", "-o", "-", "--rows", v.value});
+                ok = rows.action == CliAction::Run;
+                o.rows = rows.options.rows;
+            } else if (v.name == "--layout") {
+                ok = choose(v.value, {{"portrait", 0}, {"landscape", 1}}, out.page_layout);
+            } else if (v.name == "--font") {
+                ok = choose(v.value, {{"8", 0}, {"10", 1}, {"12", 2}}, out.font_size);
+            } else if (v.name == "--writing-space") {
+                ok = choose(v.value, {{"yes", 0}, {"no", 1}}, out.writing_space);
+            } else if (v.name == "--cv") {
+                double cv = 0;
+                ok = parse_percent(v.value, cv);
+                o.cv_percent = cv;
+            } else if (v.name == "--confidence") {
+                ok = choose(v.value, {{"90", 90}, {"95", 95}}, o.confidence);
+            } else if (v.name == "--format") {
+                int csv = 0;
+                ok = choose(v.value, {{"text", 0}, {"csv", 1}}, csv);
+                o.csv = csv == 1;
+            }
+            if (!ok)
+                return "invalid value '" + v.value + "' for option '" + v.name + "'";
+            return {};
+        });
     return parse;
 }
 
 VerifyCliParse parse_verify_options(const std::vector<std::string>& args) {
     VerifyCliParse parse;
     VerifyCliOptions& o = parse.options;
-    const auto fail = [&parse](const std::string& message) {
-        parse.action = CommandAction::UsageError;
-        parse.error = message;
-        return parse;
-    };
-    bool have_document = false, options_ended = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
-            if (have_document)
-                return fail("more than one document given ('" + o.document + "', '" + arg + "')");
-            if (arg.empty())
-                return fail("the document name is empty");
-            o.document = arg;
-            have_document = true;
-            continue;
-        }
-        if (arg == "--") {
-            options_ended = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            parse.action = CommandAction::Help;
-            return parse;
-        }
-        if (arg.substr(0, arg.find('=')) != "--project")
-            return fail("unknown option '" + arg + "'");
-        ValuedArgument v;
-        std::string error;
-        if (!take_value(args, i, v, error))
-            return fail(error);
-        if (o.project_file)
-            return fail("option '--project' given more than once");
-        if (v.value.empty())
-            return fail("invalid value '' for option '--project'");
-        o.project_file = v.value;
-    }
-    if (!have_document)
-        return fail("no document given");
-    parse.action = CommandAction::Run;
+    parse.action =
+        read_arguments(args, o.document, "document", parse.error, [&](size_t& i) -> std::string {
+            const std::string& arg = args[i];
+            if (arg.substr(0, arg.find('=')) != "--project")
+                return "unknown option '" + arg + "'";
+            ValuedArgument v;
+            std::string error;
+            if (!take_value(args, i, v, error))
+                return error;
+            if (o.project_file)
+                return "option '--project' given more than once";
+            if (v.value.empty())
+                return "invalid value '' for option '--project'";
+            o.project_file = v.value;
+            return {};
+        });
     return parse;
 }
 
