@@ -57,7 +57,8 @@ struct RtfForm {
 void PageBuffer::grow(size_t length) {
     const size_t capacity = std::max(m_size + length, 2 * m_capacity + 4096);
     auto data = std::make_unique<char[]>(capacity);
-    std::memcpy(data.get(), m_data.get(), m_size);
+    if (m_size > 0) // the first growth has nothing to copy, and no buffer to copy from
+        std::memcpy(data.get(), m_data.get(), m_size);
     m_data = std::move(data);
     m_capacity = capacity;
 }
