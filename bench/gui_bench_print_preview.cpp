@@ -77,7 +77,7 @@ void print_preview_last_page(benchmark::State& state) {
     gui_bench::click(ui.print);
     DocumentPreviewFrame* preview = open_preview();
     gui_bench::settle(preview);
-    wxPrintPreview* print_preview = preview->printout()->GetPreview();
+    wxPrintPreviewBase* print_preview = preview->preview();
     const int last = preview->printout()->page_count();
     for (auto _ : state) {
         state.PauseTiming();

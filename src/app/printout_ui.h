@@ -52,6 +52,9 @@ public:
                          std::shared_ptr<const PrintJob> job);
     const PrintJob& job() const { return *m_job; }
     DocumentPrintout* printout() const;
+    // The preview itself. (A printout's own GetPreview gives the platform's
+    // preview object, which is no wxPrintPreview, as that type.)
+    wxPrintPreviewBase* preview() const { return m_printPreview; }
 
 private:
     std::shared_ptr<const PrintJob> m_job;

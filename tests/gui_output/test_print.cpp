@@ -35,8 +35,9 @@ void close_preview(DocumentPreviewFrame* preview) {
 
 // Turns the preview to `page` and waits until it has drawn it, as the
 // preview does when its canvas is painted.
-bool show_page(DocumentPrintout* printout, int page) {
-    wxPrintPreview* preview = printout->GetPreview();
+bool show_page(DocumentPreviewFrame* frame, int page) {
+    DocumentPrintout* printout = frame->printout();
+    wxPrintPreviewBase* preview = frame->preview();
     if (!preview->SetCurrentPage(page))
         return false;
     preview->GetCanvas()->Refresh();
@@ -88,7 +89,7 @@ protected:
         EXPECT_EQ(printout->page_count(), static_cast<int>(expected.size()));
         // Backwards, so that every page is drawn afresh.
         for (int page = printout->page_count(); page >= 1; --page) {
-            ASSERT_TRUE(show_page(printout, page)) << page;
+            ASSERT_TRUE(show_page(preview, page)) << page;
             EXPECT_EQ(text_of(printout->drawn_sheet()),
                       text_of(expected[static_cast<size_t>(page - 1)]))
                 << "page " << page;
@@ -121,9 +122,8 @@ TEST_F(Print, the_button_previews_the_selected_lists_page_for_page_as_the_pdf) {
     EXPECT_EQ(job.request.lists[1].cells[COL_LIST_ID], "C");
     EXPECT_EQ(Str(preview->GetTitle()), "Print Preview - Sale 7 - seed 4711");
     // The page setup starts in the layout's orientation.
-    EXPECT_EQ(
-        preview->printout()->GetPreview()->GetPrintDialogData().GetPrintData().GetOrientation(),
-        wxLANDSCAPE);
+    EXPECT_EQ(preview->preview()->GetPrintDialogData().GetPrintData().GetOrientation(),
+              wxLANDSCAPE);
     expect_pages_equal_the_pdf(preview);
     // Nothing was written and nothing on the page changed.
     EXPECT_EQ(Str(ui.output_path->GetValue()), "");
@@ -171,7 +171,8 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     ui.table->SelectRow(0);
     gui_test::Click(ui.print);
     ASSERT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
-    DocumentPrintout* printout = open_preview()->printout();
+    DocumentPreviewFrame* preview = open_preview();
+    DocumentPrintout* printout = preview->printout();
     // The first page came without writing the rest.
     EXPECT_TRUE(gui_test::WaitFor([&] { return printout->drawn_page() == 1; }));
     EXPECT_FALSE(printout->drawn_sheet().empty());
@@ -179,7 +180,7 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     EXPECT_EQ(last, 1000000 / 500); // 10 pt portrait: 500 entries a page
 
     CancelProgress cancel;
-    EXPECT_TRUE(show_page(printout, last));
+    EXPECT_TRUE(show_page(preview, last));
     EXPECT_TRUE(cancel.cancelled);
     EXPECT_EQ(Str(cancel.seen_title), "Print Preview");
     EXPECT_EQ(printout->drawn_page(), last);
