@@ -111,11 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Now and then the PDF form, of fewer entries: drawing sheets is slow.
     if (in.ConsumeIntegralInRange(0, 3) == 0) {
         request.format = DocumentFormat::Pdf;
-        for (DocumentList& list : request.lists) {
+        ListRows capped;
+        for (DocumentList list : request.lists) {
             int32_t n = 0;
             if (parse_cell_int(list.cells[COL_N], n) && n > kLargestPdfN)
                 list.cells[COL_N] = std::to_string(n % kLargestPdfN);
+            capped.push_back(list);
         }
+        request.lists = std::move(capped);
     }
 
     const std::string refusal = check_document(request);
