@@ -234,9 +234,11 @@ else
 fi
 
 step "Linux marlowen-cli, the reference for the Windows one (build-windows/linux)"
-cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_BUILD_GUI=OFF \
-    -DMARLOWEN_BUILD_TESTS=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_SANITIZE=OFF >/dev/null
-cmake --build "$out/linux" -j "$JOBS" --target marlowen-cli
+# With the system's own libraries: the search path set above is the Windows one.
+env -u PKG_CONFIG_LIBDIR cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release \
+    -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF \
+    -DMARLOWEN_SANITIZE=OFF >/dev/null
+env -u PKG_CONFIG_LIBDIR cmake --build "$out/linux" -j "$JOBS" --target marlowen-cli
 
 step "Cross-build for Windows (build-windows/app)"
 # {fmt} is used header-only: Debian's headers (libfmt-dev) in a folder of
