@@ -65,7 +65,10 @@ if [ "$FUZZ_SECONDS" -gt 0 ]; then
             cp -R "fuzz/corpus/$name/." "$corpus/"
         fi
         log="build-fuzz/$name.log"
-        if ! "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
+        # The PDF form loads fontconfig, whose configuration the leak checker
+        # counts as leaked (see the suppressions the tests use).
+        if ! LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan_suppressions.txt" \
+            "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
             -artifact_prefix="build-fuzz/$name-" "$corpus" >"$log" 2>&1; then
             tail -n 80 "$log"
             echo "$name failed; the input that broke it is in build-fuzz/$name-*" >&2
