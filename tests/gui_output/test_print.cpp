@@ -13,6 +13,7 @@
 #include "lists/document.h"
 #include "lists/page_lines.h"
 #include "output_test.h"
+#include "sheet_text.h"
 
 using gui_test::ExpectMessageBox;
 using gui_test::Str;
@@ -47,29 +48,7 @@ bool show_page(DocumentPreviewFrame* frame, int page) {
 
 // The sheets one whole run gives the PDF for the preview's request.
 std::vector<TextPage> pdf_sheets(const PrintJob& job) {
-    std::vector<TextPage> sheets;
-    PageLinesSink lines([&](const TextPage& sheet) {
-        sheets.push_back(sheet);
-        return true;
-    });
-    bool cancelled = false;
-    EXPECT_TRUE(write_document_pages(lines, job.request, job.prepared, {}, cancelled));
-    lines.finish();
-    return sheets;
-}
-
-std::string text_of(const TextPage& sheet) {
-    std::string text;
-    for (const TextLine& line : sheet) {
-        for (const TextSpan& span : line.spans)
-            text += std::to_string(span.column) +
-                    (span.red    ? "r"
-                     : span.bold ? "b"
-                                 : "") +
-                    ":" + span.text + "|";
-        text += "\n";
-    }
-    return text;
+    return whole_run_sheets(job.request, job.prepared);
 }
 
 class Print : public gui_test::MainWindowTest {

@@ -10,6 +10,7 @@
 #include "lists/document.h"
 #include "lists/document_sheets.h"
 #include "lists/page_lines.h"
+#include "sheet_text.h"
 
 namespace {
 
@@ -22,32 +23,6 @@ DocumentRequest request_of(const std::vector<ListDefinition>& rows, const Output
     for (const ListDefinition& cells : rows)
         request.lists.push_back({row++, cells});
     return request;
-}
-
-std::vector<TextPage> whole_run(const DocumentRequest& request, const PreparedDocument& prepared) {
-    std::vector<TextPage> sheets;
-    PageLinesSink lines([&](const TextPage& sheet) {
-        sheets.push_back(sheet);
-        return true;
-    });
-    bool cancelled = false;
-    EXPECT_TRUE(write_document_pages(lines, request, prepared, {}, cancelled));
-    lines.finish();
-    return sheets;
-}
-
-std::string text_of(const TextPage& sheet) {
-    std::string text;
-    for (const TextLine& line : sheet) {
-        for (const TextSpan& span : line.spans)
-            text += std::to_string(span.column) +
-                    (span.red    ? "r"
-                     : span.bold ? "b"
-                                 : "") +
-                    ":" + span.text + "|";
-        text += "\n";
-    }
-    return text;
 }
 
 const ListDefinition kSrsLong = {"A", "SRS", "1500", "7", "No", "", "", ""};
@@ -78,7 +53,7 @@ TEST(document_sheets, every_sheet_alone_equals_the_whole_runs_sheet) {
         const DocumentRequest request = request_of(c.rows, c.options);
         PreparedDocument prepared;
         ASSERT_EQ(prepare_document(request, prepared), "");
-        const std::vector<TextPage> expected = whole_run(request, prepared);
+        const std::vector<TextPage> expected = whole_run_sheets(request, prepared);
         ASSERT_EQ(document_sheet_count(request, prepared), static_cast<int64_t>(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i) {
             bool cancelled = true;
@@ -106,7 +81,7 @@ TEST(document_sheets, the_cache_walks_forward_and_back_through_runs_of_sheets) {
     const DocumentRequest request = request_of({kSrsLong, kThreePLong, kSrsEmpty}, {});
     PreparedDocument prepared;
     ASSERT_EQ(prepare_document(request, prepared), "");
-    const std::vector<TextPage> expected = whole_run(request, prepared);
+    const std::vector<TextPage> expected = whole_run_sheets(request, prepared);
     SheetCache cache(request, prepared, 3);
     ASSERT_EQ(cache.sheet_count(), static_cast<int64_t>(expected.size()));
     std::vector<int64_t> order;
