@@ -14,39 +14,45 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-rank() {
-    case "$1" in
-    common) echo 0 ;;
-    project) echo 1 ;;
-    lists | help) echo 2 ;;
-    cli) echo 3 ;;
-    app) echo 4 ;;
-    *) echo 99 ;;
-    esac
-}
+# Folder and its floor; a folder may include only folders on lower floors.
+RANKS="common=0 project=1 lists=2 help=2 cli=3 app=4"
 
 status=0
-for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
-    folder=$(echo "$file" | cut -d/ -f2)
-    if [ "$folder" != app ]; then
-        case "$file" in
-        *_ui.h | *_ui.cpp)
-            echo "check-layering: $file is window code outside src/app/" >&2
-            status=1
-            ;;
-        esac
-        if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](wx/|[^">]*_ui\.h)' "$file"; then
-            echo "check-layering: $file is core code but includes window code (above)" >&2
-            status=1
-        fi
-    fi
-    own=$(rank "$folder")
-    for used in $(sed -nE 's@^[[:space:]]*#[[:space:]]*include[[:space:]]*"([a-z_]+)/.*@\1@p' "$file" | sort -u); do
-        [ "$used" = "$folder" ] && continue
-        if [ "$(rank "$used")" -ge "$own" ]; then
-            echo "check-layering: $file (in $folder/) includes $used/, which is not below it" >&2
-            status=1
-        fi
-    done
+for file in $(find src -path src/app -prune -o \( -name '*_ui.h' -o -name '*_ui.cpp' \) -print | sort); do
+    echo "check-layering: $file is window code outside src/app/" >&2
+    status=1
 done
+
+# One pass over every file: a process per file or include made this check
+# the slowest test of the suite.
+find src -name '*.h' -o -name '*.cpp' | sort | xargs awk -v ranks="$RANKS" '
+BEGIN {
+    n = split(ranks, pairs, " ")
+    for (i = 1; i <= n; i++) {
+        split(pairs[i], kv, "=")
+        rank[kv[1]] = kv[2]
+    }
+    status = 0
+}
+function floor_of(folder) { return (folder in rank) ? rank[folder] : 99 }
+FNR == 1 {
+    split(FILENAME, parts, "/")
+    folder = parts[2]
+}
+/^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+    if (folder != "app" && $0 ~ /^[ \t]*#[ \t]*include[ \t]*[<"](wx\/|[^">]*_ui\.h)/) {
+        print FILENAME ":" FNR ":" $0
+        print "check-layering: " FILENAME " is core code but includes window code (above)" > "/dev/stderr"
+        status = 1
+    }
+    if (match($0, /"[a-z_]+\//)) {
+        used = substr($0, RSTART + 1, RLENGTH - 2)
+        if (used != folder && floor_of(used) >= floor_of(folder)) {
+            print "check-layering: " FILENAME " (in " folder "/) includes " used "/, which is not below it" > "/dev/stderr"
+            status = 1
+        }
+    }
+}
+END { exit status }
+' || status=1
 exit $status
