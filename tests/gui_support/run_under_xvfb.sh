@@ -1,8 +1,36 @@
 #!/bin/sh
 # Runs a GUI test program on a virtual display of its own, so the tests pass
-# the same on a desktop and on a machine without any display.
-if command -v xvfb-run >/dev/null 2>&1; then
-    exec env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1600x1200x24" "$@"
+# the same on a desktop and on a machine without any display, and several
+# test programs can run side by side.
+#
+#   run_under_xvfb.sh program [arguments...]
+set -u
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb not found: install the xvfb package (the README's test command does)." >&2
+    exit 1
 fi
-echo "xvfb-run not found: install the xvfb package (the README's test command does)." >&2
-exit 1
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb chooses a free display itself and names it on the pipe: two servers
+# started at once never race for one number, as xvfb-run -a's guess can.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+display=""
+read -r display <"$work/display" || true
+if [ -z "$display" ]; then
+    echo "run_under_xvfb: Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+
+DISPLAY=":$display" NO_AT_BRIDGE=1 "$@"
