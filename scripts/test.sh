@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds Marlowen and runs every test: unit, command-line and window tests,
 # then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzzer for a minute. Works from a fresh Debian 12 clone.
+# then the fuzzers for a minute each. Works from a fresh Debian 12 clone.
 #
 #   JOBS=2          parallel build jobs
 #   FUZZ_SECONDS=60 how long each fuzzer runs (0 skips fuzzing)
@@ -23,59 +23,77 @@ scripts/install-deps.sh test
 step "Format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
+# Where the machine keeps a compiler cache between runs, the builds use it
+# (the precompiled header's compiles are cached only with these sloppiness
+# settings); a fresh machine without ccache builds everything.
+launcher=""
+if command -v ccache >/dev/null 2>&1; then
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+fi
+
 step "Build (build/)"
 # The core library, marlowen-cli and the core tests are compiled without any
 # of the toolkit's include paths, so a window include in the core fails here;
-# a test checks the headers the build never compiles.
+# a test checks the headers the build never compiles. The benchmarks are left
+# to the command that runs them (README), as nothing here would.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=ON \
-    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=ON -DMARLOWEN_SANITIZE=OFF \
-    -DMARLOWEN_WERROR=ON
+    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_SANITIZE=OFF \
+    -DMARLOWEN_WERROR=ON $launcher
 cmake --build build -j "$JOBS"
 
 step "Tests"
-(cd build && ctest --output-on-failure -j "$JOBS" -E '^gui_')
-# Serially: window tests each start their own Xvfb server.
-(cd build && ctest --output-on-failure -R '^gui_')
+# Window tests wait on their displays most of the time, so twice as many
+# tests run at once as there are build jobs.
+(cd build && ctest --output-on-failure -j "$((JOBS * 2))")
 
+# One clang tree serves the sanitizer tests and the fuzzers: the code is
+# compiled once, with the coverage the fuzzers need, which the tests ignore.
+if [ "$FUZZ_SECONDS" -gt 0 ]; then fuzzers=ON; else fuzzers=OFF; fi
 step "Sanitizer build and tests (build-sanitize/)"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARLOWEN_SANITIZE=ON \
-    -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DMARLOWEN_SANITIZE=ON \
+    -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
+    -DMARLOWEN_BUILD_FUZZERS=$fuzzers $launcher
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
 # GTK and fontconfig keep caches until exit that the leak checker reports as
-# leaks; the window tests still run under every other check, one at a time.
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -R '^gui_')
+# leaks; the window tests still run under every other check.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$((JOBS * 2))" -R '^gui_')
 
 if [ "$FUZZ_SECONDS" -gt 0 ]; then
-    step "Fuzz build (build-fuzz/)"
-    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-        -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=OFF -DMARLOWEN_BUILD_BENCHMARKS=OFF \
-        -DMARLOWEN_BUILD_FUZZERS=ON
-    cmake --build build-fuzz -j "$JOBS"
-    for fuzzer in build-fuzz/fuzz/fuzz_*; do
+    step "Fuzzing each fuzzer for $FUZZ_SECONDS s, side by side"
+    pids=""
+    for fuzzer in build-sanitize/fuzz/fuzz_*; do
         [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
         name=$(basename "$fuzzer")
-        step "Fuzzing $name for $FUZZ_SECONDS s"
         # Work on a copy so the seed corpus in the tree stays small.
-        corpus="build-fuzz/corpus/$name"
+        corpus="build-sanitize/corpus/$name"
         rm -rf "$corpus"
         mkdir -p "$corpus"
         if [ -d "fuzz/corpus/$name" ]; then
             cp -R "fuzz/corpus/$name/." "$corpus/"
         fi
-        log="build-fuzz/$name.log"
         # The PDF form loads fontconfig, whose configuration the leak checker
         # counts as leaked (see the suppressions the tests use).
-        if ! LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan_suppressions.txt" \
+        LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan_suppressions.txt" \
             "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
-            -artifact_prefix="build-fuzz/$name-" "$corpus" >"$log" 2>&1; then
-            tail -n 80 "$log"
-            echo "$name failed; the input that broke it is in build-fuzz/$name-*" >&2
-            exit 1
-        fi
-        tail -n 12 "$log"
+            -artifact_prefix="build-sanitize/$name-" "$corpus" >"build-sanitize/$name.log" 2>&1 &
+        pids="$pids $!:$name"
     done
+    failed=""
+    for entry in $pids; do
+        name=${entry#*:}
+        if wait "${entry%%:*}"; then
+            echo "--- $name"
+            tail -n 12 "build-sanitize/$name.log"
+        else
+            tail -n 80 "build-sanitize/$name.log"
+            echo "$name failed; the input that broke it is in build-sanitize/$name-*" >&2
+            failed="$failed $name"
+        fi
+    done
+    [ -z "$failed" ] || exit 1
 fi
 
 step "All tests passed"
