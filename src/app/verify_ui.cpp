@@ -16,10 +16,14 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     const wxString path = AskPath(question);
     if (path.empty())
         return;
-    int err = 0;
-    const std::optional<std::string> bytes = read_whole_file(path_bytes(path), &err);
+    // A device, a FIFO or a huge file is refused unread, as a project file is.
+    InputFileFailure failure;
+    const std::optional<std::string> bytes =
+        read_input_file(path_bytes(path), kInputFileLimit, failure);
     if (!bytes) {
-        wxMessageBox("The document could not be read:\n" + path, "Message", wxOK | wxCENTRE);
+        wxMessageBox("The document could not be read:\n" + path + "\n" +
+                         wxString::FromUTF8(input_file_failure_text(failure)),
+                     "Message", wxOK | wxCENTRE);
         return;
     }
     const VerifyReport report = verify_document(*bytes);

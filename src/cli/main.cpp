@@ -143,10 +143,13 @@ int run_plan(const PlanCliOptions& options) {
 }
 
 int run_verify(const VerifyCliOptions& options) {
-    int err = 0;
-    const std::optional<std::string> bytes = read_whole_file(options.document, &err);
+    // A device, a FIFO or a huge file is refused unread, as a project file is.
+    InputFileFailure failure;
+    const std::optional<std::string> bytes =
+        read_input_file(options.document, kInputFileLimit, failure);
     if (!bytes)
-        return fail("cannot read " + options.document + ": " + std::strerror(err));
+        return fail("cannot read " + message_text(options.document) + ": " +
+                    input_file_failure_text(failure));
     std::optional<VerifyProject> project;
     if (options.project_file) {
         LoadedProject loaded = load_project_file(*options.project_file);

@@ -83,8 +83,8 @@ std::optional<std::string> read_input_file(const std::string& path, uint64_t lim
         failure.reason = std::move(reason);
         return std::nullopt;
     };
-    const std::string too_large =
-        "it holds more than " + std::to_string(limit) + " bytes, more than any project file";
+    const std::string too_large = "it holds more than " + std::to_string(limit) +
+                                  " bytes, more than any file Marlowen writes";
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         failure.err = errno;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,17 @@ struct InputFileFailure {
     int err = 0;
     std::string reason;
 };
+
+// The words that end a message about a read_input_file failure: the
+// system's for a failed open or read, else `reason` and a full stop.
+inline std::string input_file_failure_text(const InputFileFailure& failure) {
+    return failure.err ? std::string(std::strerror(failure.err)) : failure.reason + ".";
+}
+
+// No project or document of Marlowen's comes near this size (a million lists
+// take some 40 MB); a file beyond it is refused unread rather than filling
+// the memory.
+constexpr uint64_t kInputFileLimit = uint64_t(1) << 30;
 
 // The bytes of a file the user named as input. Opened without waiting, so a
 // FIFO with no writer cannot hang the program; anything but a regular file

@@ -64,8 +64,8 @@ std::optional<std::string> read_input_file(const std::string& path, uint64_t lim
         failure.reason = std::move(reason);
         return std::nullopt;
     };
-    const std::string too_large =
-        "it holds more than " + std::to_string(limit) + " bytes, more than any project file";
+    const std::string too_large = "it holds more than " + std::to_string(limit) +
+                                  " bytes, more than any file Marlowen writes";
     // A pipe or a device such as a console would be read without end.
     if (::GetFileType(file) != FILE_TYPE_DISK)
         return refuse("it is a pipe or a device, not a file");

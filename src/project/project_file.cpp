@@ -266,7 +266,7 @@ LoadedProject load_project_file(const std::string& path) {
         LoadedProject failed;
         failed.open_error = failure.err;
         failed.refusal = "cannot read project file " + message_text(path) + ": " +
-                         (failure.err ? std::strerror(failure.err) : failure.reason + ".");
+                         input_file_failure_text(failure);
         return failed;
     }
     return read_project_text(*bytes, project_read_form_for_path(path), path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "project/list_rows.h"
 
 enum class ProjectFileForm { Comma, Tab };
@@ -61,9 +62,7 @@ struct LoadedProject {
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
                                 const std::string& name = "the file");
 
-// No project comes near this size (a million lists take some 40 MB); a file
-// beyond it is refused unread rather than filling the memory.
-constexpr uint64_t kProjectFileLimit = uint64_t(1) << 30;
+constexpr uint64_t kProjectFileLimit = kInputFileLimit;
 
 // Reads the file at `path` in the form its name asks for, as the window's
 // "Load Project" and marlowen-cli both take it. Only a regular file of at

@@ -755,3 +755,28 @@ TEST_F(CliRun, verify_answers_with_its_exit_status) {
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
     EXPECT_EQ(run({"verify"}).status, 2);
 }
+
+// A document to verify is read under the project file's rule: a FIFO with no
+// writer or a device without end is refused unread, and at once.
+TEST_F(CliRun, verify_refuses_a_fifo_device_or_folder_at_once) {
+    const fs::path fifo = m_dir / "fifo.rtf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string document;
+        std::string err;
+    };
+    const Case cases[] = {
+        {fifo.string(),
+         "cannot read " + fifo.string() + ": it is a FIFO (named pipe), not a file."},
+        {"/dev/zero", "cannot read /dev/zero: it is a device, not a file."},
+        {m_dir.string(), "cannot read " + m_dir.string() + ": it is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        // A reader that blocked or read without end would be stopped here.
+        const RunResult r = run({"verify", c.document}, -1, [] { ::alarm(20); });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "marlowen-cli: " + c.err + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
