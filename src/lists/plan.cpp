@@ -17,7 +17,6 @@
 
 #ifdef MARLOWEN_STUDENT_T
 #include <boost/math/distributions/binomial.hpp>
-#include <boost/math/distributions/poisson.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #endif
 
@@ -45,16 +44,6 @@ void binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
     low = static_cast<int64_t>(boost::math::quantile(dist, kLowTail));
     high = static_cast<int64_t>(boost::math::quantile(dist, kHighTail));
 }
-
-void poisson_range(double mean, int64_t& low, int64_t& high) {
-    if (mean <= 0) {
-        low = high = 0;
-        return;
-    }
-    const boost::math::poisson_distribution<double> dist(mean);
-    low = static_cast<int64_t>(boost::math::quantile(dist, kLowTail));
-    high = static_cast<int64_t>(boost::math::quantile(dist, kHighTail));
-}
 #else
 void normal_range(double mean, double variance, int64_t limit, int64_t& low, int64_t& high) {
     const double half = kZ95 * std::sqrt(variance);
@@ -65,11 +54,14 @@ void normal_range(double mean, double variance, int64_t limit, int64_t& low, int
 void binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
     normal_range(trials * p, trials * p * (1 - p), trials, low, high);
 }
-
-void poisson_range(double mean, int64_t& low, int64_t& high) {
-    normal_range(mean, mean, INT64_MAX, low, high);
-}
 #endif
+
+// A rare event's 95% point can lie below its mean (a count that is 0 nine
+// times in ten): the range is widened to hold the expected count itself.
+void hold_expected(double expected, int64_t& low, int64_t& high) {
+    low = std::min(low, static_cast<int64_t>(std::floor(expected)));
+    high = std::max(high, static_cast<int64_t>(std::ceil(expected)));
+}
 
 std::string quoted(const std::string& id) {
     return "\"" + message_text(id) + "\"";
@@ -89,8 +81,10 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
     list.pages = list_page_count(record.entry_count, per_page);
     list.block = record.selection_mode == 0;
     // Every page but the last is full, so two page sizes cover the list.
-    const double p = static_cast<double>(reciprocal_in_units(record.frequency_reciprocal) + 1) /
-                     static_cast<double>(kRanmarUnit);
+    // At 1 in 1 the threshold passes the largest draw: every entry, no more.
+    const double p =
+        std::min(1.0, static_cast<double>(reciprocal_in_units(record.frequency_reciprocal) + 1) /
+                          static_cast<double>(kRanmarUnit));
     int64_t fixed = 0;
     int64_t free_entries = 0;
     if (list.pages > 0) {
@@ -113,6 +107,47 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
     binomial_range(free_entries, p, list.low, list.high);
     list.low += fixed;
     list.high += fixed;
+    hold_expected(list.expected, list.low, list.high);
+}
+
+// The sample trees of a 3P list. Tree i, of KPI k_i, draws one entry and is
+// a sample tree with chance min(k_i, KZ) / KZ; the list has N entries, so
+// there are at most N trees and at most N sample trees. The plan knows only
+// SumKPI and MaxKPI, so it bounds the mean sum of min(k_i, KZ) / KZ both
+// ways: at most SumKPI / KZ, and at most N trees each of min(MaxKPI, KZ); at
+// least what the fewest trees can hold, SumKPI in trees of MaxKPI, when
+// MaxKPI is above KZ (below it the two bounds meet). The count is a sum of
+// N unequal chances, whose variance is at most a binomial's of the same
+// mean, so the range runs from the low end of the binomial at the least
+// mean to the high end of the binomial at the most.
+struct ThreePCount {
+    double expected = 0; // the most the mean can be
+    int64_t low = 0;
+    int64_t high = 0;
+};
+
+ThreePCount three_p_count(int64_t trees, int64_t kz, int64_t kpi_sum, int64_t largest_kpi) {
+    ThreePCount count;
+    if (trees <= 0 || kz <= 0 || kpi_sum <= 0)
+        return count;
+    // Without MaxKPI, no tree is taken to stand above KZ.
+    const int64_t per_tree = largest_kpi > 0 ? std::min(largest_kpi, kz) : kz;
+    const int64_t most = std::min(kpi_sum, trees * per_tree);
+    int64_t least = most;
+    if (largest_kpi > kz) {
+        const int64_t full_trees = std::min(kpi_sum / largest_kpi, trees);
+        const int64_t rest = kpi_sum - full_trees * largest_kpi;
+        least = full_trees * kz + (full_trees < trees ? std::min(rest, kz) : 0);
+    }
+    const double n = static_cast<double>(trees);
+    const double per_kz = static_cast<double>(kz);
+    count.expected = static_cast<double>(most) / per_kz;
+    int64_t unused = 0;
+    binomial_range(trees, static_cast<double>(least) / per_kz / n, count.low, unused);
+    binomial_range(trees, static_cast<double>(most) / per_kz / n, unused, count.high);
+    count.low = std::min(count.low, static_cast<int64_t>(std::floor(least / per_kz)));
+    hold_expected(count.expected, count.low, count.high);
+    return count;
 }
 
 void plan_three_p(const ListRecord& record, const DocumentList& row, const OutputOptions& options,
@@ -127,11 +162,11 @@ void plan_three_p(const ListRecord& record, const DocumentList& row, const Outpu
         static_cast<double>(record.largest_kpi) / static_cast<double>(record.kz), 0.0, 1.0);
     if (!blank(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
         list.has_expectation = true;
-        // A tree of KPI k is taken with probability k / KZ (1 from KZ on), so
-        // SumKPI / KZ is the mean, and a Poisson range, whose variance equals
-        // its mean, is the widest the count can have.
-        list.expected = static_cast<double>(record.expected_kpi_sum) / record.kz;
-        poisson_range(list.expected, list.low, list.high);
+        const ThreePCount count = three_p_count(record.entry_count, record.kz,
+                                                record.expected_kpi_sum, record.largest_kpi);
+        list.expected = count.expected;
+        list.low = count.low;
+        list.high = count.high;
     }
     if (!blank(row.cells[COL_SUM_KPI]) && !blank(row.cells[COL_N3P]) &&
         record.desired_three_p_samples > 0) {
@@ -163,7 +198,11 @@ void add_warnings(Plan& plan) {
                                     " is at most the largest KPI " +
                                     std::to_string(list.largest_kpi) +
                                     ", so trees at or above KZ are always sample trees and no "
-                                    "number is obscured.");
+                                    "number is obscured" +
+                                    (list.has_expectation && list.freq_kz < list.largest_kpi
+                                         ? "; the expected count takes no KPI above KZ, so it is "
+                                           "the most to expect."
+                                         : "."));
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
         if (list.kind == 1 && list.has_rule_kz &&
