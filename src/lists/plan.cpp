@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <sstream>
+#include <tuple>
 
 #include "common/text_encoding.h"
 #include "lists/list_pages.h"
@@ -31,7 +34,7 @@ constexpr double kZ95 = 1.6448536269514722;
 
 #ifdef MARLOWEN_STUDENT_T
 // Discrete quantiles rounded outwards: the range holds at least 90%.
-void binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
+void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
     if (trials <= 0 || p <= 0) {
         low = high = 0;
         return;
@@ -51,10 +54,25 @@ void normal_range(double mean, double variance, int64_t limit, int64_t& low, int
     high = std::min<int64_t>(limit, static_cast<int64_t>(std::ceil(mean + half)));
 }
 
-void binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
+void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
     normal_range(trials * p, trials * p * (1 - p), trials, low, high);
 }
 #endif
+
+// A large project repeats a few designs over and over, and each quantile
+// costs thousands of operations: the ranges already found are kept.
+void binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
+    thread_local std::map<std::pair<int64_t, double>, std::pair<int64_t, int64_t>> known;
+    const auto found = known.find({trials, p});
+    if (found != known.end()) {
+        std::tie(low, high) = found->second;
+        return;
+    }
+    computed_binomial_range(trials, p, low, high);
+    if (known.size() >= 4096) // a project of all different designs: bounded memory
+        known.clear();
+    known.emplace(std::make_pair(trials, p), std::make_pair(low, high));
+}
 
 // A rare event's 95% point can lie below its mean (a count that is 0 nine
 // times in ten): the range is widened to hold the expected count itself.
@@ -80,11 +98,11 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
     const int32_t per_page = layout.entries_per_line * layout.lines_per_page;
     list.pages = list_page_count(record.entry_count, per_page);
     list.block = record.selection_mode == 0;
-    // Every page but the last is full, so two page sizes cover the list.
     // At 1 in 1 the threshold passes the largest draw: every entry, no more.
     const double p =
         std::min(1.0, static_cast<double>(reciprocal_in_units(record.frequency_reciprocal) + 1) /
                           static_cast<double>(kRanmarUnit));
+    // Every page but the last is full, so two page sizes cover the list.
     int64_t fixed = 0;
     int64_t free_entries = 0;
     if (list.pages > 0) {
@@ -102,6 +120,9 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
         }
     }
     list.fixed = fixed;
+    // A list without entries still prints one sheet: its heading and its
+    // all-pages line.
+    list.pages = std::max(list.pages, 1);
     list.has_expectation = true;
     list.expected = static_cast<double>(fixed) + static_cast<double>(free_entries) * p;
     binomial_range(free_entries, p, list.low, list.high);
@@ -175,20 +196,35 @@ void plan_three_p(const ListRecord& record, const DocumentList& row, const Outpu
     }
 }
 
+// Calls `group` with each run of neighbours in sorted `items` that `same` joins.
+template <typename Same, typename Group>
+void for_each_group(const std::vector<const ListPlan*>& items, Same same, Group group) {
+    for (size_t start = 0; start < items.size();) {
+        size_t end = start + 1;
+        while (end < items.size() && same(items[start], items[end]))
+            ++end;
+        group(items.data() + start, items.data() + end);
+        start = end;
+    }
+}
+
 void add_warnings(Plan& plan) {
-    std::map<std::string, std::vector<const ListPlan*>> by_id;
-    std::map<std::pair<int, int32_t>, std::vector<const ListPlan*>> by_design;
+    // Grouped by sorting pointers: a map of every ID would cost more than
+    // the plan itself on a project of a million rows.
+    std::vector<const ListPlan*> by_id;
+    std::vector<const ListPlan*> by_design;
+    by_id.reserve(plan.lists.size());
     for (const ListPlan& list : plan.lists) {
         if (blank(list.list_id))
             plan.warnings.push_back("row " + std::to_string(list.row_number) +
                                     ": the list ID is empty, so its pages cannot be told from "
                                     "another list's.");
-        by_id[list.list_id].push_back(&list);
+        by_id.push_back(&list);
         if (!list.refusal.empty()) {
             plan.warnings.push_back(message_text(list.refusal));
             continue;
         }
-        by_design[{list.kind, list.freq_kz}].push_back(&list);
+        by_design.push_back(&list);
         if (list.kind == 0 && list.freq_kz >= list.entry_count)
             plan.warnings.push_back(list_name(list) + ": F = " + std::to_string(list.freq_kz) +
                                     " is at least N = " + std::to_string(list.entry_count) +
@@ -212,24 +248,39 @@ void add_warnings(Plan& plan) {
                                     " is far from SumKPI / n3P = " + std::to_string(list.rule_kz) +
                                     "; was the table edited after KZ was derived?");
     }
-    for (const auto& [id, lists] : by_id)
-        if (lists.size() > 1 && !blank(id)) {
+    // Stable, so each group keeps the rows' order; groups in order of ID.
+    std::stable_sort(by_id.begin(), by_id.end(),
+                     [](const ListPlan* a, const ListPlan* b) { return a->list_id < b->list_id; });
+    for_each_group(
+        by_id, [](const ListPlan* a, const ListPlan* b) { return a->list_id == b->list_id; },
+        [&](const ListPlan* const* first, const ListPlan* const* last) {
+            if (last - first < 2 || blank((*first)->list_id))
+                return;
             std::string rows;
-            for (const ListPlan* list : lists)
-                rows += (rows.empty() ? "" : ", ") + std::to_string(list->row_number);
-            plan.warnings.push_back("list " + quoted(id) + ": rows " + rows +
+            for (auto list = first; list != last; ++list)
+                rows += (rows.empty() ? "" : ", ") + std::to_string((*list)->row_number);
+            plan.warnings.push_back("list " + quoted((*first)->list_id) + ": rows " + rows +
                                     " have the same list ID.");
-        }
-    for (const auto& [design, lists] : by_design)
-        if (lists.size() > 1) {
+        });
+    const auto design = [](const ListPlan* list) {
+        return std::make_pair(list->kind, list->freq_kz);
+    };
+    std::stable_sort(by_design.begin(), by_design.end(),
+                     [&](const ListPlan* a, const ListPlan* b) { return design(a) < design(b); });
+    for_each_group(
+        by_design, [&](const ListPlan* a, const ListPlan* b) { return design(a) == design(b); },
+        [&](const ListPlan* const* first, const ListPlan* const* last) {
+            if (last - first < 2)
+                return;
             std::string names;
-            for (const ListPlan* list : lists)
-                names += (names.empty() ? "" : ", ") + list_name(*list);
+            for (auto list = first; list != last; ++list)
+                names += (names.empty() ? "" : ", ") + list_name(**list);
             plan.warnings.push_back(
-                names + ": " + (design.first == 0 ? "SRS lists with F = " : "3P lists with KZ = ") +
-                std::to_string(design.second) +
+                names + ": " +
+                ((*first)->kind == 0 ? "SRS lists with F = " : "3P lists with KZ = ") +
+                std::to_string((*first)->freq_kz) +
                 " start from the same seed and so select the same positions.");
-        }
+        });
 }
 
 std::string fixed1(double value) {
@@ -242,8 +293,7 @@ std::string count_text(int64_t value) {
     return value > 0 ? std::to_string(value) : "-";
 }
 
-std::vector<std::vector<std::string>> plan_cells(const Plan& plan) {
-    std::vector<std::vector<std::string>> rows;
+std::vector<std::string> plan_head(const Plan& plan) {
     std::vector<std::string> head = {"Row",   "List ID",  "Kind",      "N",     "F/KZ",
                                      "Pages", "Expected", "90% range", "Shown", "Rule KZ"};
     if (plan.with_error) {
@@ -251,13 +301,21 @@ std::vector<std::vector<std::string>> plan_cells(const Plan& plan) {
         for (double target : kPlanErrorTargets)
             head.push_back("n for " + std::to_string(static_cast<int>(target)) + "%");
     }
-    rows.push_back(head);
+    return head;
+}
+
+// The table's cells, row by row (the head first), so that a plan of a
+// million lists is never held as text twice over.
+template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
+    const std::vector<std::string> head = plan_head(plan);
+    each(head);
+    std::vector<std::string> row;
     for (const ListPlan& list : plan.lists) {
-        std::vector<std::string> row = {std::to_string(list.row_number), list.list_id};
+        row = {std::to_string(list.row_number), list.list_id};
         if (!list.refusal.empty()) {
             row.push_back("refused");
             row.resize(head.size());
-            rows.push_back(row);
+            each(row);
             continue;
         }
         row.push_back(list.kind == 1 ? "3P" : list.block ? "SRS block" : "SRS indep.");
@@ -277,9 +335,8 @@ std::vector<std::vector<std::string>> plan_cells(const Plan& plan) {
             for (int64_t needed : list.needed)
                 row.push_back(count_text(needed));
         }
-        rows.push_back(row);
+        each(row);
     }
-    return rows;
 }
 
 // The number of characters a UTF-8 text takes in a fixed-pitch column.
@@ -352,6 +409,15 @@ Plan make_plan(const PlanRequest& request) {
     Plan plan;
     plan.confidence = request.confidence;
     plan.with_error = request.cv_percent.has_value();
+    // The sample counts depend on the CV and the confidence only, and the
+    // errors on the expected count, which large projects repeat.
+    int64_t needed[std::size(kPlanErrorTargets)] = {};
+    if (request.cv_percent)
+        for (size_t k = 0; k < std::size(kPlanErrorTargets); ++k)
+            needed[k] =
+                needed_sample_count(*request.cv_percent, kPlanErrorTargets[k], request.confidence);
+    std::map<double, double> t_at_expected;
+    plan.lists.reserve(request.lists.size());
     auto record = std::make_unique<ListRecord>();
     for (const DocumentList& row : request.lists) {
         ListPlan list;
@@ -370,13 +436,17 @@ Plan make_plan(const PlanRequest& request) {
             if (request.cv_percent && list.has_expectation && list.expected >= 2) {
                 const double cv = *request.cv_percent;
                 list.has_error = true;
-                list.error_percent = student_t(request.confidence, list.expected - 1) * cv /
-                                     std::sqrt(list.expected);
+                auto t = t_at_expected.find(list.expected);
+                if (t == t_at_expected.end() && t_at_expected.size() >= 4096)
+                    t_at_expected.clear(); // all different: bounded memory
+                if (t == t_at_expected.end())
+                    t = t_at_expected
+                            .emplace(list.expected,
+                                     student_t(request.confidence, list.expected - 1))
+                            .first;
+                list.error_percent = t->second * cv / std::sqrt(list.expected);
             }
-            if (request.cv_percent)
-                for (size_t k = 0; k < std::size(kPlanErrorTargets); ++k)
-                    list.needed[k] = needed_sample_count(*request.cv_percent, kPlanErrorTargets[k],
-                                                         request.confidence);
+            std::copy(std::begin(needed), std::end(needed), list.needed);
         }
         plan.lists.push_back(std::move(list));
     }
@@ -384,42 +454,59 @@ Plan make_plan(const PlanRequest& request) {
     return plan;
 }
 
-std::string plan_text(const Plan& plan) {
-    const auto rows = plan_cells(plan);
-    std::vector<size_t> widths(rows.front().size(), 0);
-    for (const auto& row : rows)
+void write_plan_text(std::ostream& out, const Plan& plan) {
+    std::vector<size_t> widths(plan_head(plan).size(), 0);
+    for_each_plan_row(plan, [&](const std::vector<std::string>& row) {
         for (size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], display_width(row[c]));
-    std::string text;
-    for (const auto& row : rows) {
-        std::string line;
+    });
+    std::string line;
+    for_each_plan_row(plan, [&](const std::vector<std::string>& row) {
+        line.clear();
         for (size_t c = 0; c < row.size(); ++c) {
-            const std::string cell = message_text(row[c]);
-            const std::string pad(widths[c] - display_width(row[c]), ' ');
+            const size_t pad = widths[c] - display_width(row[c]);
+            if (c)
+                line += "  ";
             // Text to the left, figures to the right.
             const bool left = c == 1 || c == 2;
-            line += (c ? "  " : "") + (left ? cell + pad : pad + cell);
+            if (!left)
+                line.append(pad, ' ');
+            line += message_text(row[c]);
+            if (left)
+                line.append(pad, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n";
-    }
-    text += "Pages in all: " + std::to_string(plan.total_pages) +
-            " (one sheet a page). Expected counts with their 90% range";
+        line += '\n';
+        out << line;
+    });
+    out << "Pages in all: " << plan.total_pages
+        << " (one sheet a page). Expected counts with their 90% range";
     if (plan.with_error)
-        text += "; sampling error and sample counts at " + std::to_string(plan.confidence) +
-                "% confidence";
-    text += ".\n";
+        out << "; sampling error and sample counts at " << plan.confidence << "% confidence";
+    out << ".\n";
     for (const std::string& warning : plan.warnings)
-        text += "warning: " + warning + "\n";
-    return text;
+        out << "warning: " << warning << "\n";
+}
+
+void write_plan_csv(std::ostream& out, const Plan& plan) {
+    std::string line;
+    for_each_plan_row(plan, [&](const std::vector<std::string>& row) {
+        line.clear();
+        for (size_t c = 0; c < row.size(); ++c)
+            line += (c ? "," : "") + csv_field(message_text(row[c]));
+        line += '\n';
+        out << line;
+    });
+}
+
+std::string plan_text(const Plan& plan) {
+    std::ostringstream out;
+    write_plan_text(out, plan);
+    return out.str();
 }
 
 std::string plan_csv(const Plan& plan) {
-    std::string text;
-    for (const auto& row : plan_cells(plan)) {
-        for (size_t c = 0; c < row.size(); ++c)
-            text += (c ? "," : "") + csv_field(message_text(row[c]));
-        text += "\n";
-    }
-    return text;
+    std::ostringstream out;
+    write_plan_csv(out, plan);
+    return out.str();
 }

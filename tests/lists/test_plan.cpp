@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "lists/document.h"
+#include "lists/document_sheets.h"
 #include "lists/verify.h"
 
 namespace {
@@ -116,7 +117,39 @@ TEST(plan, pages_follow_the_layout_and_writing_space) {
     EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "", "")}, landscape8).lists[0].pages, 2);
     landscape8.writing_space = 1;
     EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "", "")}, landscape8).lists[0].pages, 1);
-    EXPECT_EQ(plan_of({srs(1, "A", "0", "10", true)}).lists[0].pages, 0);
+}
+
+// The plan's pages are the document's sheets, one a page, for every kind
+// and layout, an empty list included (SRS prints its heading and all-pages
+// line on a sheet of its own; 3P prints nothing).
+TEST(plan, pages_are_the_sheets_the_document_prints) {
+    const ListRows rows[] = {
+        {srs(1, "A", "0", "10", true)},
+        {srs(1, "A", "0", "10", false)},
+        {three_p(1, "B", "0", "50", "900", "40", "20")},
+        {srs(1, "A", "1", "10", true)},
+        {srs(1, "A", "720", "10", true)},
+        {srs(1, "A", "721", "10", false)},
+        {three_p(1, "B", "277", "50", "", "", "")},
+        {srs(1, "A", "0", "10", true), three_p(2, "B", "0", "50", "", "", ""),
+         srs(3, "C", "1500", "5", true)},
+    };
+    for (const ListRows& lists : rows)
+        for (int layout : {0, 1})
+            for (int font : {0, 2}) {
+                DocumentRequest request;
+                request.seed = 5000;
+                request.lists = lists;
+                request.options.page_layout = layout;
+                request.options.font_size = font;
+                SCOPED_TRACE(lists[0].cells[COL_LIST_TYPE] + " N " + lists[0].cells[COL_N] +
+                             " of " + std::to_string(lists.size()) + " lists, layout " +
+                             std::to_string(layout) + ", font " + std::to_string(font));
+                PreparedDocument prepared;
+                ASSERT_EQ(prepare_document(request, prepared), "");
+                EXPECT_EQ(plan_of(lists, request.options).total_pages,
+                          document_sheet_count(request, prepared));
+            }
 }
 
 // 10,000 seeds through the writers themselves: the expected count sits at
