@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
+#include <random>
 #include <streambuf>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -558,17 +558,7 @@ SafeWriteResult write_in_place(const std::string& path, const std::string& targe
     return SafeWriteResult::Failed;
 }
 
-// The process's file creation mask, read without changing it: setting it,
-// even for a moment, would change it for the window's other threads too.
-mode_t creation_mask() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-    return 022; // no /proc: the usual mask
-}
-
-// mkstemp's pattern: hidden, named after the target, and within the
+// The temporary's pattern: hidden, named after the target, and within the
 // folder's limit on names however long the target's name is.
 std::string temp_pattern(const std::string& dir, const std::string& base) {
     const size_t extra = 8; // the leading dot and ".XXXXXX"
@@ -583,6 +573,38 @@ std::string temp_pattern(const std::string& dir, const std::string& base) {
         stem.resize(keep);
     }
     return dir + "." + stem + ".XXXXXX";
+}
+
+uint64_t random_seed() {
+    uint64_t seed = 0;
+    if (::getentropy(&seed, sizeof seed) != 0) {
+        timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
+               (static_cast<uint64_t>(::getpid()) << 40);
+    }
+    return seed;
+}
+
+// Creates a new file from `pattern`, its X's replaced as mkstemp replaces
+// them, with `mode` as a plain create gives it: the kernel applies the
+// creation mask (or the folder's default ACL), which is the process's and
+// is never read or changed here. The descriptor, or -1 with errno set.
+int create_temp(std::string& pattern, mode_t mode) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(random_seed());
+    const size_t x = pattern.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t bits = random();
+        for (size_t k = x; k < pattern.size(); ++k, bits /= 62)
+            pattern[k] = kLetters[bits % 62];
+        const int fd =
+            ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -629,12 +651,19 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     if (replacing && ::access(target.c_str(), W_OK) != 0)
         return fail(SafeWriteResult::NotOpened, "cannot write", path, errno, error);
 
+    // A replaced file keeps its owner, group and permissions as far as we
+    // may give them (below); until then the new file is never open to more
+    // than the old one was. A stranger's file in a shared folder (root may
+    // replace it) hands neither its owner nor its permissions to ours.
+    const bool keep_old = replacing && !planted(target, old_file.st_uid);
+    const mode_t mode = keep_old ? old_file.st_mode & 0666 : 0666;
+
     // Signals wait until the new file is known to the handler that removes it.
     std::string pattern = temp_pattern(dir, base);
     const sigset_t cleanup = cleanup_signal_set();
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &cleanup, &before);
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = create_temp(pattern, mode);
     const int create_err = errno;
     std::optional<TempFile> temp;
     if (fd >= 0)
@@ -646,17 +675,11 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         return fail(SafeWriteResult::NotOpened, "cannot create", path, create_err, error);
     }
 
-    // mkstemp makes the file private; a replaced file keeps its owner, group
-    // and permissions as far as we may give them, a new one gets what a
-    // plain create would give. The owner first: a change of owner clears
-    // the set-id bits. A stranger's file in a shared folder (root may
-    // replace it) hands neither its owner nor its permissions to ours.
-    if (replacing && !planted(target, old_file.st_uid)) {
+    // The owner first: a change of owner clears the set-id bits.
+    if (keep_old) {
         if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0)
             (void)::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
         (void)::fchmod(fd, old_file.st_mode & 07777);
-    } else {
-        (void)::fchmod(fd, 0666 & ~creation_mask());
     }
 
     int err = 0;

@@ -10,12 +10,14 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +156,38 @@ TEST_F(safe_write, a_new_file_gets_the_creation_mask_which_no_other_thread_sees_
     struct stat info;
     ASSERT_EQ(::stat((dir / "n0.rtf").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// The new file is made as any program's create makes it: the kernel gives
+// it the folder's default ACL where the folder has one, not the mask.
+TEST_F(safe_write, a_new_file_takes_the_folders_default_acl_as_a_plain_create_does) {
+    const fs::path folder = dir / "acl";
+    fs::create_directory(folder);
+    // u::rw- g::rw- o::r--, in the kernel's extended attribute form.
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    const struct {
+        uint32_t version;
+        Entry entries[3];
+    } acl = {2, {{0x01, 6, UINT32_MAX}, {0x04, 6, UINT32_MAX}, {0x20, 4, UINT32_MAX}}};
+    if (::setxattr(folder.c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no default ACL on this file system: " << std::strerror(errno);
+    const auto mode_of = [](const fs::path& path) {
+        struct stat info = {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    const mode_t before = ::umask(077);
+    const std::string error = save((folder / "doc.rtf").string(), "x");
+    const int fd = ::open((folder / "plain").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ::umask(before);
+    EXPECT_EQ(error, "");
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(mode_of(folder / "plain"), 0664u);
+    EXPECT_EQ(mode_of(folder / "doc.rtf"), 0664u);
 }
 
 TEST_F(safe_write, a_failed_write_leaves_the_old_file_and_no_new_one) {
