@@ -6,7 +6,6 @@
 #include <cstring>
 #include <optional>
 #include <random>
-#include <streambuf>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "common/descriptor_buffer.h"
 
 namespace {
 
@@ -163,20 +164,15 @@ private:
     std::optional<SignalCleanup> m_cleanup;
 };
 
-// A stream buffer over a descriptor that remembers the first write error,
-// so a full disk or a closed pipe cannot pass for success. Written in place,
-// a file is emptied only when its first bytes go out: a writer that gives up
-// before then leaves it as it was. Its first bytes (the {\rtf1 or %PDF- by
-// which readers know a document) are then held back as NULs and put in
-// only by finish_head, once everything else is on the disk, so a file cut
-// short is no readable document.
-class FdOutBuf : public std::streambuf {
+// The descriptor buffer over a POSIX descriptor. Written in place, a file is
+// emptied only when its first bytes go out: a writer that gives up before
+// then leaves it as it was. Its first bytes (the {\rtf1 or %PDF- by which
+// readers know a document) are then held back as NULs and put in only by
+// finish_head, once everything else is on the disk, so a file cut short is
+// no readable document.
+class FdOutBuf : public DescriptorBuffer {
 public:
-    FdOutBuf(int fd, bool in_place) : m_fd(fd), m_buffer(1 << 16), m_in_place(in_place) {
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    }
-    int error() const { return m_error; }
-    bool flush_all() { return drain(); }
+    FdOutBuf(int fd, bool in_place) : m_fd(fd), m_in_place(in_place) {}
     bool in_place() const { return m_in_place; }
     bool touched() const { return m_touched; }
     off_t written() const { return m_written; }
@@ -197,61 +193,41 @@ public:
     }
 
 protected:
-    int_type overflow(int_type c) override {
-        if (!drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return drain() ? 0 : -1; }
-
-private:
-    static constexpr size_t kHeldHead = 16;
-
-    bool drain() {
-        if (m_error)
-            return false;
-        char* p = pbase();
-        if (p < pptr() && m_in_place && !m_touched) {
+    int write_out(char* data, size_t size) override {
+        if (m_in_place && !m_touched) {
             {
                 // From here on the old contents are gone: a signal empties
                 // the file rather than leave half a document.
                 SignalsBlocked blocked;
                 g_truncate_fd = m_fd;
             }
-            if (::ftruncate(m_fd, 0) != 0) {
-                m_error = errno;
-                return false;
-            }
+            if (::ftruncate(m_fd, 0) != 0)
+                return errno;
             m_touched = true;
-            m_head.assign(p, std::min(kHeldHead, static_cast<size_t>(pptr() - p)));
-            std::fill(p, p + m_head.size(), '\0');
+            m_head.assign(data, std::min(kHeldHead, size));
+            std::fill(data, data + m_head.size(), '\0');
         }
-        while (p < pptr()) {
-            const ssize_t n = ::write(m_fd, p, static_cast<size_t>(pptr() - p));
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::write(m_fd, data + done, size - done);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                m_error = errno;
-                return false;
+                return errno;
             }
-            p += n;
+            done += static_cast<size_t>(n);
             m_written += n;
         }
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-        return true;
+        return 0;
     }
 
+private:
+    static constexpr size_t kHeldHead = 16;
+
     int m_fd;
-    std::vector<char> m_buffer;
     bool m_in_place;
     bool m_touched = false;
     std::string m_head;
     off_t m_written = 0;
-    int m_error = 0;
 };
 
 // Runs `write` into `buffer`; false when it gave up (err 0) or a write failed.
