@@ -196,6 +196,12 @@ void plan_three_p(const ListRecord& record, const DocumentList& row, const Outpu
     }
 }
 
+std::string fixed1(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 // Calls `group` with each run of neighbours in sorted `items` that `same` joins.
 template <typename Same, typename Group>
 void for_each_group(const std::vector<const ListPlan*>& items, Same same, Group group) {
@@ -239,6 +245,20 @@ void add_warnings(Plan& plan) {
                                          ? "; the expected count takes no KPI above KZ, so it is "
                                            "the most to expect."
                                          : "."));
+        // SumKPI beyond what N trees can hold (one tree an entry, each
+        // counting up to min(MaxKPI, KZ)): the plan expects fewer sample
+        // trees than SumKPI / KZ, and says why.
+        if (list.kind == 1 && list.has_expectation &&
+            list.expected < static_cast<double>(list.kpi_sum) / list.freq_kz - 1e-9)
+            plan.warnings.push_back(
+                list_name(list) +
+                ": SumKPI / KZ = " + fixed1(static_cast<double>(list.kpi_sum) / list.freq_kz) +
+                ", but N = " + std::to_string(list.entry_count) + " entries yield at most " +
+                fixed1(list.expected) + " sample trees (one tree an entry" +
+                (list.largest_kpi > 0 && list.largest_kpi < list.freq_kz
+                     ? ", each of KPI at most " + std::to_string(list.largest_kpi)
+                     : std::string()) +
+                "); is N too small?");
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
         if (list.kind == 1 && list.has_rule_kz &&
@@ -281,12 +301,6 @@ void add_warnings(Plan& plan) {
                 std::to_string((*first)->freq_kz) +
                 " start from the same seed and so select the same positions.");
         });
-}
-
-std::string fixed1(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
 }
 
 std::string count_text(int64_t value) {

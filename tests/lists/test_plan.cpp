@@ -370,6 +370,10 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
         {"KZ far from SumKPI / n3P",
          {three_p(1, "B", "100", "80", "1000", "20", "20")},
          "is far from SumKPI / n3P = 50"},
+        {"SumKPI beyond what N trees hold",
+         {three_p(1, "B", "40", "50", "1000", "20", "20")},
+         "SumKPI / KZ = 20.0, but N = 40 entries yield at most 16.0 sample trees (one tree an "
+         "entry, each of KPI at most 20); is N too small?"},
         {"empty list ID", {srs(1, " ", "200", "10", true)}, "the list ID is empty"},
         {"same list ID",
          {srs(1, "A", "200", "10", true), three_p(2, "A", "100", "50", "1000", "20", "20")},
