@@ -1,7 +1,8 @@
 // Generator draws per second, and the list writers' entries per second on
 // 1,000,000-entry lists written to a file, beside a baseline that formats
 // every entry with its own fprintf call. max_rss_kb shows that peak memory
-// stays flat from 100,000 to 1,000,000 entries.
+// stays flat from 100,000 to 1,000,000 entries. The plan of a project of
+// 1,000,000 rows beside the document of the same rows.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "lists/document.h"
+#include "lists/plan.h"
 #include "lists/ranmar.h"
 #include "lists/rtf_page_sink.h"
 #include "lists/srs_writer.h"
@@ -173,6 +175,60 @@ void BM_DocumentOfManyLists(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * lists * per_list);
 }
 BENCHMARK(BM_DocumentOfManyLists)->Arg(1)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A project of range(0) rows, SRS and 3P by turns (as a large project file
+// holds them), every F and KZ alike so the same-design warning names them all.
+ListRows project_rows(int64_t count) {
+    ListRows rows;
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string id = (i % 2 ? "T" : "U") + std::to_string(i);
+        rows.push_back(i % 2 ? DocumentList{static_cast<int>(i + 1),
+                                            {id, "3P", "120", "25", "", "500", "20", "20"}}
+                             : DocumentList{static_cast<int>(i + 1),
+                                            {id, "SRS", "200", "10", "Yes", "", "", ""}});
+    }
+    return rows;
+}
+
+// The plan of a large project, its table and warnings written to a file as
+// marlowen-cli plan prints them, beside the document of the same rows
+// below: planning reads what writing reads and writes a line a list, so it
+// should cost no more. Run each alone (--benchmark_filter) to read its own
+// max_rss_kb.
+void BM_PlanOfManyRows(benchmark::State& st) {
+    const ListRows rows = project_rows(st.range(0));
+    const std::string path = temp_file("plan");
+    for (auto _ : st) {
+        st.PauseTiming();
+        PlanRequest request;
+        request.lists = rows;
+        request.cv_percent = 30;
+        st.ResumeTiming();
+        std::ofstream out = overwrite(path);
+        write_plan_text(out, make_plan(request));
+    }
+    std::filesystem::remove(path);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+    st.counters["max_rss_kb"] = max_rss_kb();
+}
+BENCHMARK(BM_PlanOfManyRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentOfManyRows(benchmark::State& st) {
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    request.lists = project_rows(st.range(0));
+    const std::string path = temp_file("rows");
+    for (auto _ : st) {
+        std::ofstream out = overwrite(path);
+        std::string error;
+        write_document(out, request, error);
+    }
+    std::filesystem::remove(path);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+    st.counters["max_rss_kb"] = max_rss_kb();
+}
+BENCHMARK(BM_DocumentOfManyRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Baselines: the same pages, every entry written by one fprintf call.
 void BM_SrsBaselineFprintf(benchmark::State& st) {

@@ -123,15 +123,18 @@ int run_plan(const PlanCliOptions& options) {
     std::string error;
     if (!select_rows(options.rows, loaded.rows.size(), indices, error))
         return fail(file + ": " + error);
-    for (size_t index : indices)
-        request.lists.push_back(loaded.rows[index]);
+    if (options.rows.empty())
+        request.lists = std::move(loaded.rows);
+    else
+        for (size_t index : indices)
+            request.lists.push_back(loaded.rows[index]);
     const Plan plan = make_plan(request);
     if (options.csv) {
-        std::cout << plan_csv(plan);
+        write_plan_csv(std::cout, plan);
         for (const std::string& warning : plan.warnings)
             std::cerr << "marlowen-cli: warning: " << message_text(warning) << '\n';
     } else {
-        std::cout << plan_text(plan);
+        write_plan_text(std::cout, plan);
     }
     std::cout << std::flush;
     if (!std::cout)

@@ -1,42 +1,84 @@
 #include "common/safe_write.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <streambuf>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include "common/descriptor_buffer.h"
+#include "common/text_encoding.h"
 
 namespace {
 
 // Signals whose default ends the program: the temporary file is removed
 // first, so an interrupted document leaves nothing behind.
 const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+const char* const kCleanupNames[] = {"SIGINT",  "SIGTERM", "SIGHUP", "SIGQUIT",
+                                     "SIGUSR1", "SIGUSR2", "SIGALRM"};
 constexpr size_t kCleanupCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
+
+// The first bytes of our temporary until the document is whole: a NUL, so
+// that no reader takes it for a document, then our name, so that a later
+// write can tell a temporary left by a killed run from anyone else's file.
+constexpr char kTempMarker[] = "\0Marlowen part.\n";
+constexpr size_t kHeldHead = sizeof kTempMarker - 1;
+static_assert(kHeldHead == 16, "the marker fills the held-back head");
 
 char g_temp_path[4096];
 volatile std::sig_atomic_t g_have_temp = 0;
 // A file being written in place that has lost its old contents: emptied on
 // a signal, so that what is left cannot pass for a document.
 volatile std::sig_atomic_t g_truncate_fd = -1;
+// What standard error is told when a signal empties that file, the
+// signal's name going between the two parts.
+char g_emptied_message[4096];
+volatile std::sig_atomic_t g_emptied_length = 0;
+const char kEmptiedTail[] = "; its folder cannot take a new file, so it was written in place and "
+                            "has been left empty\n";
 struct sigaction g_previous[kCleanupCount];
+
+// write(2) to standard error, as a signal handler may.
+void say(const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, text, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
 
 extern "C" void remove_temp_and_stop(int signal_number) {
     const int saved_errno = errno;
     if (g_have_temp)
         ::unlink(g_temp_path);
     g_have_temp = 0;
-    if (g_truncate_fd >= 0)
+    if (g_truncate_fd >= 0) {
         (void)::ftruncate(g_truncate_fd, 0);
+        // The message the failed write would give, as the program ends
+        // before it could give it.
+        for (size_t k = 0; k < kCleanupCount && g_emptied_length > 0; ++k)
+            if (kCleanupSignals[k] == signal_number) {
+                say(g_emptied_message, static_cast<size_t>(g_emptied_length));
+                say(kCleanupNames[k], std::strlen(kCleanupNames[k]));
+                say(kEmptiedTail, sizeof kEmptiedTail - 1);
+            }
+    }
     g_truncate_fd = -1;
     // The signal, blocked while this runs, reaches the earlier action on return.
     for (size_t k = 0; k < kCleanupCount; ++k)
@@ -163,21 +205,20 @@ private:
     std::optional<SignalCleanup> m_cleanup;
 };
 
-// A stream buffer over a descriptor that remembers the first write error,
-// so a full disk or a closed pipe cannot pass for success. Written in place,
-// a file is emptied only when its first bytes go out: a writer that gives up
-// before then leaves it as it was. Its first bytes (the {\rtf1 or %PDF- by
-// which readers know a document) are then held back as NULs and put in
-// only by finish_head, once everything else is on the disk, so a file cut
-// short is no readable document.
-class FdOutBuf : public std::streambuf {
+// How a file's first bytes (the {\rtf1 or %PDF- by which readers know a
+// document) go out: as written, or held back and put in only by finish_head,
+// once everything else is on the disk, so that a file cut short is no
+// readable document. Held back, they read as NULs in a file written in
+// place and as kTempMarker in our temporary.
+enum class Head { AsWritten, HeldInPlace, HeldInTemp };
+
+// The descriptor buffer over a POSIX descriptor. Written in place, a file is
+// emptied only when its first bytes go out: a writer that gives up before
+// then leaves it as it was.
+class FdOutBuf : public DescriptorBuffer {
 public:
-    FdOutBuf(int fd, bool in_place) : m_fd(fd), m_buffer(1 << 16), m_in_place(in_place) {
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    }
-    int error() const { return m_error; }
-    bool flush_all() { return drain(); }
-    bool in_place() const { return m_in_place; }
+    FdOutBuf(int fd, Head head) : m_fd(fd), m_held(head) {}
+    bool in_place() const { return m_held == Head::HeldInPlace; }
     bool touched() const { return m_touched; }
     off_t written() const { return m_written; }
 
@@ -197,61 +238,44 @@ public:
     }
 
 protected:
-    int_type overflow(int_type c) override {
-        if (!drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return drain() ? 0 : -1; }
-
-private:
-    static constexpr size_t kHeldHead = 16;
-
-    bool drain() {
-        if (m_error)
-            return false;
-        char* p = pbase();
-        if (p < pptr() && m_in_place && !m_touched) {
+    int write_out(char* data, size_t size) override {
+        if (m_held == Head::HeldInPlace && !m_touched) {
             {
                 // From here on the old contents are gone: a signal empties
                 // the file rather than leave half a document.
                 SignalsBlocked blocked;
                 g_truncate_fd = m_fd;
             }
-            if (::ftruncate(m_fd, 0) != 0) {
-                m_error = errno;
-                return false;
-            }
-            m_touched = true;
-            m_head.assign(p, std::min(kHeldHead, static_cast<size_t>(pptr() - p)));
-            std::fill(p, p + m_head.size(), '\0');
+            if (::ftruncate(m_fd, 0) != 0)
+                return errno;
         }
-        while (p < pptr()) {
-            const ssize_t n = ::write(m_fd, p, static_cast<size_t>(pptr() - p));
+        if (m_held != Head::AsWritten && !m_touched) {
+            m_touched = true;
+            m_head.assign(data, std::min(kHeldHead, size));
+            if (m_held == Head::HeldInPlace)
+                std::fill(data, data + m_head.size(), '\0');
+            else
+                std::copy(kTempMarker, kTempMarker + m_head.size(), data);
+        }
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::write(m_fd, data + done, size - done);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                m_error = errno;
-                return false;
+                return errno;
             }
-            p += n;
+            done += static_cast<size_t>(n);
             m_written += n;
         }
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-        return true;
+        return 0;
     }
 
+private:
     int m_fd;
-    std::vector<char> m_buffer;
-    bool m_in_place;
+    Head m_held;
     bool m_touched = false;
     std::string m_head;
     off_t m_written = 0;
-    int m_error = 0;
 };
 
 // Runs `write` into `buffer`; false when it gave up (err 0) or a write failed.
@@ -439,7 +463,7 @@ SafeWriteResult write_to_device(const std::string& path, const struct stat& st, 
         return SafeWriteResult::NotOpened;
     }
     int err = 0;
-    FdOutBuf buffer(fd, false);
+    FdOutBuf buffer(fd, Head::AsWritten);
     bool ok = write_through(buffer, write, err);
     const bool gave_up = !ok && err == 0;
     if (::close(fd) != 0 && ok) {
@@ -458,7 +482,19 @@ SafeWriteResult write_to_device(const std::string& path, const struct stat& st, 
 // that half a document is never taken for the whole.
 class InPlaceFile {
 public:
-    explicit InPlaceFile(int fd) : m_fd(fd), m_buffer(fd, true) {}
+    InPlaceFile(int fd, const std::string& path) : m_fd(fd), m_buffer(fd, Head::HeldInPlace) {
+        std::string message;
+#ifdef __GLIBC__
+        message = std::string(program_invocation_short_name) + ": ";
+#endif
+        message += "cannot write " + message_text(path) + ": ended by ";
+        SignalsBlocked blocked;
+        g_emptied_length = 0;
+        if (message.size() <= sizeof g_emptied_message) {
+            std::memcpy(g_emptied_message, message.data(), message.size());
+            g_emptied_length = static_cast<std::sig_atomic_t>(message.size());
+        }
+    }
     ~InPlaceFile() {
         SignalsBlocked blocked;
         if (!m_finished && m_buffer.touched())
@@ -466,12 +502,15 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
         g_truncate_fd = -1;
+        g_emptied_length = 0;
         m_cleanup.reset();
     }
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
-    FdOutBuf& buffer() { return m_buffer; }
+    FdOutBuf& buffer() {
+        return m_buffer;
+    }
     // Puts the first bytes in, the rest being on the disk: from then on the
     // file is whole and a signal leaves it so. The errno of a failure, or 0.
     int finish_head() {
@@ -510,7 +549,7 @@ SafeWriteResult write_in_place(const std::string& path, const std::string& targe
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(SafeWriteResult::NotOpened, "cannot write", path, errno, error);
-    InPlaceFile file(fd);
+    InPlaceFile file(fd, path);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old_file.st_dev ||
         st.st_ino != old_file.st_ino) {
@@ -558,17 +597,7 @@ SafeWriteResult write_in_place(const std::string& path, const std::string& targe
     return SafeWriteResult::Failed;
 }
 
-// The process's file creation mask, read without changing it: setting it,
-// even for a moment, would change it for the window's other threads too.
-mode_t creation_mask() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-    return 022; // no /proc: the usual mask
-}
-
-// mkstemp's pattern: hidden, named after the target, and within the
+// The temporary's pattern: hidden, named after the target, and within the
 // folder's limit on names however long the target's name is.
 std::string temp_pattern(const std::string& dir, const std::string& base) {
     const size_t extra = 8; // the leading dot and ".XXXXXX"
@@ -585,10 +614,79 @@ std::string temp_pattern(const std::string& dir, const std::string& base) {
     return dir + "." + stem + ".XXXXXX";
 }
 
+uint64_t random_seed() {
+    uint64_t seed = 0;
+    if (::getentropy(&seed, sizeof seed) != 0) {
+        timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
+               (static_cast<uint64_t>(::getpid()) << 40);
+    }
+    return seed;
+}
+
+// Creates a new file from `pattern`, its X's replaced as mkstemp replaces
+// them, with `mode` as a plain create gives it: the kernel applies the
+// creation mask (or the folder's default ACL), which is the process's and
+// is never read or changed here. The descriptor, or -1 with errno set.
+int create_temp(std::string& pattern, mode_t mode) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(random_seed());
+    const size_t x = pattern.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t bits = random();
+        for (size_t k = x; k < pattern.size(); ++k, bits /= 62)
+            pattern[k] = kLetters[bits % 62];
+        const int fd =
+            ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes the temporaries that earlier runs writing the same name left when
+// they were killed where no handler runs (SIGKILL, a power cut), and only
+// those: a regular file of ours under our pattern, which still starts with
+// our marker and which no living writer holds locked. Anyone else's file,
+// and a temporary being written right now, are left alone.
+void remove_left_temps(const std::string& pattern) {
+    const std::string dir = folder_of(pattern);
+    const std::string stem = pattern.substr(dir.size(), pattern.size() - dir.size() - 6);
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0 ||
+            !std::all_of(name.end() - 6, name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        const std::string path = dir + name;
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        char head[kHeldHead];
+        struct stat named;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_nlink == 1 &&
+            ::pread(fd, head, kHeldHead, 0) == static_cast<ssize_t>(kHeldHead) &&
+            std::memcmp(head, kTempMarker, kHeldHead) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
 } // namespace
 
 bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
-    FdOutBuf buffer(fd, false);
+    FdOutBuf buffer(fd, Head::AsWritten);
     return write_through(buffer, write, err);
 }
 
@@ -629,16 +727,30 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     if (replacing && ::access(target.c_str(), W_OK) != 0)
         return fail(SafeWriteResult::NotOpened, "cannot write", path, errno, error);
 
-    // Signals wait until the new file is known to the handler that removes it.
+    // A replaced file keeps its owner, group and permissions as far as we
+    // may give them (below); until then the new file is never open to more
+    // than the old one was. A stranger's file in a shared folder (root may
+    // replace it) hands neither its owner nor its permissions to ours.
+    const bool keep_old = replacing && !planted(target, old_file.st_uid);
+    const mode_t mode = keep_old ? old_file.st_mode & 0666 : 0666;
+
     std::string pattern = temp_pattern(dir, base);
+    remove_left_temps(pattern);
+
+    // Signals wait until the new file is known to the handler that removes it.
     const sigset_t cleanup = cleanup_signal_set();
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &cleanup, &before);
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = create_temp(pattern, mode);
     const int create_err = errno;
     std::optional<TempFile> temp;
-    if (fd >= 0)
+    if (fd >= 0) {
         temp.emplace(pattern, fd);
+        // Locked while we live, marked as ours from the start: what a run
+        // killed by SIGKILL or a power cut leaves, a later one can remove.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        (void)::pwrite(fd, kTempMarker, kHeldHead, 0);
+    }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
         if (replacing && S_ISREG(old_file.st_mode) && (create_err == EACCES || create_err == EPERM))
@@ -646,23 +758,24 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         return fail(SafeWriteResult::NotOpened, "cannot create", path, create_err, error);
     }
 
-    // mkstemp makes the file private; a replaced file keeps its owner, group
-    // and permissions as far as we may give them, a new one gets what a
-    // plain create would give. The owner first: a change of owner clears
-    // the set-id bits. A stranger's file in a shared folder (root may
-    // replace it) hands neither its owner nor its permissions to ours.
-    if (replacing && !planted(target, old_file.st_uid)) {
+    // The owner first: a change of owner clears the set-id bits.
+    if (keep_old) {
         if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0)
             (void)::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
         (void)::fchmod(fd, old_file.st_mode & 07777);
-    } else {
-        (void)::fchmod(fd, 0666 & ~creation_mask());
     }
 
     int err = 0;
-    FdOutBuf buffer(fd, false);
+    FdOutBuf buffer(fd, Head::HeldInTemp);
     bool ok = write_through(buffer, write, err);
     const bool gave_up = !ok && err == 0;
+    // A document shorter than the marker ends where it ends.
+    if (ok && ::ftruncate(fd, buffer.written()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && (err = buffer.finish_head()) != 0)
+        ok = false;
     if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         err = errno;
         ok = false;

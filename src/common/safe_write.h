@@ -38,8 +38,11 @@ struct SafeWriteDetails {
 // anywhere on the way to `path`, not only as its last name. When the folder
 // cannot take a new file but the file there is writable, it is written in
 // place: its first bytes last, and emptied when the write fails or one of
-// the signals that end the program comes, so that a write cut short never
-// leaves what reads as a whole document.
+// the signals that end the program comes (which then says so on standard
+// error), so that a write cut short never leaves what reads as a whole
+// document. The new file beside `path` likewise gets its first bytes last;
+// until then it starts with a NUL and our mark, by which a later write of
+// the same name finds and removes one left by a killed run.
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
                                   std::string& error);
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,

@@ -3,13 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <streambuf>
-#include <vector>
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include "common/descriptor_buffer.h"
 #include "common/windows_files.h"
 
 namespace {
@@ -46,52 +45,26 @@ private:
     bool m_active = false;
 };
 
-// A stream buffer over a C runtime descriptor that remembers the first write
-// error, so a full disk or a closed pipe cannot pass for success.
-class FdOutBuf : public std::streambuf {
+// The descriptor buffer over a C runtime descriptor.
+class FdOutBuf : public DescriptorBuffer {
 public:
-    explicit FdOutBuf(int fd) : m_fd(fd), m_buffer(1 << 16) {
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    }
-    int error() const { return m_error; }
-    bool flush_all() { return drain(); }
+    explicit FdOutBuf(int fd) : m_fd(fd) {}
 
 protected:
-    int_type overflow(int_type c) override {
-        if (!drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
+    int write_out(char* data, size_t size) override {
+        for (size_t done = 0; done < size;) {
+            const int n = ::_write(m_fd, data + done, static_cast<unsigned>(size - done));
+            if (n < 0)
+                return errno ? errno : EIO;
+            if (n == 0) // nothing taken: a full disk says so this way
+                return ENOSPC;
+            done += static_cast<size_t>(n);
         }
-        return traits_type::not_eof(c);
+        return 0;
     }
-    int sync() override { return drain() ? 0 : -1; }
 
 private:
-    bool drain() {
-        if (m_error)
-            return false;
-        const char* p = pbase();
-        while (p < pptr()) {
-            const int n = ::_write(m_fd, p, static_cast<unsigned>(pptr() - p));
-            if (n < 0) {
-                m_error = errno ? errno : EIO;
-                return false;
-            }
-            if (n == 0) { // nothing taken: a full disk says so this way
-                m_error = ENOSPC;
-                return false;
-            }
-            p += n;
-        }
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-        return true;
-    }
-
     int m_fd;
-    std::vector<char> m_buffer;
-    int m_error = 0;
 };
 
 SafeWriteResult fail(SafeWriteResult result, const std::string& what, const std::string& path,

@@ -1,5 +1,7 @@
 #include "common/text_encoding.h"
 
+#include <algorithm>
+
 namespace {
 
 // Code points of the bytes 0x80..0x9F in code page 1252. The five bytes the
@@ -90,6 +92,9 @@ std::string cp1252_to_utf8(std::string_view bytes) {
 }
 
 std::string message_text(std::string_view bytes) {
+    // Most texts are plain printable ASCII, which stays as it is.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(bytes);
     const std::string text = to_utf8_lenient(std::string(bytes));
     std::string out;
     out.reserve(text.size());

@@ -79,11 +79,12 @@ bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& rec
 
 namespace {
 
-// The first control character (below the blank) in `text`, or -1.
+// The first control character in `text` (below the blank, DEL, or a C1
+// control, which a reader shows as a box or a replacement mark), or -1.
 int control_character(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20)
-            return c;
+    for (char32_t c : decode_lenient(text))
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return static_cast<int>(c);
     return -1;
 }
 

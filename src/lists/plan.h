@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,3 +79,7 @@ int64_t needed_sample_count(double cv_percent, double target_percent, int confid
 // The plan as aligned text (table, then the warnings) and as CSV (table only).
 std::string plan_text(const Plan& plan);
 std::string plan_csv(const Plan& plan);
+// The same, written out line by line: a plan of a million lists is not
+// held as text first.
+void write_plan_text(std::ostream& out, const Plan& plan);
+void write_plan_csv(std::ostream& out, const Plan& plan);

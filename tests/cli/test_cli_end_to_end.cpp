@@ -709,7 +709,8 @@ TEST_F(CliRun, plan_prints_the_table_and_warnings_and_csv_for_a_spreadsheet) {
     const RunResult csv = run({"plan", "--format", "csv", "--rows", "2", m_project.string()});
     EXPECT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(lines_of(csv.out).size(), 2u) << csv.out;
-    EXPECT_EQ(lines_of(csv.out)[1].rfind("2,B,3P,40,50,1,20.0,", 0), 0u) << csv.out;
+    // 40 trees of KPI at most 20 hold at most 800 of SumKPI's 1000: 16 sample trees, not 20.
+    EXPECT_EQ(lines_of(csv.out)[1].rfind("2,B,3P,40,50,1,16.0,", 0), 0u) << csv.out;
 
     spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,10,50,Yes,,,\r\n"
                                            "P1,5000,A,SRS,10,0,Yes,,,\r\n");

@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +157,38 @@ TEST_F(safe_write, a_new_file_gets_the_creation_mask_which_no_other_thread_sees_
     struct stat info;
     ASSERT_EQ(::stat((dir / "n0.rtf").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// The new file is made as any program's create makes it: the kernel gives
+// it the folder's default ACL where the folder has one, not the mask.
+TEST_F(safe_write, a_new_file_takes_the_folders_default_acl_as_a_plain_create_does) {
+    const fs::path folder = dir / "acl";
+    fs::create_directory(folder);
+    // u::rw- g::rw- o::r--, in the kernel's extended attribute form.
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    const struct {
+        uint32_t version;
+        Entry entries[3];
+    } acl = {2, {{0x01, 6, UINT32_MAX}, {0x04, 6, UINT32_MAX}, {0x20, 4, UINT32_MAX}}};
+    if (::setxattr(folder.c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no default ACL on this file system: " << std::strerror(errno);
+    const auto mode_of = [](const fs::path& path) {
+        struct stat info = {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    const mode_t before = ::umask(077);
+    const std::string error = save((folder / "doc.rtf").string(), "x");
+    const int fd = ::open((folder / "plain").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ::umask(before);
+    EXPECT_EQ(error, "");
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(mode_of(folder / "plain"), 0664u);
+    EXPECT_EQ(mode_of(folder / "doc.rtf"), 0664u);
 }
 
 TEST_F(safe_write, a_failed_write_leaves_the_old_file_and_no_new_one) {
@@ -593,6 +628,8 @@ TEST_F(safe_write, a_signal_at_any_moment_of_an_in_place_write_leaves_no_partial
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::prctl(PR_SET_DUMPABLE, 0);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDERR_FILENO); // the message has a test of its own
             if (!become(user).empty())
                 ::_exit(99);
             std::string error;
@@ -627,6 +664,123 @@ TEST_F(safe_write, a_signal_at_any_moment_of_an_in_place_write_leaves_no_partial
     }
     // The moments fell both before the end and during the write.
     EXPECT_TRUE(seen.count("emptied")) << "no signal came during the write";
+}
+
+// The README promises that a write in place ended by a signal leaves the
+// file empty and says so: the message a failed write gives, on standard
+// error, before the program ends.
+TEST_F(safe_write, an_in_place_write_ended_by_a_signal_says_the_file_was_left_empty) {
+    const Identity user = unprivileged_user();
+    if (!reachable_by(user))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir;
+    const fs::path folder = dir / "read-only";
+    const std::string path = (folder / "doc.rtf").string();
+    fs::create_directories(folder);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal_number));
+        fs::permissions(folder, fs::perms(0755));
+        ASSERT_EQ(save(path, "old document"), "");
+        give(path, user);
+        fs::permissions(folder, fs::perms(0555));
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
+        const ChildEnd end = run_in_child(
+            [&] {
+                ::prctl(PR_SET_DUMPABLE, 0);
+                ::dup2(said[1], STDERR_FILENO);
+                return save_outcome(path, [&](std::ostream& out) {
+                    out << "{\\rtf1\\ansi " << kLong << std::flush;
+                    ::raise(signal_number);
+                    return bool(out);
+                });
+            },
+            user);
+        ::close(said[1]);
+        std::string message;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+            message.append(chunk, static_cast<size_t>(n));
+        ::close(said[0]);
+        EXPECT_EQ(end.signal, signal_number) << end.said;
+        EXPECT_EQ(read_whole_file(path), "");
+        EXPECT_EQ(message, std::string(program_invocation_short_name) + ": cannot write " + path +
+                               ": ended by " +
+                               (signal_number == SIGINT    ? "SIGINT"
+                                : signal_number == SIGTERM ? "SIGTERM"
+                                                           : "SIGHUP") +
+                               "; its folder cannot take a new file, so it was written in place "
+                               "and has been left empty\n");
+    }
+}
+
+// Our temporary starts with these bytes until the document is whole: a NUL,
+// which no reader takes for a document, and our name.
+const std::string kTempMarker("\0Marlowen part.\n", 16);
+
+// Killed where no handler runs (SIGKILL, a power cut), the ordinary write
+// leaves its temporary, which opens as nothing; the next write of the same
+// name removes it, and only it: not anyone else's file under the same
+// pattern, nor the temporary of a write still going on.
+TEST_F(safe_write,
+       a_temporary_left_by_a_killed_run_opens_as_nothing_and_the_next_write_removes_it) {
+    const std::string path = (dir / "doc.rtf").string();
+    ASSERT_EQ(save(path, "old document"), "");
+    const std::string start = "{\\rtf1\\ansi ";
+    const ChildEnd end = run_in_child([&] {
+        ::prctl(PR_SET_DUMPABLE, 0);
+        return save_outcome(path, [&](std::ostream& out) {
+            out << start << kLong << std::flush;
+            ::raise(SIGKILL);
+            return bool(out);
+        });
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    std::vector<std::string> left = entries();
+    ASSERT_EQ(left.size(), 2u);
+    const std::string temp = left[0] == "doc.rtf" ? left[1] : left[0];
+    EXPECT_EQ(temp.rfind(".doc.rtf.", 0), 0u) << temp;
+    EXPECT_TRUE(read_whole_file((dir / temp).string()) ==
+                kTempMarker + (start + kLong).substr(kTempMarker.size()));
+    EXPECT_EQ(read_whole_file(path), "old document");
+
+    struct Planted {
+        const char* name;
+        std::string bytes;
+        const char* why_it_stays;
+    };
+    const Planted planted[] = {
+        {".doc.rtf.Ab12Cd", "someone else's", "not marked"},
+        {".doc.rtf.Ab12C", kTempMarker + "x", "five letters after the name"},
+        {".doc.rtf.Ab12Cd7", kTempMarker + "x", "seven letters after the name"},
+        {".doc.rtf.Ab-2Cd", kTempMarker + "x", "not a letter or digit"},
+        {".doc.txt.Ab12Cd", kTempMarker + "x", "another name's"},
+        {".doc.rtf.Live01", kTempMarker + "x", "a write still going on holds it"},
+        {"marked", kTempMarker + "x", "the target of a link"},
+    };
+    for (const Planted& p : planted)
+        std::ofstream(dir / p.name, std::ios::binary) << p.bytes;
+    fs::create_symlink(dir / "marked", dir / ".doc.rtf.Link01");
+    const int live = ::open((dir / ".doc.rtf.Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    std::vector<std::string> stays = {".doc.rtf.Link01", "doc.rtf"};
+    if (can_switch_users()) {
+        std::ofstream(dir / ".doc.rtf.Other1", std::ios::binary) << kTempMarker;
+        give(dir / ".doc.rtf.Other1", other_unprivileged_user());
+        stays.push_back(".doc.rtf.Other1");
+    }
+    for (const Planted& p : planted)
+        stays.push_back(p.name);
+    std::sort(stays.begin(), stays.end());
+
+    EXPECT_EQ(save(path, "new document"), "");
+    ::close(live);
+    EXPECT_EQ(read_whole_file(path), "new document");
+    EXPECT_EQ(entries(), stays);
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(std::string(p.name) + ": " + p.why_it_stays);
+        EXPECT_TRUE(read_whole_file((dir / p.name).string()) == p.bytes);
+    }
 }
 
 // The first bytes by which a reader knows a document go in last, so even a

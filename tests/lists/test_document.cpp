@@ -3,6 +3,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "common/text_encoding.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
 #include "lists/document.h"
@@ -379,12 +380,38 @@ TEST(document, ids_holding_control_characters_are_refused_before_a_byte_is_writt
         {"P1", std::string("A\x01", 2),
          "Row 2 (list \"A\\x01\"): the list ID holds a control character, which would break the "
          "printed page; remove it and try again."},
+        // DEL and the C1 controls print as a box or a replacement mark, whether
+        // written as UTF-8 or as the code page 1252 bytes Windows maps to them.
+        {"P1",
+         "A\x7f"
+         "B",
+         "Row 2 (list \"A\\x7fB\"): the list ID holds a control character, which would break "
+         "the printed page; remove it and try again."},
+        {"P1", "A\xc2\x85",
+         "Row 2 (list \"A\\x85\"): the list ID holds a control character, which would break "
+         "the printed page; remove it and try again."},
+        {"P1",
+         "\xc2\x9f"
+         "A",
+         "Row 2 (list \"\\x9fA\"): the list ID holds a control character, which would break "
+         "the printed page; remove it and try again."},
+        {"P1", "A\x81",
+         "Row 2 (list \"A\\x81\"): the list ID holds a control character, which would break "
+         "the printed page; remove it and try again."},
         {"P\n1", "A",
          "The project ID \"P\\x0a1\" holds a line feed, which would break the "
+         "printed pages; remove it and try again."},
+        {"P\x7f", "A",
+         "The project ID \"P\\x7f\" holds a control character, which would break the "
+         "printed pages; remove it and try again."},
+        {"P\xc2\x80", "A",
+         "The project ID \"P\\x80\" holds a control character, which would break the "
          "printed pages; remove it and try again."},
     };
     for (const Case& c : cases)
         for (DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
+            SCOPED_TRACE(message_text(c.project_id) + " / " + message_text(c.list_id) +
+                         (format == DocumentFormat::Pdf ? " (PDF)" : " (RTF)"));
             DocumentRequest request;
             request.project_id = c.project_id;
             request.seed = 5000;

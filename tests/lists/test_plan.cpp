@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "lists/document.h"
+#include "lists/document_sheets.h"
 #include "lists/verify.h"
 
 namespace {
@@ -115,25 +117,71 @@ TEST(plan, pages_follow_the_layout_and_writing_space) {
     EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "", "")}, landscape8).lists[0].pages, 2);
     landscape8.writing_space = 1;
     EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "", "")}, landscape8).lists[0].pages, 1);
-    EXPECT_EQ(plan_of({srs(1, "A", "0", "10", true)}).lists[0].pages, 0);
+}
+
+// The plan's pages are the document's sheets, one a page, for every kind
+// and layout, an empty list included (SRS prints its heading and all-pages
+// line on a sheet of its own; 3P prints nothing).
+TEST(plan, pages_are_the_sheets_the_document_prints) {
+    const ListRows rows[] = {
+        {srs(1, "A", "0", "10", true)},
+        {srs(1, "A", "0", "10", false)},
+        {three_p(1, "B", "0", "50", "900", "40", "20")},
+        {srs(1, "A", "1", "10", true)},
+        {srs(1, "A", "720", "10", true)},
+        {srs(1, "A", "721", "10", false)},
+        {three_p(1, "B", "277", "50", "", "", "")},
+        {srs(1, "A", "0", "10", true), three_p(2, "B", "0", "50", "", "", ""),
+         srs(3, "C", "1500", "5", true)},
+    };
+    for (const ListRows& lists : rows)
+        for (int layout : {0, 1})
+            for (int font : {0, 2}) {
+                DocumentRequest request;
+                request.seed = 5000;
+                request.lists = lists;
+                request.options.page_layout = layout;
+                request.options.font_size = font;
+                SCOPED_TRACE(lists[0].cells[COL_LIST_TYPE] + " N " + lists[0].cells[COL_N] +
+                             " of " + std::to_string(lists.size()) + " lists, layout " +
+                             std::to_string(layout) + ", font " + std::to_string(font));
+                PreparedDocument prepared;
+                ASSERT_EQ(prepare_document(request, prepared), "");
+                EXPECT_EQ(plan_of(lists, request.options).total_pages,
+                          document_sheet_count(request, prepared));
+            }
 }
 
 // 10,000 seeds through the writers themselves: the expected count sits at
 // the simulated mean and the 90% range holds about 90% of the lists.
 TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
+    // The 40 trees of the 3P rows have KPIs 5 to 24 and 40 down to 21, 900 in all.
+    const auto forty_trees = [](int64_t tree) { return tree < 20 ? 5 + tree : 40 - (tree - 20); };
     struct Case {
         const char* name;
         DocumentList row;
+        std::function<int64_t(int64_t)> kpi; // 3P: the KPI of each tree, in list order
+        bool mean_is_expected;               // else the expected count is the most to expect
         double lowest_coverage;
         double highest_coverage;
     };
     const Case cases[] = {
-        {"independent selection", srs(1, "A", "60", "5", false), 0.88, 0.97},
+        {"independent selection", srs(1, "A", "60", "5", false), nullptr, true, 0.88, 0.97},
         // A full page with its quota, and a last page of 40 entries, no more
         // than F, left to chance.
-        {"block sampling, short last page", srs(1, "A", "760", "50", true), 0.88, 0.97},
-        // A Poisson range is wider than the count's own: it holds at least 90%.
-        {"3P", three_p(1, "B", "40", "50", "900", "40", "20"), 0.88, 1.0},
+        {"block sampling, short last page", srs(1, "A", "760", "50", true), nullptr, true, 0.88,
+         0.97},
+        // The count's variance is below the binomial's of the same mean, so
+        // the binomial range holds at least 90%.
+        {"3P", three_p(1, "B", "40", "50", "900", "40", "20"), forty_trees, true, 0.88, 1.0},
+        // KZ below the largest KPI: 25 of the trees are always sample trees
+        // and the others take min(KPI, KZ) / KZ; the mean, 34, lies between
+        // what the fewest trees of KPI 40 would give (23) and 40.
+        {"3P with KZ below the largest KPI", three_p(1, "B", "40", "20", "900", "40", "45"),
+         forty_trees, false, 0.9, 1.0},
+        // Every tree's KPI is KZ: every tree is a sample tree, always.
+        {"3P, every tree a sample tree", three_p(1, "B", "100", "10", "1000", "10", "100"),
+         [](int64_t) { return int64_t{10}; }, true, 1.0, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,26 +207,28 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                 count = number_after(out.str(), "Frequency for all pages: ");
             } else {
                 const DocumentText text = written(request);
-                // The 40 trees have KPIs 5 to 24 and 40 down to 21, 900 in
-                // all; a tree is a sample tree when its number is at most its KPI.
+                // A tree is a sample tree when its number is at most its KPI.
                 int64_t tree = 0;
                 for (const DocumentTextPage& page : text.pages)
                     for (size_t l = 5; l < page.lines.size(); ++l) {
                         std::istringstream words(page.lines[l]);
                         for (std::string word; words >> word;)
                             if (word != "*") {
-                                const int64_t kpi = tree < 20 ? 5 + tree : 40 - (tree - 20);
-                                count += std::stoll(word) <= kpi;
+                                count += std::stoll(word) <= c.kpi(tree);
                                 ++tree;
                             }
                     }
-                ASSERT_EQ(tree, 40);
+                ASSERT_EQ(tree, list.entry_count);
+                ASSERT_LE(count, list.entry_count);
             }
             sum += static_cast<double>(count);
             inside += count >= list.low && count <= list.high;
         }
         const double mean = sum / seeds;
-        EXPECT_NEAR(mean, list.expected, 0.01 * list.expected);
+        if (c.mean_is_expected)
+            EXPECT_NEAR(mean, list.expected, 0.01 * list.expected);
+        else
+            EXPECT_LT(mean, list.expected);
         const double coverage = static_cast<double>(inside) / seeds;
         EXPECT_GE(coverage, c.lowest_coverage);
         EXPECT_LE(coverage, c.highest_coverage);
@@ -200,6 +250,76 @@ TEST(plan, three_p_shares_and_the_kz_the_rule_derives) {
     EXPECT_FALSE(c.has_expectation);
     EXPECT_FALSE(c.has_rule_kz);
     EXPECT_DOUBLE_EQ(c.shown_share, 0.0);
+}
+
+// A list of N entries serves at most N trees, so no count may pass N, and
+// a tree whose KPI reaches KZ is always a sample tree.
+TEST(plan, three_p_counts_never_pass_the_entries_of_the_list) {
+    struct Case {
+        const char* name;
+        DocumentList row;
+        double expected;
+        int64_t low, high; // -1: only bounded by the expected count and N
+    };
+    const Case cases[] = {
+        // SumKPI / KZ is 1000, a hundred times N.
+        {"KZ 1 on ten entries", three_p(1, "B", "10", "1", "1000", "150", "1000"), 10.0, -1, 10},
+        {"SumKPI / KZ twice N", three_p(1, "B", "3", "30", "180", "", ""), 3.0, 3, 3},
+        {"every tree a sample tree", three_p(1, "B", "100", "10", "1000", "10", "100"), 100.0, 100,
+         100},
+        {"every tree above KZ", three_p(1, "B", "20", "10", "1000", "50", "100"), 20.0, 20, 20},
+        // KPIs up to 20 on a KZ of 10: 500 might be 25 trees of 20, only
+        // half of N, or 50 of 10, every tree.
+        {"KZ below the largest KPI", three_p(1, "B", "50", "10", "500", "20", "50"), 50.0, -1, 50},
+        {"no entries", three_p(1, "B", "0", "10", "500", "20", "50"), 0.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ListPlan list = plan_of({c.row}).lists[0];
+        EXPECT_TRUE(list.refusal.empty()) << list.refusal;
+        EXPECT_TRUE(list.has_expectation);
+        EXPECT_DOUBLE_EQ(list.expected, c.expected);
+        if (c.low >= 0) {
+            EXPECT_EQ(list.low, c.low);
+        } else {
+            EXPECT_LT(list.low, c.expected);
+        }
+        EXPECT_EQ(list.high, c.high);
+    }
+}
+
+// Every row of a sweep over N, F or KZ, SumKPI and MaxKPI: the range holds
+// the expected count (at which the sampling error is computed) and lies
+// within 0 to N.
+TEST(plan, every_expected_count_and_range_lies_within_the_list) {
+    const char* const entries[] = {"0", "1", "2", "3", "10", "40", "100", "721", "100000"};
+    ListRows rows;
+    int row_number = 0;
+    for (const char* n : entries) {
+        for (const char* f : {"1", "2", "5", "10", "50", "1000", "100000"})
+            for (bool block : {true, false})
+                rows.push_back(srs(++row_number, "A", n, f, block));
+        for (const char* kz : {"1", "2", "10", "33", "1000"})
+            for (const char* sum : {"1", "10", "100", "1000", "1000000"})
+                for (const char* largest : {"", "1", "10", "50", "1000"})
+                    rows.push_back(three_p(++row_number, "B", n, kz, sum, largest, ""));
+    }
+    const Plan plan = plan_of(rows);
+    ASSERT_EQ(plan.lists.size(), rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const DocumentList& row = rows[k];
+        const ListPlan& list = plan.lists[k];
+        SCOPED_TRACE(row.cells[COL_LIST_TYPE] + " N " + row.cells[COL_N] + " F/KZ " +
+                     row.cells[COL_FREQ_KZ] + " block " + row.cells[COL_FREQ_CARD] + " SumKPI " +
+                     row.cells[COL_SUM_KPI] + " MaxKPI " + row.cells[COL_MAX_KPI]);
+        EXPECT_TRUE(list.refusal.empty()) << list.refusal;
+        EXPECT_TRUE(list.has_expectation);
+        const auto n = static_cast<double>(list.entry_count);
+        EXPECT_LE(0, list.low);
+        EXPECT_LE(static_cast<double>(list.low), list.expected);
+        EXPECT_LE(list.expected, static_cast<double>(list.high));
+        EXPECT_LE(static_cast<double>(list.high), n);
+    }
 }
 
 TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
@@ -250,6 +370,10 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
         {"KZ far from SumKPI / n3P",
          {three_p(1, "B", "100", "80", "1000", "20", "20")},
          "is far from SumKPI / n3P = 50"},
+        {"SumKPI beyond what N trees hold",
+         {three_p(1, "B", "40", "50", "1000", "20", "20")},
+         "SumKPI / KZ = 20.0, but N = 40 entries yield at most 16.0 sample trees (one tree an "
+         "entry, each of KPI at most 20); is N too small?"},
         {"empty list ID", {srs(1, " ", "200", "10", true)}, "the list ID is empty"},
         {"same list ID",
          {srs(1, "A", "200", "10", true), three_p(2, "A", "100", "50", "1000", "20", "20")},
