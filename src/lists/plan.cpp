@@ -29,9 +29,6 @@ namespace {
 constexpr double kLowTail = 0.05;
 constexpr double kHighTail = 0.95;
 
-// The normal quantile at 95%, for builds without the distributions library.
-constexpr double kZ95 = 1.6448536269514722;
-
 #ifdef MARLOWEN_STUDENT_T
 // Discrete quantiles rounded outwards: the range holds at least 90%.
 void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
@@ -48,6 +45,9 @@ void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& hi
     high = static_cast<int64_t>(boost::math::quantile(dist, kHighTail));
 }
 #else
+// The normal quantile at 95%, for builds without the distributions library.
+constexpr double kZ95 = 1.6448536269514722;
+
 void normal_range(double mean, double variance, int64_t limit, int64_t& low, int64_t& high) {
     const double half = kZ95 * std::sqrt(variance);
     low = std::max<int64_t>(0, static_cast<int64_t>(std::floor(mean - half)));

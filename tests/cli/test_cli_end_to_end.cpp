@@ -449,8 +449,20 @@ TEST_F(CliRun, a_fifo_device_folder_or_semicolon_file_is_refused_at_once) {
     }
 }
 
-TEST_F(CliRun, running_out_of_memory_exits_1_with_one_line) {
+// GCC says it builds with the address sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define MARLOWEN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARLOWEN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef MARLOWEN_ADDRESS_SANITIZER
+#define MARLOWEN_ADDRESS_SANITIZER 0
+#endif
+
+TEST_F(CliRun, running_out_of_memory_exits_1_with_one_line) {
+#if MARLOWEN_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
 #else
     // The reader sizes its buffer to the file before reading a byte.
