@@ -22,8 +22,9 @@ deb="$build/marlowen_${version}_${arch}.deb"
 
 # Debian's hardening flags (stack protector, fortified functions, read-only
 # relocations), without debugging information: the package's binaries are
-# stripped. The changelog's date is the last commit's, so the same sources
-# give the same package.
+# stripped. The changelog's date and the times of the package's files are
+# the last commit's, not the clock's (Marlowen.chm still carries the time
+# chmcmd compiled it, so two builds do not give the same bytes).
 DEB_CXXFLAGS_MAINT_STRIP=-g
 export DEB_CXXFLAGS_MAINT_STRIP
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"

@@ -6,8 +6,8 @@ set(MARLOWEN_DEB_MAINTAINER "Marlowen maintainers <maintainers@marlowen.invalid>
     CACHE STRING "Maintainer of the Debian package: name <address>")
 
 # Debian keeps a package's copyright and changelog in its documentation
-# folder; the changelog is dated by SOURCE_DATE_EPOCH where it is set, so the
-# same sources give the same package.
+# folder. The changelog is dated by SOURCE_DATE_EPOCH where it is set (the
+# script sets the last commit's time), by the clock otherwise.
 set(deb_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/marlowen)
 string(TIMESTAMP marlowen_deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog @ONLY)
