@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh        what building and running the window needs
 #   scripts/install-deps.sh test   that, plus what the tests, benchmarks and
 #                                  fuzzers need
+#   scripts/install-deps.sh package   that, plus what making and checking the
+#                                     Debian package needs
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libchm-dev fp-utils-3.2.2 \
@@ -12,6 +14,11 @@ libcairo2-dev libfontconfig-dev fonts-liberation libfmt-dev libpoppler-cpp-dev l
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 clang clang-format libclang-rt-14-dev locales-all time poppler-utils libglib2.0-dev"
+fi
+if [ "${1:-}" = "package" ]; then
+    # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies;
+    # lintian and appstreamcli check the package.
+    PACKAGES="$PACKAGES dpkg-dev file lintian appstream"
 fi
 
 missing=""
