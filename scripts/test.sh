@@ -36,16 +36,20 @@ step "Build (build/)"
 # The core library, marlowen-cli and the core tests are compiled without any
 # of the toolkit's include paths, so a window include in the core fails here;
 # a test checks the headers the build never compiles. The benchmarks are left
-# to the command that runs them (README), as nothing here would.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOWEN_BUILD_GUI=ON \
-    -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_SANITIZE=OFF \
-    -DMARLOWEN_WERROR=ON $launcher
+# to the command that runs them (README), as nothing here would. Line tables
+# are all the debug information a failure's backtrace needs; full debug
+# information made every compile a third slower.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
+    -DMARLOWEN_SANITIZE=OFF -DMARLOWEN_WERROR=ON $launcher
 cmake --build build -j "$JOBS"
 
 step "Tests"
-# Window tests wait on their displays most of the time, so twice as many
-# tests run at once as there are build jobs.
-(cd build && ctest --output-on-failure -j "$((JOBS * 2))")
+(cd build && ctest --output-on-failure -j "$JOBS" -E '^gui_')
+# The window tests wait on their displays most of the time: they run while
+# the sanitizer tree builds, and report when it is built.
+(cd build && ctest --output-on-failure -j "$JOBS" -R '^gui_') >build/window-tests.log 2>&1 &
+window_tests=$!
 
 # One clang tree serves the sanitizer tests and the fuzzers: the code is
 # compiled once, with the coverage the fuzzers need, which the tests ignore.
@@ -56,6 +60,14 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Deb
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
     -DMARLOWEN_BUILD_FUZZERS=$fuzzers $launcher
 cmake --build build-sanitize -j "$JOBS"
+step "Window tests (build/)"
+if ! wait "$window_tests"; then
+    cat build/window-tests.log
+    echo "window tests failed (build/)" >&2
+    exit 1
+fi
+tail -n 4 build/window-tests.log
+step "Sanitizer tests (build-sanitize/)"
 (cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
 # GTK and fontconfig keep caches until exit that the leak checker reports as
 # leaks; the window tests still run under every other check.
