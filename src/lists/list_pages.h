@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "lists/output_options.h"
+
 // Pages a list of N entries fills: (N + per page - 1) / per page, in 64 bits
 // so N near 2^31 cannot wrap; N of 0 or less fills none.
 inline int32_t list_page_count(int64_t entry_count, int32_t entries_per_page) {
@@ -19,9 +21,8 @@ inline int32_t list_entries_on_page(int64_t entry_count, int32_t entries_per_pag
     return static_cast<int32_t>(entry_count - static_cast<int64_t>(page - 1) * entries_per_page);
 }
 
-// Layout choices outside their radio box's range fall back to a valid one,
-// so no table is ever read out of bounds.
-inline int layout_row(int page_layout, int font_size) {
-    const int font = font_size >= 0 && font_size <= 2 ? font_size : 1;
-    return (page_layout == 0 ? 0 : 3) + font;
+// The row of the layout tables: portrait 8/10/12 pt, then landscape.
+inline int layout_row(const OutputOptions& options) {
+    return (options.layout == PageLayout::Portrait ? 0 : 3) + font_points(options.font_size) / 2 -
+           4;
 }

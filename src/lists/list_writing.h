@@ -15,8 +15,8 @@ void lay_out_pages(ListRecord& list, int32_t entries_per_line, int32_t lines_per
 
 // What every page of the list shares, once lay_out_pages has run. Points
 // into `list` and `project_id`, which must outlive the list's pages.
-ListHeading list_heading(const ListRecord& list, const std::string& project_id, ListKind kind,
-                         int32_t rule_length, int color_text);
+ListHeading list_heading(const ListRecord& list, const std::string& project_id, int32_t rule_length,
+                         const OutputOptions& options);
 
 // Draws each page's values into list.random_values, has `fill_page(page)`
 // set the page's entry numbers, marks and counts, and tells the sink.
@@ -30,7 +30,7 @@ bool write_pages(PageSink& sink, ListRecord& list, const ListHeading& heading,
         PageEvents page;
         page.number = p;
         page.entry_count =
-            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
+            list_entries_on_page(list.list.entry_count, list.entries_per_page, list.page_count, p);
         page.entry_numbers = list.entry_numbers;
         page.marks = list.entry_marks;
         page.last = p == list.page_count;

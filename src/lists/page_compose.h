@@ -56,7 +56,8 @@ template <typename Form> void figure(Form& form, Emphasis emphasis, int64_t valu
     form.emphasis_off(emphasis);
 }
 
-template <typename Form> void heading(Form& form, const ListHeading& list, int32_t page) {
+template <typename Form> void heading(Form& form, const ListHeading& heading, int32_t page) {
+    const ListKind kind = heading.list->kind;
     if (page == 1) {
         form.opening_blank();
     } else {
@@ -69,7 +70,7 @@ template <typename Form> void heading(Form& form, const ListHeading& list, int32
     form.emphasis_off(Emphasis::Bold);
     form.text("- List: ");
     // Later SRS pages have always shown the list ID plain.
-    const bool bold_list = page == 1 || list.kind == ListKind::ThreeP;
+    const bool bold_list = page == 1 || kind == ListKind::ThreeP;
     if (bold_list)
         form.emphasis_on(Emphasis::Bold);
     form.list_id();
@@ -79,34 +80,35 @@ template <typename Form> void heading(Form& form, const ListHeading& list, int32
     form.text("- Page ");
     form.template integer<0>(page);
     form.text(" of ");
-    form.template integer<0>(list.page_count);
-    if (list.kind == ListKind::Srs)
+    form.template integer<0>(heading.page_count);
+    if (kind == ListKind::Srs)
         form.text(" ");
     form.line_end();
 }
 
-template <typename Form> void seed_and_rule(Form& form, const ListHeading& list) {
+template <typename Form> void seed_and_rule(Form& form, const ListHeading& heading) {
     form.text("The seed used is ");
-    form.template integer<0>(list.seed);
+    form.template integer<0>(heading.seed);
     form.text(" ");
     form.line_end();
     // The widest layout's rule is 125 hyphens.
     static constexpr std::string_view kHyphens = "------------------------------------------------"
                                                  "------------------------------------------------"
                                                  "--------------------------------";
-    form.text(kHyphens.substr(0, static_cast<size_t>(std::max(list.rule_length, 0))));
+    form.text(kHyphens.substr(0, static_cast<size_t>(std::max(heading.rule_length, 0))));
     form.line_end();
 }
 
-template <typename Form> void parameters(Form& form, const ListHeading& list) {
+template <typename Form> void parameters(Form& form, const ListHeading& heading) {
+    const ListParameters& list = *heading.list;
     if (list.kind == ListKind::Srs) {
         form.text("Simple Random sample with desired frequency of 1 in ");
-        form.template integer<0>(list.frequency);
+        form.template integer<0>(list.freq_kz);
         form.text(" ");
         form.line_end();
     } else {
         form.text("3P Random sample with desired kz of ");
-        figure(form, Emphasis::Figure, list.kz);
+        figure(form, Emphasis::Figure, list.freq_kz);
         form.text("and Largest of ");
         figure(form, Emphasis::Figure, list.largest_kpi);
         form.line_end();
@@ -116,7 +118,7 @@ template <typename Form> void parameters(Form& form, const ListHeading& list) {
         figure(form, Emphasis::Figure, list.desired_three_p_samples);
         form.line_end();
     }
-    seed_and_rule(form, list);
+    seed_and_rule(form, heading);
 }
 
 // Each entry of a kind is one width, so columns line up: 7 characters for
@@ -152,7 +154,7 @@ void three_p_entry(Form& form, EntryMark mark, int32_t number, bool writing_spac
 }
 
 template <typename Form>
-void srs_all_pages_line(Form& form, const ListHeading& list, const PageEvents& page) {
+void srs_all_pages_line(Form& form, const ListParameters& list, const PageEvents& page) {
     form.text("Frequency for all pages: ");
     form.template integer<0>(page.total_selected_count);
     form.text(" out of ");
@@ -192,24 +194,26 @@ template <typename Form> void srs_page_summary(Form& form, const PageEvents& pag
 
 // Tells `form` one whole page of `list`.
 template <typename Form>
-void compose_page(Form& form, const ListHeading& list, const PageEvents& page) {
+void compose_page(Form& form, const ListHeading& heading, const PageEvents& page) {
     namespace d = page_compose_detail;
+    const ListParameters& list = *heading.list;
     const bool srs = list.kind == ListKind::Srs;
+    const bool writing_space = heading.options.writing_space;
     if (page.number == 0) {
         // A list without entries: no page of its own, only the SRS all-pages line.
         if (srs)
             d::srs_all_pages_line(form, list, page);
         return;
     }
-    d::heading(form, list, page.number);
-    d::parameters(form, list);
-    const int32_t per_line = list.entries_per_line > 0 ? list.entries_per_line : 1;
+    d::heading(form, heading, page.number);
+    d::parameters(form, heading);
+    const int32_t per_line = heading.entries_per_line > 0 ? heading.entries_per_line : 1;
     int32_t in_line = 0;
     for (int32_t i = 1; i <= page.entry_count; ++i) {
         if (srs)
             d::srs_entry(form, page.marks[i], page.entry_numbers[i]);
         else
-            d::three_p_entry(form, page.marks[i], page.entry_numbers[i], list.writing_space);
+            d::three_p_entry(form, page.marks[i], page.entry_numbers[i], writing_space);
         if (++in_line == per_line) {
             form.line_end();
             in_line = 0;

@@ -15,32 +15,31 @@ constexpr double kPreferredLeading = 1.25;
 
 } // namespace
 
-SheetSize sheet_size(Paper paper, const OutputOptions& options) {
+SheetSize sheet_size(const OutputOptions& options) {
+    const Paper paper = options.paper;
     const double narrow = paper == Paper::A4 ? 210.0 / 25.4 * kInch : 8.5 * kInch;
     const double tall = paper == Paper::A4 ? 297.0 / 25.4 * kInch : 11.0 * kInch;
-    if (options.page_layout != 0)
+    if (options.layout == PageLayout::Landscape)
         return {tall, narrow};
     return {narrow, tall};
 }
 
-PdfGeometry pdf_geometry(Paper paper, const OutputOptions& options) {
-    return pdf_geometry(sheet_size(paper, options), options);
+PdfGeometry pdf_geometry(const OutputOptions& options) {
+    return pdf_geometry(sheet_size(options), options);
 }
 
 PdfGeometry pdf_geometry(SheetSize sheet, const OutputOptions& options) {
     PdfGeometry g;
-    const bool landscape = options.page_layout != 0;
     g.sheet_width = sheet.width;
     g.sheet_height = sheet.height;
 
-    const int row = layout_row(landscape ? 1 : 0, options.font_size);
-    static const double kSizes[3] = {8.0, 10.0, 12.0};
-    g.font_size = kSizes[row % 3];
+    const int row = layout_row(options);
+    g.font_size = font_points(options.font_size);
     g.advance = g.font_size * kPdfFontAdvance;
 
     const SrsLayout& srs = kSrsLayouts[row];
     const ThreePLayout& three_p = kThreePLayouts[row];
-    const bool with_space = options.writing_space == 0;
+    const bool with_space = options.writing_space;
     const int three_p_per_line =
         with_space ? three_p.entries_per_line_with_space : three_p.entries_per_line_without;
     g.tallest_page_lines = std::max(srs.lines_per_page + kSrsLinesBesideEntries,

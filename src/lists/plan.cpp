@@ -8,7 +8,6 @@
 
 #include "common/text_encoding.h"
 #include "lists/list_pages.h"
-#include "lists/list_record.h"
 #include "lists/parse_list.h"
 #include "lists/srs_selection.h"
 #include "lists/srs_writer.h"
@@ -83,14 +82,15 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& list) {
-    const SrsLayout& layout = kSrsLayouts[layout_row(options.page_layout, options.font_size)];
+void plan_srs(const ListParameters& record, const OutputOptions& options, ListPlan& list) {
+    const SrsLayout& layout = kSrsLayouts[layout_row(options)];
     const int32_t per_page = layout.entries_per_line * layout.lines_per_page;
     list.pages = list_page_count(record.entry_count, per_page);
-    list.block = record.selection_mode == 0;
+    list.block = record.selection == Selection::Block;
+    const float reciprocal = frequency_reciprocal(record.freq_kz);
     // Every page but the last is full, so two page sizes cover the list.
-    const double p = static_cast<double>(reciprocal_in_units(record.frequency_reciprocal) + 1) /
-                     static_cast<double>(kRanmarUnit);
+    const double p =
+        static_cast<double>(reciprocal_in_units(reciprocal) + 1) / static_cast<double>(kRanmarUnit);
     int64_t fixed = 0;
     int64_t free_entries = 0;
     if (list.pages > 0) {
@@ -98,9 +98,7 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
             list_entries_on_page(record.entry_count, per_page, list.pages, list.pages);
         const std::pair<int32_t, int64_t> sizes[2] = {{per_page, list.pages - 1}, {last, 1}};
         for (const auto& [entries, count] : sizes) {
-            const int32_t quota =
-                list.block ? block_quota(entries, record.frequency, record.frequency_reciprocal)
-                           : 0;
+            const int32_t quota = list.block ? block_quota(entries, record.freq_kz, reciprocal) : 0;
             if (quota > 0)
                 fixed += quota * count;
             else
@@ -115,22 +113,22 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
     list.high += fixed;
 }
 
-void plan_three_p(const ListRecord& record, const DocumentList& row, const OutputOptions& options,
-                  ListPlan& list) {
-    const ThreePLayout& layout = kThreePLayouts[layout_row(options.page_layout, options.font_size)];
-    const int32_t per_line = options.writing_space == 0 ? layout.entries_per_line_with_space
-                                                        : layout.entries_per_line_without;
+void plan_three_p(const ListParameters& record, const DocumentList& row,
+                  const OutputOptions& options, ListPlan& list) {
+    const ThreePLayout& layout = kThreePLayouts[layout_row(options)];
+    const int32_t per_line = options.writing_space ? layout.entries_per_line_with_space
+                                                   : layout.entries_per_line_without;
     list.pages = list_page_count(record.entry_count, per_line * layout.lines_per_page);
     list.largest_kpi = record.largest_kpi;
     list.kpi_sum = record.expected_kpi_sum;
     list.shown_share = std::clamp(
-        static_cast<double>(record.largest_kpi) / static_cast<double>(record.kz), 0.0, 1.0);
+        static_cast<double>(record.largest_kpi) / static_cast<double>(record.freq_kz), 0.0, 1.0);
     if (!blank(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
         list.has_expectation = true;
         // A tree of KPI k is taken with probability k / KZ (1 from KZ on), so
         // SumKPI / KZ is the mean, and a Poisson range, whose variance equals
         // its mean, is the widest the count can have.
-        list.expected = static_cast<double>(record.expected_kpi_sum) / record.kz;
+        list.expected = static_cast<double>(record.expected_kpi_sum) / record.freq_kz;
         poisson_range(list.expected, list.low, list.high);
     }
     if (!blank(row.cells[COL_SUM_KPI]) && !blank(row.cells[COL_N3P]) &&
@@ -142,7 +140,7 @@ void plan_three_p(const ListRecord& record, const DocumentList& row, const Outpu
 
 void add_warnings(Plan& plan) {
     std::map<std::string, std::vector<const ListPlan*>> by_id;
-    std::map<std::pair<int, int32_t>, std::vector<const ListPlan*>> by_design;
+    std::map<std::pair<ListKind, int32_t>, std::vector<const ListPlan*>> by_design;
     for (const ListPlan& list : plan.lists) {
         if (blank(list.list_id))
             plan.warnings.push_back("row " + std::to_string(list.row_number) +
@@ -154,11 +152,11 @@ void add_warnings(Plan& plan) {
             continue;
         }
         by_design[{list.kind, list.freq_kz}].push_back(&list);
-        if (list.kind == 0 && list.freq_kz >= list.entry_count)
+        if (list.kind == ListKind::Srs && list.freq_kz >= list.entry_count)
             plan.warnings.push_back(list_name(list) + ": F = " + std::to_string(list.freq_kz) +
                                     " is at least N = " + std::to_string(list.entry_count) +
                                     ", so no selection is expected on some pages.");
-        if (list.kind == 1 && list.freq_kz <= list.largest_kpi)
+        if (list.kind == ListKind::ThreeP && list.freq_kz <= list.largest_kpi)
             plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
                                     " is at most the largest KPI " +
                                     std::to_string(list.largest_kpi) +
@@ -166,7 +164,7 @@ void add_warnings(Plan& plan) {
                                     "number is obscured.");
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
-        if (list.kind == 1 && list.has_rule_kz &&
+        if (list.kind == ListKind::ThreeP && list.has_rule_kz &&
             std::abs(static_cast<double>(list.freq_kz) - list.rule_kz) >
                 std::max(1.0, 0.1 * std::abs(static_cast<double>(list.rule_kz))))
             plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
@@ -187,7 +185,8 @@ void add_warnings(Plan& plan) {
             for (const ListPlan* list : lists)
                 names += (names.empty() ? "" : ", ") + list_name(*list);
             plan.warnings.push_back(
-                names + ": " + (design.first == 0 ? "SRS lists with F = " : "3P lists with KZ = ") +
+                names + ": " +
+                (design.first == ListKind::Srs ? "SRS lists with F = " : "3P lists with KZ = ") +
                 std::to_string(design.second) +
                 " start from the same seed and so select the same positions.");
         }
@@ -221,7 +220,9 @@ std::vector<std::vector<std::string>> plan_cells(const Plan& plan) {
             rows.push_back(row);
             continue;
         }
-        row.push_back(list.kind == 1 ? "3P" : list.block ? "SRS block" : "SRS indep.");
+        row.push_back(list.kind == ListKind::ThreeP ? "3P"
+                      : list.block                  ? "SRS block"
+                                                    : "SRS indep.");
         row.push_back(std::to_string(list.entry_count));
         row.push_back(std::to_string(list.freq_kz));
         row.push_back(std::to_string(list.pages));
@@ -231,7 +232,7 @@ std::vector<std::vector<std::string>> plan_cells(const Plan& plan) {
         } else {
             row.insert(row.end(), {"-", "-"});
         }
-        row.push_back(list.kind == 1 ? fixed1(100 * list.shown_share) + "%" : "");
+        row.push_back(list.kind == ListKind::ThreeP ? fixed1(100 * list.shown_share) + "%" : "");
         row.push_back(list.has_rule_kz ? std::to_string(list.rule_kz) : "");
         if (plan.with_error) {
             row.push_back(list.has_error ? fixed1(list.error_percent) : "-");
@@ -313,20 +314,20 @@ Plan make_plan(const PlanRequest& request) {
     Plan plan;
     plan.confidence = request.confidence;
     plan.with_error = request.cv_percent.has_value();
-    auto record = std::make_unique<ListRecord>();
+    ListParameters parameters;
     for (const DocumentList& row : request.lists) {
         ListPlan list;
         list.row_number = row.row_number;
         list.list_id = row.cells[COL_LIST_ID];
-        list.refusal = parse_list(row, 0, *record);
+        list.refusal = parse_list(row, parameters);
         if (list.refusal.empty()) {
-            list.kind = record->list_kind;
-            list.entry_count = record->entry_count;
-            list.freq_kz = list.kind == 0 ? record->frequency : record->kz;
-            if (list.kind == 0)
-                plan_srs(*record, request.options, list);
+            list.kind = parameters.kind;
+            list.entry_count = parameters.entry_count;
+            list.freq_kz = parameters.freq_kz;
+            if (list.kind == ListKind::Srs)
+                plan_srs(parameters, request.options, list);
             else
-                plan_three_p(*record, row, request.options, list);
+                plan_three_p(parameters, row, request.options, list);
             plan.total_pages += list.pages;
             if (request.cv_percent && list.has_expectation && list.expected >= 2) {
                 const double cv = *request.cv_percent;

@@ -66,12 +66,12 @@ void PageBuffer::grow(size_t length) {
 void RtfPageSink::begin_list(const ListHeading& heading) {
     m_heading = &heading;
     m_project_id = rtf_escape(*heading.project_id);
-    m_list_id = rtf_escape(*heading.list_id);
+    m_list_id = rtf_escape(heading.list->list_id);
 }
 
 bool RtfPageSink::page(const PageEvents& page) {
     m_page.clear();
-    RtfForm form{m_page, m_project_id, m_list_id, m_heading->coloured};
+    RtfForm form{m_page, m_project_id, m_list_id, m_heading->options.coloured};
     compose_page(form, *m_heading, page);
     m_out.write(m_page.data(), static_cast<std::streamsize>(m_page.size()));
     return static_cast<bool>(m_out);

@@ -16,9 +16,9 @@ struct SrsLayout {
 };
 extern const SrsLayout kSrsLayouts[6];
 
-// Describes one SRS list (list_kind 0) page by page to `sink`, drawing from
-// list.generator, which must be initialised. Needs list.frequency >= 1.
+// Describes one SRS list page by page to `sink`, drawing from
+// list.generator, which must be initialised. Needs a frequency of at least 1.
 // Returns false when the sink stopped the list early (the all-pages line is
 // then missing).
 bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
-                     int page_layout, int color_text, int font_size, int obscure);
+                     const OutputOptions& options);

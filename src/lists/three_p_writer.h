@@ -17,9 +17,8 @@ struct ThreePLayout {
 };
 extern const ThreePLayout kThreePLayouts[6];
 
-// Describes one 3P list (list_kind 1) page by page to `sink`, drawing from
-// list.generator, which must be initialised. Needs list.kz >= 1. Returns
+// Describes one 3P list page by page to `sink`, drawing from
+// list.generator, which must be initialised. Needs a KZ of at least 1. Returns
 // false when the sink stopped the list early.
 bool three_p_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
-                         int page_layout, int writing_space, int color_text, int font_size,
-                         int obscure);
+                         const OutputOptions& options);

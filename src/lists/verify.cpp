@@ -282,7 +282,7 @@ struct RecoveredList {
     PageKind kind = kUnknownPage;
     std::string list_id;
     std::vector<size_t> pages; // document pages, in order
-    ListDefinition cells;
+    ListParameters parameters;
 };
 
 template <typename T> T most_common(const std::vector<T>& values, T fallback) {
@@ -304,6 +304,13 @@ int layout_row_of_rule(int length) {
         if (kSrsLayouts[row].rule_length == length)
             return row;
     return -1;
+}
+
+// The layout and font size whose rule is that long (row of layout_row_of_rule).
+void layout_of_row(int row, OutputOptions& options) {
+    static const FontSize kSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
+    options.layout = row < 3 ? PageLayout::Portrait : PageLayout::Landscape;
+    options.font_size = kSizes[row % 3];
 }
 
 // ---- Comparing -------------------------------------------------------------
@@ -383,28 +390,59 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
 // costs its reading.
 struct Expected {
     DocumentRequest request;
+    PreparedDocument prepared;
     std::string rtf;
 
     std::vector<DocumentTextPage> pages(size_t list) const {
-        DocumentRequest one = request;
-        one.lists = ListRows{request.lists[list]};
+        PreparedDocument one;
+        one.lists = {prepared.lists[list]};
+        one.entry_count = prepared.lists[list].entry_count;
         std::ostringstream out;
         std::string ignored;
-        write_document(out, one, ignored);
+        write_prepared_document(out, request, one, ignored);
         DocumentText text;
         read_marlowen_rtf(out.str(), text, ignored);
         return std::move(text.pages);
     }
 };
 
-bool write_expected(const DocumentRequest& base, const std::vector<ListDefinition>& cells,
+// Why a list recovered from the pages cannot be written again ("" when it can):
+// its figures must be those a list definition can hold.
+std::string unwritable(const ListParameters& list) {
+    const std::string name = "list \"" + message_text(list.list_id) + "\": ";
+    if (list.freq_kz < 1)
+        return name + (list.kind == ListKind::Srs ? "the frequency " : "KZ ") +
+               std::to_string(list.freq_kz) + " is below 1.";
+    if (list.expected_kpi_sum < 0 || list.largest_kpi < 0 || list.desired_three_p_samples < 0)
+        return name + "a KPI figure is negative.";
+    return {};
+}
+
+// A figure the pages print, as the list definition's 32-bit number; false
+// when it does not fit.
+bool figure(int64_t printed, int32_t& value) {
+    if (printed < INT32_MIN || printed > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(printed);
+    return true;
+}
+
+bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
                     Expected& expected, std::string& error) {
     expected.request = base;
     expected.request.lists = ListRows{};
-    for (size_t i = 0; i < cells.size(); ++i)
-        expected.request.lists.push_back(DocumentList{static_cast<int>(i + 1), cells[i]});
+    expected.request.format = DocumentFormat::Rtf;
+    expected.prepared = PreparedDocument{};
+    for (const ListParameters& list : lists) {
+        error = unwritable(list);
+        if (!error.empty())
+            return false;
+        expected.prepared.lists.push_back(list);
+        expected.prepared.entry_count += list.entry_count;
+    }
     std::ostringstream out;
-    if (write_document(out, expected.request, error) != DocumentResult::Written)
+    if (write_prepared_document(out, expected.request, expected.prepared, error) !=
+        DocumentResult::Written)
         return false;
     expected.rtf = std::move(out).str();
     return true;
@@ -521,8 +559,9 @@ int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& 
     return -1;
 }
 
-std::string cell_number(int64_t value) {
-    return std::to_string(value);
+// The ListType cell of a list of that kind.
+const char* kind_name(ListKind kind) {
+    return kind == ListKind::Srs ? "SRS" : "3P";
 }
 
 } // namespace
@@ -531,15 +570,15 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
     text = DocumentText{};
     text.rtf = true;
     size_t at = std::string::npos;
-    for (int layout = 0; layout < 2 && at == std::string::npos; ++layout)
-        for (int font = 0; font < 3; ++font) {
+    for (PageLayout layout : {PageLayout::Portrait, PageLayout::Landscape})
+        for (FontSize font : {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12}) {
             OutputOptions options;
-            options.page_layout = layout;
+            options.layout = layout;
             options.font_size = font;
             const std::string head = document_head(options);
-            if (bytes.compare(0, head.size(), head) == 0) {
-                text.page_layout = layout;
-                text.font_size = font;
+            if (at == std::string::npos && bytes.compare(0, head.size(), head) == 0) {
+                text.options.layout = layout;
+                text.options.font_size = font;
                 at = head.size();
                 // The head ends with the font size control word; the blank
                 // that opens the first list ends it and is no text.
@@ -561,7 +600,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
                 "short.";
         return false;
     }
-    text.color_text = 1;
+    text.options.coloured = false;
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
@@ -646,7 +685,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         } else if (word == "b" && (digits.empty() || digits == "0")) {
         } else if (word == "cf" && (digits == "0" || digits == "1")) {
             if (digits == "1")
-                text.color_text = 0;
+                text.options.coloured = true;
         } else if (word == "u" && !digits.empty() && digits != "-") {
             long code = std::stol(digits);
             if (code < 0)
@@ -752,20 +791,16 @@ VerifyReport verify_document(const std::string& bytes,
         return report;
     }
     OutputOptions& options = request.options;
-    const int rule_row = most_common(rows_of_rules, 1);
     if (doc.rtf) {
-        options.page_layout = doc.page_layout;
-        options.font_size = doc.font_size;
-        options.color_text = doc.color_text;
+        options = doc.options;
     } else {
-        options.page_layout = rule_row < 3 ? 0 : 1;
-        options.font_size = rule_row % 3;
-        options.color_text = 0;
+        layout_of_row(most_common(rows_of_rules, 1), options);
+        options.coloured = true;
     }
     // Every page shows its entries the same way, so the first pages that
     // tell decide, and a long list is not read entry by entry twice.
-    options.obscure = 0;
-    options.writing_space = 0;
+    options.obscured = true;
+    options.writing_space = true;
     bool obscure_known = false, space_known = false;
     for (size_t k = 0; k < parsed.size() && !(obscure_known && space_known); ++k) {
         ParsedPage& page = parsed[k];
@@ -774,27 +809,27 @@ VerifyReport verify_document(const std::string& bytes,
             continue;
         read_entries(doc.pages[k], page);
         if (!obscure_known && (page.hidden || page.shown_unmarked)) {
-            options.obscure = page.hidden ? 0 : 1;
+            options.obscured = page.hidden;
             obscure_known = true;
         }
         if (three_p && !space_known) {
-            options.writing_space = page.writing_space ? 0 : 1;
+            options.writing_space = page.writing_space;
             space_known = true;
         }
     }
-    const int row = layout_row(options.page_layout, options.font_size);
+    const int row = layout_row(options);
 
     // Each list's parameters: the figures most of its pages print.
-    std::vector<ListDefinition> cells;
+    std::vector<ListParameters> recovered;
     for (RecoveredList& list : lists) {
-        ListDefinition& c = list.cells;
-        c[COL_LIST_ID] = list.list_id;
+        ListParameters& c = list.parameters;
+        c.list_id = list.list_id;
+        c.kind = list.kind == kThreePPage ? ListKind::ThreeP : ListKind::Srs;
         if (list.kind == kEmptySrsList) {
-            c[COL_LIST_TYPE] = "SRS";
-            c[COL_N] = "0";
-            c[COL_FREQ_KZ] = "1";
-            c[COL_FREQ_CARD] = "Yes";
-            cells.push_back(c);
+            c.entry_count = 0;
+            c.freq_kz = 1;
+            c.selection = Selection::Block;
+            recovered.push_back(c);
             continue;
         }
         std::vector<int64_t> freq, largest, sums, samples, counts;
@@ -812,8 +847,8 @@ VerifyReport verify_document(const std::string& bytes,
             per_page = kSrsLayouts[row].entries_per_line * kSrsLayouts[row].lines_per_page;
         } else {
             const ThreePLayout& layout = kThreePLayouts[row];
-            per_page = (options.writing_space == 0 ? layout.entries_per_line_with_space
-                                                   : layout.entries_per_line_without) *
+            per_page = (options.writing_space ? layout.entries_per_line_with_space
+                                              : layout.entries_per_line_without) *
                        layout.lines_per_page;
         }
         // N: the SRS all-pages line says it; otherwise full pages before the
@@ -831,17 +866,18 @@ VerifyReport verify_document(const std::string& bytes,
         // make verify write them: a list holds no more than its pages here
         // and a couple of missing ones.
         const int64_t room = (static_cast<int64_t>(list.pages.size()) + 2) * per_page;
-        n = std::clamp<int64_t>(n, 0, std::min<int64_t>(room, INT32_MAX));
-        c[COL_N] = cell_number(n);
-        c[COL_FREQ_KZ] = cell_number(f);
+        c.entry_count =
+            static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::min<int64_t>(room, INT32_MAX)));
+        std::string unfit;
+        if (!figure(f, c.freq_kz))
+            unfit = "F or KZ";
         if (list.kind == kSrsPage) {
-            c[COL_LIST_TYPE] = "SRS";
             // Block sampling shows on the pages with more entries than F:
             // each selects exactly its quota. Where no page tells, both
             // modes write the same pages.
             bool block = true;
             const auto freq32 = static_cast<int32_t>(std::clamp<int64_t>(f, 1, INT32_MAX));
-            const auto reciprocal = static_cast<float>(1.0 / freq32);
+            const float reciprocal = frequency_reciprocal(freq32);
             for (size_t k : list.pages) {
                 const ParsedPage& page = parsed[k];
                 if (!page.has_summary || page.page_entries > INT32_MAX)
@@ -851,14 +887,21 @@ VerifyReport verify_document(const std::string& bytes,
                 if (quota > 0 && page.selected != quota)
                     block = false;
             }
-            c[COL_FREQ_CARD] = block ? "Yes" : "No";
+            c.selection = block ? Selection::Block : Selection::Independent;
         } else {
-            c[COL_LIST_TYPE] = "3P";
-            c[COL_SUM_KPI] = cell_number(most_common(sums, int64_t{0}));
-            c[COL_MAX_KPI] = cell_number(most_common(largest, int64_t{0}));
-            c[COL_N3P] = cell_number(most_common(samples, int64_t{0}));
+            if (!figure(most_common(sums, int64_t{0}), c.expected_kpi_sum))
+                unfit = "SumKPI";
+            if (!figure(most_common(largest, int64_t{0}), c.largest_kpi))
+                unfit = "MaxKPI";
+            if (!figure(most_common(samples, int64_t{0}), c.desired_three_p_samples))
+                unfit = "n3P";
         }
-        cells.push_back(c);
+        if (!unfit.empty()) {
+            report.refusal = std::string(kNotMarlowen) + "list \"" + message_text(list.list_id) +
+                             "\" prints a " + unfit + " beyond the 32 bits of a list definition.";
+            return report;
+        }
+        recovered.push_back(c);
     }
 
     // The entries of a page decide over the seed it prints: a seed edited in
@@ -867,7 +910,7 @@ VerifyReport verify_document(const std::string& bytes,
         request.seed = static_cast<int32_t>(seed);
 
     Expected expected;
-    if (!write_expected(request, cells, expected, error)) {
+    if (!write_expected(request, recovered, expected, error)) {
         report.refusal = std::string(kNotMarlowen) + "its lists cannot be written again: " + error;
         return report;
     }
@@ -877,8 +920,8 @@ VerifyReport verify_document(const std::string& bytes,
     report.project_id = request.project_id;
     report.lists = static_cast<int64_t>(lists.size());
     report.pages = static_cast<int64_t>(doc.pages.size());
-    for (const ListDefinition& c : cells)
-        report.entries += std::stoll(c[COL_N]);
+    for (const ListParameters& c : recovered)
+        report.entries += c.entry_count;
 
     const bool same_bytes = doc.rtf && expected.rtf == bytes;
     if (!same_bytes) {
@@ -900,17 +943,17 @@ VerifyReport verify_document(const std::string& bytes,
 
     if (project && !found.any()) {
         // The same pages written from the project's rows, matched by list ID.
-        std::vector<ListDefinition> from_project;
+        std::vector<ListParameters> from_project;
         std::vector<bool> used(project->rows.size(), false);
         for (const RecoveredList& list : lists) {
             bool matched = false;
             for (size_t r = 0; r < project->rows.size() && !matched; ++r) {
                 const ListDefinition row = project->rows.cells(r);
                 if (used[r] || row[COL_LIST_ID] != list.list_id ||
-                    row[COL_LIST_TYPE] != list.cells[COL_LIST_TYPE])
+                    row[COL_LIST_TYPE] != kind_name(list.parameters.kind))
                     continue;
-                auto record = std::make_unique<ListRecord>();
-                const std::string problem = parse_list(project->rows[r], request.seed, *record);
+                ListParameters parameters;
+                const std::string problem = parse_list(project->rows[r], parameters);
                 if (!problem.empty()) {
                     found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                                "the project's " + problem, true});
@@ -918,14 +961,14 @@ VerifyReport verify_document(const std::string& bytes,
                 }
                 used[r] = true;
                 matched = true;
-                from_project.push_back(row);
+                from_project.push_back(std::move(parameters));
             }
             if (!matched) {
                 found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
-                           "list \"" + list.list_id + "\" (" + list.cells[COL_LIST_TYPE] +
+                           "list \"" + list.list_id + "\" (" + kind_name(list.parameters.kind) +
                                ") is not in the project",
                            true});
-                from_project.push_back(list.cells);
+                from_project.push_back(list.parameters);
             }
         }
         if (project->project_id && !project->project_id->empty() &&

@@ -169,11 +169,11 @@ TEST_F(CliRun, options_and_rows_reach_the_document) {
              "no", m_project.string(), "--output", doc.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     OutputOptions options;
-    options.page_layout = 1;
-    options.font_size = 2;
-    options.color_text = 1;
-    options.writing_space = 1;
-    options.obscure = 1;
+    options.layout = PageLayout::Landscape;
+    options.font_size = FontSize::Pt12;
+    options.coloured = false;
+    options.writing_space = false;
+    options.obscured = false;
     EXPECT_EQ(slurp(doc), document_bytes(request_for(
                               "Stand {7}", 77, {{3, kRowC}, {1, kRowA}, {2, kRowB}}, options)));
 }
@@ -185,7 +185,7 @@ TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_na
     const RunResult r = run({tab.string(), "-o", "-", "--font", "8"});
     EXPECT_EQ(r.status, 0) << r.err;
     OutputOptions options;
-    options.font_size = 0;
+    options.font_size = FontSize::Pt8;
     EXPECT_EQ(r.out, document_bytes(request_for("T9", 31328, {{1, kRowB}}, options)));
 }
 

@@ -42,8 +42,10 @@ const SheetCase kCases[] = {
     {"mixed_portrait", {kSrsLong, kThreePEmpty, kSrsEmpty, kThreePLong, kSrsBlock}, {}},
     {"mixed_landscape_8pt_no_space",
      {kThreePLong, kSrsEmpty, kSrsLong, kThreePOne},
-     {1, 1, 1, 0, 1}},
-    {"empty_lists_first", {kThreePEmpty, kThreePEmpty, kThreePOne, kSrsEmpty}, {0, 0, 0, 2, 0}},
+     {PageLayout::Landscape, FontSize::Pt8, false, false, false}},
+    {"empty_lists_first",
+     {kThreePEmpty, kThreePEmpty, kThreePOne, kSrsEmpty},
+     {PageLayout::Portrait, FontSize::Pt12, true, true, true}},
     {"only_an_empty_3p_list", {kThreePEmpty}, {}},
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "list_fixture.h"
 #include "lists/document.h"
 #include "lists/page_lines.h"
 #include "lists/rtf_page_sink.h"
@@ -134,7 +135,8 @@ TEST(page_lines, sheets_show_the_rtf_forms_text_in_every_layout) {
                 DocumentRequest request;
                 request.project_id = "Bl\xc3\xa5 {Ridge}\\";
                 request.seed = 5000;
-                request.options = {layout, colour, space, font, obscure};
+                request.options = {kLayouts[layout], kFontSizes[font], colour == 0, space == 0,
+                                   obscure == 0};
                 request.lists = {
                     DocumentList{1, {"A", "SRS", "800", "10", "Yes", "", "", ""}},
                     DocumentList{2, {"Empty", "SRS", "0", "10", "", "", "", ""}},

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "list_fixture.h"
 #include "lists/document.h"
 #include "lists/pdf_document.h"
 #include "lists/pdf_layout.h"
@@ -112,8 +113,9 @@ TEST(pdf_document,
                 DocumentRequest request;
                 request.project_id = "Stand 12 - North slope";
                 request.seed = 5000 + row;
-                request.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
-                request.options = {layout, (row + space) % 2, space, font, space};
+                request.options = {kLayouts[layout], kFontSizes[font], (row + space) % 2 == 0,
+                                   space == 0, space == 0};
+                request.options.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
                 request.lists = {
                     {1,
                      {"SRS-A", "SRS", std::to_string(2 * srs_per_page + srs.entries_per_line + 1),
@@ -123,7 +125,7 @@ TEST(pdf_document,
                       "120", "400"}}};
                 const std::string what = "layout " + std::to_string(layout) + " font " +
                                          std::to_string(font) + " space " + std::to_string(space) +
-                                         " " + kPaperNames[static_cast<int>(request.paper)];
+                                         " " + kPaperNames[static_cast<int>(request.options.paper)];
                 SCOPED_TRACE(what);
 
                 TempFile pdf(".pdf");
@@ -134,9 +136,9 @@ TEST(pdf_document,
                 ASSERT_EQ(expected.size(), 6u);
                 ASSERT_EQ(sheets.size(), expected.size());
 
-                const PdfGeometry g = pdf_geometry(request.paper, request.options);
-                const double width = request.paper == Paper::A4 ? 595.28 : 612.0;
-                const double height = request.paper == Paper::A4 ? 841.89 : 792.0;
+                const PdfGeometry g = pdf_geometry(request.options);
+                const double width = request.options.paper == Paper::A4 ? 595.28 : 612.0;
+                const double height = request.options.paper == Paper::A4 ? 841.89 : 792.0;
                 for (size_t p = 0; p < sheets.size(); ++p) {
                     const Sheet& sheet = sheets[p];
                     SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -187,8 +189,8 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
         DocumentRequest request;
         request.project_id = "Nordwald K\xE4se 7"; // code page 1252, as from an old project file
         request.seed = 12;
-        request.paper = c.paper;
-        request.options.page_layout = c.layout;
+        request.options.paper = c.paper;
+        request.options.layout = kLayouts[c.layout];
         request.lists = {{1, {"A", "SRS", "40", "5", "No", "", "", ""}}};
         TempFile pdf(".pdf");
         pdf.write(write_form(request, DocumentFormat::Pdf));
@@ -221,11 +223,12 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
 }
 
 TEST(pdf_document, colour_text_prints_the_figures_red_and_no_prints_none) {
-    for (int color = 0; color <= 1; ++color) {
+    for (bool coloured : {true, false}) {
+        SCOPED_TRACE(coloured ? "coloured" : "plain");
         DocumentRequest request;
         request.project_id = "P1";
         request.seed = 5000;
-        request.options.color_text = color;
+        request.options.coloured = coloured;
         request.lists = {{1, {"A", "SRS", "30", "5", "No", "", "", ""}}};
         TempFile pdf(".pdf");
         pdf.write(write_form(request, DocumentFormat::Pdf));
@@ -243,7 +246,7 @@ TEST(pdf_document, colour_text_prints_the_figures_red_and_no_prints_none) {
             const int r = in.get(), g = in.get(), b = in.get();
             red += r > 200 && g < 100 && b < 100;
         }
-        if (color == 0)
+        if (coloured)
             EXPECT_GT(red, 10);
         else
             EXPECT_EQ(red, 0);
@@ -254,7 +257,7 @@ TEST(pdf_document, a_list_of_no_entries_and_a_heading_too_long_for_the_sheet) {
     DocumentRequest request;
     request.project_id = std::string(150, 'W');
     request.seed = 1;
-    request.options.font_size = 2;
+    request.options.font_size = FontSize::Pt12;
     request.lists = {{1, {"Empty", "SRS", "0", "5", "Yes", "", "", ""}},
                      {2, {"None", "3P", "0", "5", "", "", "3", ""}},
                      {3, {"B", "3P", "10", "5", "", "", "3", ""}}};

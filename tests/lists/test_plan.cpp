@@ -28,7 +28,7 @@ Plan plan_of(ListRows rows, OutputOptions options = {}) {
     return make_plan(request);
 }
 
-OutputOptions portrait(int font) {
+OutputOptions portrait(FontSize font) {
     OutputOptions options;
     options.font_size = font;
     return options;
@@ -60,24 +60,24 @@ TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
     struct Case {
         const char* n;
         const char* f;
-        int font;
+        FontSize font;
         int32_t pages;
         int64_t fixed;
         int64_t free_entries; // entries on pages without a quota
     };
     const Case cases[] = {
         // One full page of 720 at 1 in 10: r lies just above 0.1, so 73.
-        {"720", "10", 0, 1, 73, 0},
+        {"720", "10", FontSize::Pt8, 1, 73, 0},
         // Three pages of 500: 51 each, for the same reason.
-        {"1500", "10", 1, 3, 153, 0},
+        {"1500", "10", FontSize::Pt10, 3, 153, 0},
         // 30 at 1 in 5: 7.
-        {"30", "5", 0, 1, 7, 0},
+        {"30", "5", FontSize::Pt8, 1, 7, 0},
         // A last page of one entry has no quota: F is not below 1.
-        {"721", "10", 0, 2, 73, 1},
+        {"721", "10", FontSize::Pt8, 2, 73, 1},
         // 1 in 1 takes every entry of a page of more than one.
-        {"320", "1", 2, 1, 320, 0},
+        {"320", "1", FontSize::Pt12, 1, 320, 0},
         // F at least the page: no quota anywhere.
-        {"100", "500", 1, 1, 0, 100},
+        {"100", "500", FontSize::Pt10, 1, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.n) + " at 1 in " + c.f);
@@ -108,12 +108,12 @@ TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
 
 TEST(plan, pages_follow_the_layout_and_writing_space) {
     OutputOptions landscape8;
-    landscape8.page_layout = 1;
-    landscape8.font_size = 0;
+    landscape8.layout = PageLayout::Landscape;
+    landscape8.font_size = FontSize::Pt8;
     // 774 SRS entries a page in landscape 8 pt; 3P 6 x 46 with writing space, 14 x 46 without.
     EXPECT_EQ(plan_of({srs(1, "A", "775", "10", true)}, landscape8).lists[0].pages, 2);
     EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "", "")}, landscape8).lists[0].pages, 2);
-    landscape8.writing_space = 1;
+    landscape8.writing_space = false;
     EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "", "")}, landscape8).lists[0].pages, 1);
     EXPECT_EQ(plan_of({srs(1, "A", "0", "10", true)}).lists[0].pages, 0);
 }
@@ -137,13 +137,13 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Plan plan = plan_of({c.row}, portrait(0));
+        const Plan plan = plan_of({c.row}, portrait(FontSize::Pt8));
         const ListPlan& list = plan.lists[0];
         ASSERT_TRUE(list.has_expectation);
         DocumentRequest request;
-        request.options = portrait(0);
-        request.options.obscure = 1;
-        request.options.writing_space = 1;
+        request.options = portrait(FontSize::Pt8);
+        request.options.obscured = false;
+        request.options.writing_space = false;
         request.lists = {c.row};
         double sum = 0;
         int inside = 0;
