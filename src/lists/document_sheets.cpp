@@ -2,24 +2,15 @@
 
 #include <algorithm>
 
-#include "lists/list_pages.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
+#include "lists/page_shape.h"
 
 namespace {
 
 int64_t list_sheets(const ListParameters& list, const OutputOptions& options) {
-    const int row = layout_row(options);
-    if (list.kind == ListKind::Srs) {
-        const SrsLayout& layout = kSrsLayouts[row];
-        const int32_t pages =
-            list_page_count(list.entry_count, layout.entries_per_line * layout.lines_per_page);
-        return pages > 0 ? pages : 1;
-    }
-    const ThreePLayout& layout = kThreePLayouts[row];
-    const int32_t per_line = options.writing_space ? layout.entries_per_line_with_space
-                                                   : layout.entries_per_line_without;
-    return list_page_count(list.entry_count, per_line * layout.lines_per_page);
+    const int32_t pages =
+        list_page_count(list.entry_count, page_shape(list.kind, options).entries_per_page);
+    // An SRS list without entries still prints its all-pages line.
+    return pages == 0 && list.kind == ListKind::Srs ? 1 : pages;
 }
 
 // Passes over the first pages of a run: the writer still draws them (their

@@ -5,6 +5,7 @@
 
 #include "lists/list_parameters.h"
 #include "lists/page_events.h"
+#include "lists/page_shape.h"
 #include "lists/ranmar.h"
 
 // The largest page holds 774 entries; slot 0 of each array stays empty.
@@ -19,9 +20,7 @@ struct ListRecord {
     int32_t entry_numbers[kListSlots] = {};
     EntryMark entry_marks[kListSlots] = {}; // how entry i of the page is shown
     RanmarState* generator = nullptr;
-    int32_t entries_per_line = 0;
-    int32_t lines_per_page = 0;
-    int32_t entries_per_page = 0;
+    PageShape shape;
     int32_t page_count = 0;
     int32_t page_selected_count = 0;
     int64_t total_selected_count = 0;

@@ -5,6 +5,7 @@
 
 #include "lists/list_parameters.h"
 #include "lists/output_options.h"
+#include "lists/page_shape.h"
 
 // Pages as data: the writers decide what each page holds (draws, selection,
 // quotas, entry numbers, obscuring, counts, the layout numbers) and describe
@@ -21,9 +22,7 @@ struct ListHeading {
     const ListParameters* list = nullptr;
     int32_t seed = 0;
     OutputOptions options;
-    int32_t rule_length = 0;
-    int32_t entries_per_line = 1;
-    int32_t lines_per_page = 0;
+    PageShape shape;
     int32_t page_count = 0;
 };
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "lists/list_pages.h"
 #include "lists/page_compose.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
+#include "lists/page_shape.h"
 
 namespace {
 
@@ -33,20 +31,16 @@ PdfGeometry pdf_geometry(SheetSize sheet, const OutputOptions& options) {
     g.sheet_width = sheet.width;
     g.sheet_height = sheet.height;
 
-    const int row = layout_row(options);
     g.font_size = font_points(options.font_size);
     g.advance = g.font_size * kPdfFontAdvance;
 
-    const SrsLayout& srs = kSrsLayouts[row];
-    const ThreePLayout& three_p = kThreePLayouts[row];
-    const bool with_space = options.writing_space;
-    const int three_p_per_line =
-        with_space ? three_p.entries_per_line_with_space : three_p.entries_per_line_without;
+    const PageShape srs = page_shape(ListKind::Srs, options);
+    const PageShape three_p = page_shape(ListKind::ThreeP, options);
     g.tallest_page_lines = std::max(srs.lines_per_page + kSrsLinesBesideEntries,
                                     three_p.lines_per_page + kThreePLinesBesideEntries);
     g.widest_line_columns =
         std::max({srs.rule_length, srs.entries_per_line * srs_entry_width(), three_p.rule_length,
-                  three_p_per_line * three_p_entry_width(with_space)});
+                  three_p.entries_per_line * three_p_entry_width(options.writing_space)});
 
     // The tallest page from the top of its first line to the bottom of its last.
     const double glyph_height = (kPdfFontAscent + kPdfFontDescent) * g.font_size;

@@ -7,11 +7,9 @@
 #include <memory>
 
 #include "common/text_encoding.h"
-#include "lists/list_pages.h"
+#include "lists/page_shape.h"
 #include "lists/parse_list.h"
 #include "lists/srs_selection.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
 #include "project/kz_rule.h"
 
 #ifdef MARLOWEN_STUDENT_T
@@ -83,8 +81,7 @@ bool blank(const std::string& text) {
 }
 
 void plan_srs(const ListParameters& record, const OutputOptions& options, ListPlan& list) {
-    const SrsLayout& layout = kSrsLayouts[layout_row(options)];
-    const int32_t per_page = layout.entries_per_line * layout.lines_per_page;
+    const int32_t per_page = page_shape(ListKind::Srs, options).entries_per_page;
     list.pages = list_page_count(record.entry_count, per_page);
     list.block = record.selection == Selection::Block;
     const float reciprocal = frequency_reciprocal(record.freq_kz);
@@ -115,10 +112,8 @@ void plan_srs(const ListParameters& record, const OutputOptions& options, ListPl
 
 void plan_three_p(const ListParameters& record, const DocumentList& row,
                   const OutputOptions& options, ListPlan& list) {
-    const ThreePLayout& layout = kThreePLayouts[layout_row(options)];
-    const int32_t per_line = options.writing_space ? layout.entries_per_line_with_space
-                                                   : layout.entries_per_line_without;
-    list.pages = list_page_count(record.entry_count, per_line * layout.lines_per_page);
+    list.pages =
+        list_page_count(record.entry_count, page_shape(ListKind::ThreeP, options).entries_per_page);
     list.largest_kpi = record.largest_kpi;
     list.kpi_sum = record.expected_kpi_sum;
     list.shown_share = std::clamp(

@@ -5,10 +5,6 @@
 #include "lists/list_writing.h"
 #include "lists/srs_selection.h"
 
-const SrsLayout kSrsLayouts[6] = {
-    {12, 60, 88}, {10, 50, 70}, {8, 40, 58}, {18, 43, 125}, {14, 33, 100}, {12, 26, 84},
-};
-
 namespace {
 
 // The k-th smallest of the page's n values (1-based k). A histogram of the
@@ -43,10 +39,9 @@ int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k) {
 
 bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
                      const OutputOptions& options) {
-    const SrsLayout& layout = kSrsLayouts[layout_row(options)];
-    lay_out_pages(list, layout.entries_per_line, layout.lines_per_page);
+    lay_out_pages(list, options);
     list.total_selected_count = 0;
-    const ListHeading heading = list_heading(list, project_id, layout.rule_length, options);
+    const ListHeading heading = list_heading(list, project_id, options);
 
     const EntryMark unselected = options.obscured ? EntryMark::Hidden : EntryMark::Unmarked;
     const int32_t frequency = list.list.freq_kz;

@@ -2,19 +2,10 @@
 
 #include "lists/list_writing.h"
 
-const ThreePLayout kThreePLayouts[6] = {
-    {4, 9, 66, 88},   {3, 7, 52, 70},   {2, 6, 41, 58},
-    {6, 14, 46, 125}, {5, 11, 36, 100}, {4, 9, 29, 84},
-};
-
 bool three_p_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
                          const OutputOptions& options) {
-    const ThreePLayout& layout = kThreePLayouts[layout_row(options)];
-    lay_out_pages(list,
-                  options.writing_space ? layout.entries_per_line_with_space
-                                        : layout.entries_per_line_without,
-                  layout.lines_per_page);
-    const ListHeading heading = list_heading(list, project_id, layout.rule_length, options);
+    lay_out_pages(list, options);
+    const ListHeading heading = list_heading(list, project_id, options);
 
     const EntryMark unmarked = options.obscured ? EntryMark::Hidden : EntryMark::Unmarked;
     const int64_t kz = list.list.freq_kz;

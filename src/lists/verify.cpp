@@ -9,13 +9,13 @@
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "lists/document.h"
-#include "lists/list_pages.h"
+#include "lists/list_record.h"
+#include "lists/page_shape.h"
+#include "lists/page_words.h"
 #include "lists/parse_list.h"
 #include "lists/ranmar.h"
 #include "lists/rtf_text.h"
 #include "lists/srs_selection.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
 
 namespace {
 
@@ -51,8 +51,15 @@ void append_byte(std::string& line, unsigned char byte) {
 
 // ---- Pages as the writers lay them out --------------------------------------
 
-bool starts_with(const std::string& text, const std::string& prefix) {
+namespace w = page_words;
+
+bool starts_with(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A word as it follows an ID or a figure: after the blank that ends it.
+std::string after_blank(std::string_view word) {
+    return " " + std::string(word);
 }
 
 std::string trim_left(const std::string& text) {
@@ -62,7 +69,7 @@ std::string trim_left(const std::string& text) {
 
 // The whole number that follows `prefix` at the start of `line` (blanks
 // allowed before it); `rest` gets what follows the number.
-bool number_after(const std::string& line, const std::string& prefix, int64_t& value,
+bool number_after(const std::string& line, std::string_view prefix, int64_t& value,
                   std::string* rest = nullptr) {
     if (!starts_with(line, prefix))
         return false;
@@ -85,13 +92,6 @@ bool number_after(const std::string& line, const std::string& prefix, int64_t& v
 }
 
 enum PageKind { kSrsPage = 0, kThreePPage = 1, kEmptySrsList = 2, kUnknownPage = 3 };
-
-const char* const kSrsParameters = "Simple Random sample with desired frequency of 1 in";
-const char* const kThreePParameters = "3P Random sample with desired kz of";
-const char* const kSeedLine = "The seed used is";
-const char* const kPageSummary = "For this page:";
-const char* const kAllPages = "Frequency for all pages:";
-const char* const kWritingSpace = "_________";
 
 struct ParsedPage {
     PageKind kind = kUnknownPage;
@@ -143,8 +143,7 @@ std::vector<EntryField> entry_fields(const std::string& line) {
         if (end == std::string::npos)
             end = line.size();
         const std::string token = line.substr(at, end - at);
-        const bool continues =
-            !fields.empty() && (token == "*" || token == kWritingSpace) && !is_number_token(token);
+        const bool continues = !fields.empty() && (token == w::kMark || token == w::kWritingSpace);
         if (continues)
             fields.back().text += " " + token;
         else
@@ -156,9 +155,9 @@ std::vector<EntryField> entry_fields(const std::string& line) {
 
 bool parse_heading(const std::string& raw, ParsedPage& page) {
     const std::string line = trim_left(raw);
-    const std::string project = "Project: ";
-    const std::string list = " - List: ";
-    const std::string page_word = " - Page ";
+    const std::string_view project = w::kProject;
+    const std::string list = after_blank(w::kList);
+    const std::string page_word = after_blank(w::kPage);
     if (!starts_with(line, project))
         return false;
     const size_t list_at = line.find(list, project.size());
@@ -169,7 +168,7 @@ bool parse_heading(const std::string& raw, ParsedPage& page) {
     page.list_id = line.substr(list_at + list.size(), page_at - list_at - list.size());
     std::string rest;
     if (!number_after(line.substr(page_at), page_word, page.page, &rest) ||
-        !number_after(rest, " of", page.page_count, &rest) || !rest.empty())
+        !number_after(rest, w::kOf, page.page_count, &rest) || !rest.empty())
         return false;
     return true;
 }
@@ -186,7 +185,7 @@ void read_entries(const DocumentTextPage& text, ParsedPage& page) {
     if (page.entries_read)
         return;
     page.entries_read = true;
-    const size_t space = std::char_traits<char>::length(kWritingSpace);
+    const size_t space = w::kWritingSpace.size();
     for (size_t l = page.entries_begin; l < page.entries_end; ++l) {
         const std::string& line = text.lines[l];
         const size_t size = line.size();
@@ -201,15 +200,16 @@ void read_entries(const DocumentTextPage& text, ParsedPage& page) {
             while (end < size && line[end] != ' ')
                 ++end;
             const size_t length = end - at;
-            if (length == 1 && line[at] == '*') {
+            const std::string_view word(line.data() + at, length);
+            if (word == w::kMark) {
                 open = false;
-            } else if (length == space && line[at] == '_') {
+            } else if (length == space && word == w::kWritingSpace) {
                 page.writing_space = true;
             } else {
                 if (open)
                     page.shown_unmarked = true;
                 ++page.entries;
-                if (length == 1 && line[at] == 'X') {
+                if (word == w::kHidden) {
                     page.hidden = true;
                     open = false;
                 } else {
@@ -227,40 +227,42 @@ ParsedPage parse_page(const DocumentTextPage& text) {
     ParsedPage page;
     const auto& lines = text.lines;
     const auto line = [&](size_t l) { return l < lines.size() ? lines[l] : std::string(); };
-    if (lines.size() == 1 && starts_with(trim_left(lines[0]), kAllPages)) {
+    if (lines.size() == 1 && starts_with(trim_left(lines[0]), w::kAllPages)) {
         // An SRS list of no entries writes its all-pages line alone.
         page.kind = kEmptySrsList;
         page.has_all_pages =
-            number_after(trim_left(lines[0]), kAllPages, page.selected) && page.selected == 0;
+            number_after(trim_left(lines[0]), w::kAllPages, page.selected) && page.selected == 0;
         return page;
     }
     if (!parse_heading(line(0), page))
         return page;
     std::string rest;
-    if (number_after(line(1), kSrsParameters, page.freq_kz, &rest) && rest.empty()) {
+    if (number_after(line(1), w::kSrsFrequency, page.freq_kz, &rest) && rest.empty()) {
         page.kind = kSrsPage;
-        page.has_seed = number_after(line(2), kSeedLine, page.seed, &rest) && rest.empty();
+        page.has_seed = number_after(line(2), w::kSeed, page.seed, &rest) && rest.empty();
         page.rule_length = rule_length(line(3));
         page.entries_begin = std::min<size_t>(4, lines.size());
         size_t l = page.entries_begin;
-        while (l < lines.size() && !lines[l].empty() && !starts_with(lines[l], kPageSummary))
+        while (l < lines.size() && !lines[l].empty() && !starts_with(lines[l], w::kThisPage))
             ++l;
         page.entries_end = l;
         while (l < lines.size() && lines[l].empty())
             ++l;
-        page.has_summary = number_after(line(l), kPageSummary, page.selected, &rest) &&
-                           number_after(rest, " out of", page.page_entries);
+        page.has_summary = number_after(line(l), w::kThisPage, page.selected, &rest) &&
+                           number_after(rest, w::kOutOf, page.page_entries);
         for (; l < lines.size(); ++l)
-            if (number_after(lines[l], kAllPages, page.all_entries, &rest) &&
-                number_after(rest, " out of", page.all_entries))
+            if (number_after(lines[l], w::kAllPages, page.all_entries, &rest) &&
+                number_after(rest, w::kOutOf, page.all_entries))
                 page.has_all_pages = true;
-    } else if (number_after(line(1), kThreePParameters, page.freq_kz, &rest) &&
-               number_after(rest, " and Largest of", page.largest_kpi, &rest) && rest.empty()) {
+    } else if (number_after(line(1), w::kThreePKz, page.freq_kz, &rest) &&
+               number_after(rest, after_blank(w::kLargestKpi), page.largest_kpi, &rest) &&
+               rest.empty()) {
         page.kind = kThreePPage;
-        if (!(number_after(line(2), "Estimated Sum KPI=", page.kpi_sum, &rest) &&
-              number_after(rest, " and desired samples =", page.samples, &rest) && rest.empty()))
+        if (!(number_after(line(2), w::kSumKpi, page.kpi_sum, &rest) &&
+              number_after(rest, after_blank(w::kDesiredSamples), page.samples, &rest) &&
+              rest.empty()))
             page.kind = kUnknownPage;
-        page.has_seed = number_after(line(3), kSeedLine, page.seed, &rest) && rest.empty();
+        page.has_seed = number_after(line(3), w::kSeed, page.seed, &rest) && rest.empty();
         page.rule_length = rule_length(line(4));
         page.entries_begin = std::min<size_t>(5, lines.size());
         page.entries_end = lines.size();
@@ -299,18 +301,31 @@ template <typename T> T most_common(const std::vector<T>& values, T fallback) {
     return best;
 }
 
-int layout_row_of_rule(int length) {
-    for (int row = 0; row < 6; ++row)
-        if (kSrsLayouts[row].rule_length == length)
-            return row;
-    return -1;
+// Every layout and font size; each has a rule of its own length.
+struct PageLook {
+    PageLayout layout;
+    FontSize font_size;
+};
+constexpr PageLook kPageLooks[6] = {
+    {PageLayout::Portrait, FontSize::Pt8},   {PageLayout::Portrait, FontSize::Pt10},
+    {PageLayout::Portrait, FontSize::Pt12},  {PageLayout::Landscape, FontSize::Pt8},
+    {PageLayout::Landscape, FontSize::Pt10}, {PageLayout::Landscape, FontSize::Pt12},
+};
+
+void take_look(const PageLook& look, OutputOptions& options) {
+    options.layout = look.layout;
+    options.font_size = look.font_size;
 }
 
-// The layout and font size whose rule is that long (row of layout_row_of_rule).
-void layout_of_row(int row, OutputOptions& options) {
-    static const FontSize kSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
-    options.layout = row < 3 ? PageLayout::Portrait : PageLayout::Landscape;
-    options.font_size = kSizes[row % 3];
+// The kPageLooks entry whose rule is `length` hyphens long, or -1.
+int look_of_rule(int length) {
+    for (int k = 0; k < 6; ++k) {
+        OutputOptions options;
+        take_look(kPageLooks[k], options);
+        if (page_shape(ListKind::Srs, options).rule_length == length)
+            return k;
+    }
+    return -1;
 }
 
 // ---- Comparing -------------------------------------------------------------
@@ -748,7 +763,7 @@ VerifyReport verify_document(const std::string& bytes,
     std::vector<RecoveredList> lists;
     std::vector<std::string> project_ids;
     std::vector<int64_t> seeds;
-    std::vector<int> rows_of_rules;
+    std::vector<int> looks_of_rules;
     for (size_t k = 0; k < parsed.size(); ++k) {
         const ParsedPage& page = parsed[k];
         if (page.kind == kUnknownPage) {
@@ -761,8 +776,8 @@ VerifyReport verify_document(const std::string& bytes,
             project_ids.push_back(page.project_id);
             if (page.has_seed)
                 seeds.push_back(page.seed);
-            if (const int row = layout_row_of_rule(page.rule_length); row >= 0)
-                rows_of_rules.push_back(row);
+            if (const int look = look_of_rule(page.rule_length); look >= 0)
+                looks_of_rules.push_back(look);
         }
         RecoveredList* current = lists.empty() ? nullptr : &lists.back();
         const bool continues = current && page.kind != kEmptySrsList &&
@@ -794,7 +809,7 @@ VerifyReport verify_document(const std::string& bytes,
     if (doc.rtf) {
         options = doc.options;
     } else {
-        layout_of_row(most_common(rows_of_rules, 1), options);
+        take_look(kPageLooks[most_common(looks_of_rules, 1)], options); // 1: portrait 10 pt
         options.coloured = true;
     }
     // Every page shows its entries the same way, so the first pages that
@@ -817,8 +832,6 @@ VerifyReport verify_document(const std::string& bytes,
             space_known = true;
         }
     }
-    const int row = layout_row(options);
-
     // Each list's parameters: the figures most of its pages print.
     std::vector<ListParameters> recovered;
     for (RecoveredList& list : lists) {
@@ -842,15 +855,7 @@ VerifyReport verify_document(const std::string& bytes,
         }
         const int64_t f = most_common(freq, int64_t{1});
         const int64_t page_count = std::max<int64_t>(1, most_common(counts, int64_t{1}));
-        int32_t per_page = 0;
-        if (list.kind == kSrsPage) {
-            per_page = kSrsLayouts[row].entries_per_line * kSrsLayouts[row].lines_per_page;
-        } else {
-            const ThreePLayout& layout = kThreePLayouts[row];
-            per_page = (options.writing_space ? layout.entries_per_line_with_space
-                                              : layout.entries_per_line_without) *
-                       layout.lines_per_page;
-        }
+        const int32_t per_page = page_shape(c.kind, options).entries_per_page;
         // N: the SRS all-pages line says it; otherwise full pages before the
         // last and what the last holds.
         int64_t n = (page_count - 1) * per_page + 1;

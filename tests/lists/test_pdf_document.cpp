@@ -8,11 +8,10 @@
 
 #include "list_fixture.h"
 #include "lists/document.h"
+#include "lists/page_shape.h"
 #include "lists/pdf_document.h"
 #include "lists/pdf_layout.h"
 #include "lists/rtf_preview.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
 #include "pdf_reading.h"
 
 using namespace pdf_reading;
@@ -102,20 +101,18 @@ TEST(pdf_document,
         for (int font = 0; font <= 2; ++font)
             for (int space = 0; space <= 1; ++space) {
                 const int row = layout * 3 + font;
-                const SrsLayout& srs = kSrsLayouts[row];
-                const ThreePLayout& three_p = kThreePLayouts[row];
-                const int srs_per_page = srs.entries_per_line * srs.lines_per_page;
-                const int three_p_per_page = (space == 0 ? three_p.entries_per_line_with_space
-                                                         : three_p.entries_per_line_without) *
-                                             three_p.lines_per_page;
+                OutputOptions options = {kLayouts[layout], kFontSizes[font], (row + space) % 2 == 0,
+                                         space == 0, space == 0};
+                options.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
+                const PageShape srs = page_shape(ListKind::Srs, options);
+                const int srs_per_page = srs.entries_per_page;
+                const int three_p_per_page = page_shape(ListKind::ThreeP, options).entries_per_page;
                 // Two full pages and a partial one each; the first SRS page's
                 // last line is full, the 3P list's last line is not.
                 DocumentRequest request;
                 request.project_id = "Stand 12 - North slope";
                 request.seed = 5000 + row;
-                request.options = {kLayouts[layout], kFontSizes[font], (row + space) % 2 == 0,
-                                   space == 0, space == 0};
-                request.options.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
+                request.options = options;
                 request.lists = {
                     {1,
                      {"SRS-A", "SRS", std::to_string(2 * srs_per_page + srs.entries_per_line + 1),

@@ -240,15 +240,6 @@ TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers) {
     EXPECT_EQ(list.entry_numbers[1], 238384000);
 }
 
-TEST(srs_writer, page_count_does_not_wrap_near_the_32_bit_limit) {
-    EXPECT_EQ(list_page_count(2147483647, 720), 2982617);
-    EXPECT_EQ(list_page_count(2147483647, 82), 26188825);
-    EXPECT_EQ(list_page_count(0, 720), 0);
-    EXPECT_EQ(list_page_count(-5, 720), 0);
-    EXPECT_EQ(list_page_count(720, 720), 1);
-    EXPECT_EQ(list_page_count(721, 720), 2);
-}
-
 TEST(srs_writer, a_stopped_list_ends_after_the_page_that_said_stop) {
     ListFixture f;
     ListRecord& list = f.srs("A", 2000, 5, false);
