@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "lists/list_record.h"
 #include "lists/ranmar.h"
@@ -70,3 +73,18 @@ inline std::string hyphens(int count) {
 // Every layout and font size, for tables that go through them all.
 constexpr PageLayout kLayouts[2] = {PageLayout::Portrait, PageLayout::Landscape};
 constexpr FontSize kFontSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
+
+// One row of the tables that go through every layout, font size and writing
+// space: positions in kLayouts and kFontSizes, and the writing space.
+using LayoutRow = std::tuple<int, int, bool>;
+
+inline auto every_layout_row() {
+    return testing::Combine(testing::Range(0, 2), testing::Range(0, 3), testing::Bool());
+}
+
+// "landscape_10pt_space", as a row's test name.
+inline std::string layout_row_name(const testing::TestParamInfo<LayoutRow>& info) {
+    const auto [layout, font, space] = info.param;
+    return std::string(layout == 0 ? "portrait_" : "landscape_") +
+           std::to_string(font_points(kFontSizes[font])) + "pt_" + (space ? "space" : "no_space");
+}

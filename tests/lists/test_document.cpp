@@ -270,31 +270,45 @@ TEST(document, accepts_what_the_row_kind_does_not_read) {
     EXPECT_EQ(document_entry_count(request), 0);
 }
 
-TEST(document, run_seed_from_text_or_clock) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int32_t seed;
-    };
+// The seed field's text, or --seed, or a project file's Seed cell: every
+// way in reads its text here, so each spelling is tried once, here.
+struct SeedCase {
+    const char* text;
+    bool ok;
+    int32_t seed;
+};
+
+class RunSeed : public testing::TestWithParam<SeedCase> {};
+
+TEST_P(RunSeed, comes_from_the_text_or_the_clock_or_is_refused) {
+    const SeedCase& c = GetParam();
     const std::time_t now = 1700000000; // mod 30000 = 20000
-    const Case cases[] = {
-        {"5000", true, 5000}, {" 5000\t", true, 5000},  {"+7", true, 7},
-        {"", true, 0},        {"  ", true, 0},          {"0", true, 0},
-        {"1,500", false, 0},  {"1e6", false, 0},        {"2.9", false, 0},
-        {"12abc", false, 0},  {"  12abc", false, 0},    {"abc", false, 0},
-        {"-", false, 0},      {"- 1", false, 0},        {"1 500", false, 0},
-        {"-1", true, 20000},  {"-99999", true, 20000},  {"31328", true, 31328},
-        {"31329", false, 0},  {"2147483648", false, 0}, {"-2147483649", false, 0},
-    };
-    for (const Case& c : cases) {
-        int32_t seed = -7;
-        std::string error;
-        EXPECT_EQ(resolve_run_seed(c.text, now, seed, error), c.ok) << c.text;
-        if (c.ok)
-            EXPECT_EQ(seed, c.seed) << c.text;
-        else
-            EXPECT_FALSE(error.empty());
+    int32_t seed = -7;
+    std::string error;
+    EXPECT_EQ(resolve_run_seed(c.text, now, seed, error), c.ok) << error;
+    if (c.ok) {
+        EXPECT_EQ(seed, c.seed);
+    } else {
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(seed, -7); // left as it was
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    document, RunSeed,
+    testing::Values(SeedCase{"5000", true, 5000}, SeedCase{" 5000\t", true, 5000},
+                    SeedCase{"+7", true, 7}, SeedCase{"", true, 0}, SeedCase{"  ", true, 0},
+                    SeedCase{"0", true, 0}, SeedCase{"1,500", false, 0}, SeedCase{"1e6", false, 0},
+                    SeedCase{"2.9", false, 0}, SeedCase{"12abc", false, 0},
+                    SeedCase{"  12abc", false, 0}, SeedCase{"abc", false, 0},
+                    SeedCase{"-", false, 0}, SeedCase{"- 1", false, 0}, SeedCase{"1 500", false, 0},
+                    SeedCase{"-1", true, 20000}, SeedCase{"-99999", true, 20000},
+                    SeedCase{"31328", true, 31328}, SeedCase{"31329", false, 0},
+                    SeedCase{"40000", false, 0}, SeedCase{"2147483648", false, 0},
+                    SeedCase{"-2147483649", false, 0}));
+
+TEST(document, a_refused_seed_says_why_and_what_would_do) {
+    const std::time_t now = 1700000000;
     int32_t seed = -7;
     std::string error;
     EXPECT_FALSE(resolve_run_seed("40000", now, seed, error));

@@ -82,7 +82,9 @@ TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.n) + " at 1 in " + c.f);
         const Plan plan = plan_of({srs(1, "A", c.n, c.f, true)}, portrait(c.font));
-        ASSERT_EQ(plan.lists.size(), 1u);
+        EXPECT_EQ(plan.lists.size(), 1u);
+        if (plan.lists.empty())
+            continue;
         const ListPlan& list = plan.lists[0];
         EXPECT_TRUE(list.refusal.empty()) << list.refusal;
         EXPECT_EQ(list.pages, c.pages);
@@ -139,7 +141,9 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
         SCOPED_TRACE(c.name);
         const Plan plan = plan_of({c.row}, portrait(FontSize::Pt8));
         const ListPlan& list = plan.lists[0];
-        ASSERT_TRUE(list.has_expectation);
+        EXPECT_TRUE(list.has_expectation);
+        if (!list.has_expectation)
+            continue;
         DocumentRequest request;
         request.options = portrait(FontSize::Pt8);
         request.options.obscured = false;
@@ -155,7 +159,10 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                 // The all-pages line, read straight from the RTF.
                 std::ostringstream out;
                 std::string error;
-                ASSERT_EQ(write_document(out, request, error), DocumentResult::Written);
+                if (write_document(out, request, error) != DocumentResult::Written) {
+                    ADD_FAILURE() << "seed " << seed << ": " << error;
+                    break;
+                }
                 count = number_after(out.str(), "Frequency for all pages: ");
             } else {
                 const DocumentText text = written(request);
@@ -172,7 +179,10 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                                 ++tree;
                             }
                     }
-                ASSERT_EQ(tree, 40);
+                if (tree != 40) {
+                    ADD_FAILURE() << "seed " << seed << ": " << tree << " trees, not 40";
+                    break;
+                }
             }
             sum += static_cast<double>(count);
             inside += count >= list.low && count <= list.high;
@@ -215,7 +225,7 @@ TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
         for (double cv : {10.0, 30.0, 80.0})
             for (double target : kPlanErrorTargets) {
                 const int64_t n = needed_sample_count(cv, target, confidence);
-                ASSERT_GE(n, 2);
+                EXPECT_GE(n, 2) << confidence << "% cv " << cv << " target " << target;
                 EXPECT_LE(student_t(confidence, n - 1) * cv / std::sqrt(n), target);
                 if (n > 2) {
                     EXPECT_GT(student_t(confidence, n - 2) * cv / std::sqrt(n - 1), target);
@@ -262,8 +272,10 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Plan plan = plan_of(c.rows);
-        ASSERT_EQ(plan.warnings.size(), 1u);
-        EXPECT_NE(plan.warnings[0].find(c.warning), std::string::npos) << plan.warnings[0];
+        EXPECT_EQ(plan.warnings.size(), 1u);
+        if (!plan.warnings.empty()) {
+            EXPECT_NE(plan.warnings[0].find(c.warning), std::string::npos) << plan.warnings[0];
+        }
         const std::string text = plan_text(plan);
         EXPECT_NE(text.find("warning: "), std::string::npos);
     }

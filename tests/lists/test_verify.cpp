@@ -162,8 +162,9 @@ TEST(verify, tampered_copies_are_found_at_their_page_and_line) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const VerifyReport report = verify_document(c.bytes);
-        ASSERT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
-        ASSERT_FALSE(report.differences.empty());
+        EXPECT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
+        if (report.differences.empty())
+            continue;
         const VerifyDifference& first = report.differences.front();
         EXPECT_EQ(first.page, c.page) << verify_report_text(report);
         EXPECT_EQ(first.line, c.line) << verify_report_text(report);
@@ -322,7 +323,9 @@ TEST(verify, with_a_project_the_lists_must_match_its_rows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const VerifyReport report = verify_document(document, c.project);
-        ASSERT_EQ(report.result, VerifyResult::Differs);
+        EXPECT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
+        if (report.differences.empty())
+            continue;
         const VerifyDifference& first = report.differences.front();
         EXPECT_TRUE(first.from_project);
         EXPECT_EQ(first.page, c.page) << verify_report_text(report);
