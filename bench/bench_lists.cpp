@@ -84,20 +84,23 @@ BENCHMARK(BM_RanmarDrawsFloat);
 // Portrait, 8 pt: 720 SRS entries a page, 9 x 66 3P entries without writing space.
 void BM_SrsWriter(benchmark::State& st) {
     const auto n = static_cast<int32_t>(st.range(0));
+    OutputOptions options; // colour, numbers shown
+    options.font_size = FontSize::Pt8;
+    options.obscured = false;
     const std::string path = temp_file("srs");
     auto list = std::make_unique<ListRecord>();
     for (auto _ : st) {
         std::ofstream out = overwrite(path);
         RanmarState state = seeded();
         list->generator = &state;
-        list->list_id = "A";
-        list->entry_count = n;
+        list->list = ListParameters{};
+        list->list.list_id = "A";
+        list->list.entry_count = n;
+        list->list.freq_kz = 10;
+        list->list.selection = Selection::Block;
         list->seed = 5000;
-        list->frequency = 10;
-        list->frequency_reciprocal = static_cast<float>(1.0 / 10);
-        list->selection_mode = 0;
         RtfPageSink sink(out);
-        srs_list_writer(sink, *list, "P1", 0, 0, 0, 1);
+        srs_list_writer(sink, *list, "P1", options);
         out.close();
     }
     std::filesystem::remove(path);
@@ -108,21 +111,27 @@ BENCHMARK(BM_SrsWriter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 void BM_ThreePWriter(benchmark::State& st) {
     const auto n = static_cast<int32_t>(st.range(0));
+    OutputOptions options; // colour, no writing space, numbers shown
+    options.font_size = FontSize::Pt8;
+    options.writing_space = false;
+    options.obscured = false;
     const std::string path = temp_file("three_p");
     auto list = std::make_unique<ListRecord>();
     for (auto _ : st) {
         std::ofstream out = overwrite(path);
         RanmarState state = seeded();
         list->generator = &state;
-        list->list_id = "B";
-        list->entry_count = n;
+        list->list = ListParameters{};
+        list->list.kind = ListKind::ThreeP;
+        list->list.list_id = "B";
+        list->list.entry_count = n;
+        list->list.freq_kz = 50;
+        list->list.largest_kpi = 20;
+        list->list.expected_kpi_sum = 1000;
+        list->list.desired_three_p_samples = 20;
         list->seed = 5000;
-        list->kz = 50;
-        list->largest_kpi = 20;
-        list->expected_kpi_sum = 1000;
-        list->desired_three_p_samples = 20;
         RtfPageSink sink(out);
-        three_p_list_writer(sink, *list, "P1", 0, 1, 0, 0, 1);
+        three_p_list_writer(sink, *list, "P1", options);
         out.close();
     }
     std::filesystem::remove(path);
@@ -136,7 +145,7 @@ void BM_Document(benchmark::State& st) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
-    request.options.font_size = 0;
+    request.options.font_size = FontSize::Pt8;
     const std::string n = std::to_string(st.range(0));
     request.lists = {DocumentList{1, {"A", "SRS", n, "10", "Yes", "", "", ""}},
                      DocumentList{2, {"B", "3P", n, "50", "", "1000", "20", "20"}}};

@@ -26,7 +26,7 @@ DocumentRequest request_for(bool srs, int64_t n, DocumentFormat format) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
-    request.options.font_size = 0;
+    request.options.font_size = FontSize::Pt8;
     request.format = format;
     const std::string count = std::to_string(n);
     if (srs)

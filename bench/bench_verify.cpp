@@ -20,7 +20,7 @@ DocumentRequest million_entries() {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
-    request.options.font_size = 0;
+    request.options.font_size = FontSize::Pt8;
     request.lists = {DocumentList{1, {"A", "SRS", "1000000", "10", "Yes", "", "", ""}}};
     return request;
 }

@@ -83,11 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!resolve_run_seed(in.ConsumeRandomLengthString(12), 1700000000, seed, error))
         seed = in.ConsumeIntegral<int32_t>();
     request.seed = seed;
-    request.options.page_layout = in.ConsumeIntegralInRange(-1, 2);
-    request.options.color_text = in.ConsumeIntegralInRange(-1, 2);
-    request.options.writing_space = in.ConsumeIntegralInRange(-1, 2);
-    request.options.font_size = in.ConsumeIntegralInRange(-1, 3);
-    request.options.obscure = in.ConsumeIntegralInRange(-1, 2);
+    request.options.layout = in.PickValueInArray({PageLayout::Portrait, PageLayout::Landscape});
+    request.options.coloured = in.ConsumeBool();
+    request.options.writing_space = in.ConsumeBool();
+    request.options.font_size =
+        in.PickValueInArray({FontSize::Pt8, FontSize::Pt10, FontSize::Pt12});
+    request.options.obscured = in.ConsumeBool();
     request.project_id = in.ConsumeRandomLengthString(40);
     const int rows = in.ConsumeIntegralInRange(0, 4);
     for (int r = 0; r < rows; ++r) {

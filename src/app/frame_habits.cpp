@@ -85,27 +85,14 @@ void MyFrame::NoteAdded(wxStaticText* note, const wxString& list_id) {
 }
 
 void MyFrame::RestoreSettings() {
-    const RememberedOutput output = load_output_settings();
-    m_page_layout->SetSelection(output.options.page_layout);
-    m_color_text->SetSelection(output.options.color_text);
-    m_writing_space->SetSelection(output.options.writing_space);
-    m_font_size->SetSelection(output.options.font_size);
-    m_obscure->SetSelection(output.options.obscure);
-    m_pdf_paper->SetSelection(static_cast<int>(output.paper));
+    ShowOutput(load_output_settings());
     wxRect place;
     if (load_window_place(place))
         SetSize(place);
 }
 
 void MyFrame::OnOutputOption(wxCommandEvent& event) {
-    RememberedOutput output;
-    output.options.page_layout = m_page_layout->GetSelection();
-    output.options.color_text = m_color_text->GetSelection();
-    output.options.writing_space = m_writing_space->GetSelection();
-    output.options.font_size = m_font_size->GetSelection();
-    output.options.obscure = m_obscure->GetSelection();
-    output.paper = static_cast<PaperChoice>(m_pdf_paper->GetSelection());
-    save_output_settings(output);
+    save_output_settings(ChosenOutput());
     event.Skip();
 }
 

@@ -29,6 +29,7 @@ class wxPrintData;
 class MyTextCtrl;
 class ProjectGridTable;
 struct DocumentRequest;
+struct RememberedOutput;
 
 // The main window. Its controls are found by their window ids
 // (app/window_ids.h); everything else is its own.
@@ -72,6 +73,9 @@ private:
     // Remembered between runs (app/settings_ui.cpp)
     void RestoreSettings();
     void OnOutputOption(wxCommandEvent& event);
+    // The Output page's choices, read or set (app/output_options_ui.cpp).
+    RememberedOutput ChosenOutput() const;
+    void ShowOutput(const RememberedOutput& output);
     void OnCloseKeepPlace(wxCloseEvent& event);
 
     // Closing with unsaved work (app/)

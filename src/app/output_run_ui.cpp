@@ -35,11 +35,7 @@ DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) 
     DocumentRequest request;
     request.project_id = m_project.project_id();
     request.seed = seed;
-    request.options.page_layout = m_page_layout->GetSelection();
-    request.options.color_text = m_color_text->GetSelection();
-    request.options.writing_space = m_writing_space->GetSelection();
-    request.options.font_size = m_font_size->GetSelection();
-    request.options.obscure = m_obscure->GetSelection();
+    request.options = ChosenOutput().options;
     request.lists = m_project.lists(rows);
     return request;
 }
@@ -124,7 +120,6 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     }
     const std::string file = path_bytes(path);
     request.format = format_for_path(file);
-    request.paper = paper_for_choice(static_cast<PaperChoice>(m_pdf_paper->GetSelection()));
 
     // The document goes into a new file that replaces any earlier one only
     // when complete: a half-written list is worse than none, since the crew

@@ -206,7 +206,8 @@ wxString preview_title(const PrintJob& job) {
 DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const PrintJob> job,
                                          wxPrintData& print_data) {
     // The page setup starts from the layout chosen on the Output page.
-    print_data.SetOrientation(job->request.options.page_layout == 0 ? wxPORTRAIT : wxLANDSCAPE);
+    print_data.SetOrientation(job->request.options.layout == PageLayout::Portrait ? wxPORTRAIT
+                                                                                  : wxLANDSCAPE);
     wxPrintDialogData dialog_data(print_data);
     const wxString title = preview_title(*job);
     auto* preview = new wxPrintPreview(new DocumentPrintout(job, title),

@@ -13,7 +13,6 @@ wxConfigBase* store() {
     return wxConfigBase::Get(false);
 }
 
-// A stored position that is out of its radio box's range is not used.
 int read_choice(wxConfigBase& config, const wxString& key, int count, int fallback) {
     long value = fallback;
     if (!config.Read(key, &value) || value < 0 || value >= count)
@@ -49,19 +48,28 @@ Paper paper_for_choice(PaperChoice choice) {
     return paper_from_environment();
 }
 
+// The options are kept as the positions of the Output page's choices, so a
+// file written by an earlier version still reads. A position out of its
+// range is not used.
 RememberedOutput load_output_settings() {
     RememberedOutput output;
     wxConfigBase* config = store();
     if (!config)
         return output;
     OutputOptions& o = output.options;
-    o.page_layout = read_choice(*config, "/Output/PageLayout", 2, o.page_layout);
-    o.color_text = read_choice(*config, "/Output/ColorText", 2, o.color_text);
-    o.writing_space = read_choice(*config, "/Output/WritingSpace", 2, o.writing_space);
-    o.font_size = read_choice(*config, "/Output/FontSize", 3, o.font_size);
-    o.obscure = read_choice(*config, "/Output/ObscureNumbers", 2, o.obscure);
+    static const FontSize kSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
+    const auto yes = [&](const wxString& key, bool fallback) {
+        return read_choice(*config, key, 2, fallback ? 0 : 1) == 0;
+    };
+    o.layout = read_choice(*config, "/Output/PageLayout", 2, 0) == 1 ? PageLayout::Landscape
+                                                                     : PageLayout::Portrait;
+    o.coloured = yes("/Output/ColorText", o.coloured);
+    o.writing_space = yes("/Output/WritingSpace", o.writing_space);
+    o.font_size = kSizes[read_choice(*config, "/Output/FontSize", 3, 1)];
+    o.obscured = yes("/Output/ObscureNumbers", o.obscured);
     output.paper = static_cast<PaperChoice>(
         read_choice(*config, "/Output/PdfPaper", 3, static_cast<int>(output.paper)));
+    o.paper = paper_for_choice(output.paper);
     return output;
 }
 
@@ -70,11 +78,12 @@ void save_output_settings(const RememberedOutput& output) {
     if (!config)
         return;
     const OutputOptions& o = output.options;
-    config->Write("/Output/PageLayout", o.page_layout);
-    config->Write("/Output/ColorText", o.color_text);
-    config->Write("/Output/WritingSpace", o.writing_space);
-    config->Write("/Output/FontSize", o.font_size);
-    config->Write("/Output/ObscureNumbers", o.obscure);
+    const auto position = [](bool yes) { return yes ? 0 : 1; };
+    config->Write("/Output/PageLayout", o.layout == PageLayout::Landscape ? 1 : 0);
+    config->Write("/Output/ColorText", position(o.coloured));
+    config->Write("/Output/WritingSpace", position(o.writing_space));
+    config->Write("/Output/FontSize", font_points(o.font_size) / 2 - 4);
+    config->Write("/Output/ObscureNumbers", position(o.obscured));
     config->Write("/Output/PdfPaper", static_cast<int>(output.paper));
     config->Flush();
 }

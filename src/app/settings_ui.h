@@ -24,6 +24,7 @@ void use_application_settings();
 enum class PaperChoice { System = 0, Letter = 1, A4 = 2 };
 Paper paper_for_choice(PaperChoice choice);
 
+// The paper kept is the choice; options.paper is what it gives today.
 struct RememberedOutput {
     OutputOptions options;
     PaperChoice paper = PaperChoice::System;

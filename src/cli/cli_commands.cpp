@@ -115,18 +115,13 @@ PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
                 return "option '" + v.name + "' given more than once";
             seen.push_back(v.name);
             bool ok = true;
-            OutputOptions& out = o.output_options;
             if (v.name == "--rows") {
                 // The writing command's parser knows the row lists.
                 const CliParse rows = parse_cli_options({"x", "-o", "-", "--rows", v.value});
                 ok = rows.action == CliAction::Run;
                 o.rows = rows.options.rows;
-            } else if (v.name == "--layout") {
-                ok = choose(v.value, {{"portrait", 0}, {"landscape", 1}}, out.page_layout);
-            } else if (v.name == "--font") {
-                ok = choose(v.value, {{"8", 0}, {"10", 1}, {"12", 2}}, out.font_size);
-            } else if (v.name == "--writing-space") {
-                ok = choose(v.value, {{"yes", 0}, {"no", 1}}, out.writing_space);
+            } else if (v.name == "--layout" || v.name == "--font" || v.name == "--writing-space") {
+                ok = read_output_option(v.name, v.value, o.output_options);
             } else if (v.name == "--cv") {
                 double cv = 0;
                 ok = parse_percent(v.value, cv);

@@ -73,7 +73,39 @@ bool parse_choice(const std::string& value, std::initializer_list<Choice> choice
     return false;
 }
 
+bool yes_no(const std::string& value, bool& yes) {
+    int position = 0;
+    if (!parse_choice(value, {{"yes", 1}, {"no", 0}}, position))
+        return false;
+    yes = position == 1;
+    return true;
+}
+
 } // namespace
+
+bool read_output_option(const std::string& flag, const std::string& value, OutputOptions& options) {
+    int position = 0;
+    if (flag == "--layout") {
+        if (!parse_choice(value, {{"portrait", 0}, {"landscape", 1}}, position))
+            return false;
+        options.layout = position == 1 ? PageLayout::Landscape : PageLayout::Portrait;
+        return true;
+    }
+    if (flag == "--font") {
+        if (!parse_choice(value, {{"8", 0}, {"10", 1}, {"12", 2}}, position))
+            return false;
+        static const FontSize kSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
+        options.font_size = kSizes[position];
+        return true;
+    }
+    if (flag == "--color")
+        return yes_no(value, options.coloured);
+    if (flag == "--writing-space")
+        return yes_no(value, options.writing_space);
+    if (flag == "--obscure")
+        return yes_no(value, options.obscured);
+    return false;
+}
 
 CliParse parse_cli_options(const std::vector<std::string>& args) {
     CliParse parse;
@@ -142,7 +174,6 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
         seen[which] = true;
 
         const std::string& v = *value;
-        OutputOptions& out = o.output_options;
         bool ok = true;
         switch (which) {
         case 0:
@@ -161,19 +192,11 @@ CliParse parse_cli_options(const std::vector<std::string>& args) {
             ok = parse_rows(v, o.rows);
             break;
         case 4:
-            ok = parse_choice(v, {{"portrait", 0}, {"landscape", 1}}, out.page_layout);
-            break;
         case 5:
-            ok = parse_choice(v, {{"8", 0}, {"10", 1}, {"12", 2}}, out.font_size);
-            break;
         case 6:
-            ok = parse_choice(v, {{"yes", 0}, {"no", 1}}, out.color_text);
-            break;
         case 7:
-            ok = parse_choice(v, {{"yes", 0}, {"no", 1}}, out.writing_space);
-            break;
         case 8:
-            ok = parse_choice(v, {{"yes", 0}, {"no", 1}}, out.obscure);
+            ok = read_output_option(kValued[which], v, o.output_options);
             break;
         case 9: {
             int pdf = 0;

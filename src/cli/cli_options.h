@@ -40,6 +40,12 @@ struct CliParse {
 // `args` are the arguments after the program name.
 CliParse parse_cli_options(const std::vector<std::string>& args);
 
+// The flags that choose the output options, "--layout portrait|landscape",
+// "--font 8|10|12", "--color", "--writing-space" and "--obscure" (each
+// yes|no), read into `options`: the one place where their words become the
+// core's names. False when `value` is not one of the flag's words.
+bool read_output_option(const std::string& flag, const std::string& value, OutputOptions& options);
+
 // The one-line synopsis and the full --help text.
 extern const char* const kCliUsageLine;
 std::string cli_help_text();

@@ -53,7 +53,7 @@ int run(const CliOptions& options) {
     request.project_id = options.project_id.value_or(loaded.project_id.value_or(""));
     request.options = options.output_options;
     request.format = options.format.value_or(format_for_path(options.output));
-    request.paper = options.paper.value_or(paper_from_environment());
+    request.options.paper = options.paper.value_or(paper_from_environment());
     const std::string seed_text = options.seed.value_or(loaded.seed.value_or("-1"));
     std::string error;
     if (options.rows.empty()) {

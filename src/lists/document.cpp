@@ -54,7 +54,7 @@ bool resolve_run_seed(const std::string& seed_text, std::time_t now, int32_t& se
 
 std::string document_head(const OutputOptions& options) {
     std::string head =
-        options.page_layout == 0
+        options.layout == PageLayout::Portrait
             ? "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
               "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}"
             : "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\paperw15840\\paperh12240"
@@ -62,8 +62,7 @@ std::string document_head(const OutputOptions& options) {
     // CR LF written as bytes, so the document is the same on every platform.
     head += "{\\colortbl ;\\red255\\green0\\blue0;}\r\n";
     head += "{\\*\\author Marlowen ver. 1.0;}\\viewkind4\\uc1\\pard\\f0\\fs";
-    static const char* const kHalfPoints[3] = {"16", "20", "24"};
-    head += kHalfPoints[layout_row(0, options.font_size)];
+    head += std::to_string(2 * font_points(options.font_size)); // in half-points
     return head;
 }
 
@@ -71,10 +70,6 @@ std::string seed_problem(int32_t seed) {
     if (seed < 0 || seed > kLargestSeed)
         return "The seed " + std::to_string(seed) + " cannot be used: " + kSeedRange;
     return {};
-}
-
-bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record) {
-    return parse_list(DocumentList{0, cells}, seed, record).empty();
 }
 
 namespace {
@@ -120,35 +115,6 @@ std::string id_too_long(const std::string& id) {
            std::to_string(kPdfLongestId) + ". Shorten it, or write the RTF form.";
 }
 
-PreparedList prepared_from(const ListRecord& record) {
-    PreparedList list;
-    list.list_kind = record.list_kind;
-    list.list_id = record.list_id;
-    list.entry_count = record.entry_count;
-    list.frequency = record.frequency;
-    list.frequency_reciprocal = record.frequency_reciprocal;
-    list.selection_mode = record.selection_mode;
-    list.largest_kpi = record.largest_kpi;
-    list.expected_kpi_sum = record.expected_kpi_sum;
-    list.desired_three_p_samples = record.desired_three_p_samples;
-    list.kz = record.kz;
-    return list;
-}
-
-void fill_record(const PreparedList& list, int32_t seed, ListRecord& record) {
-    record.list_kind = list.list_kind;
-    record.list_id = list.list_id;
-    record.entry_count = list.entry_count;
-    record.seed = seed;
-    record.frequency = list.frequency;
-    record.frequency_reciprocal = list.frequency_reciprocal;
-    record.selection_mode = list.selection_mode;
-    record.largest_kpi = list.largest_kpi;
-    record.expected_kpi_sum = list.expected_kpi_sum;
-    record.desired_three_p_samples = list.desired_three_p_samples;
-    record.kz = list.kz;
-}
-
 // Counts what reaches the sink for the progress callback and stops the run
 // when the callback says so.
 class ProgressSink : public PageSink {
@@ -189,11 +155,6 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
     std::string problem = seed_problem(request.seed);
     if (!problem.empty())
         return problem;
-    const OutputOptions& o = request.options;
-    if (o.page_layout < 0 || o.page_layout > 1 || o.color_text < 0 || o.color_text > 1 ||
-        o.writing_space < 0 || o.writing_space > 1 || o.font_size < 0 || o.font_size > 2 ||
-        o.obscure < 0 || o.obscure > 1)
-        return "The output options are not valid.";
     const int project_control = control_character(request.project_id);
     if (project_control >= 0)
         return "The project ID \"" + message_text(request.project_id) + "\" holds " +
@@ -205,10 +166,10 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
         if (!problem.empty())
             return "The project ID " + problem;
     }
-    auto record = std::make_unique<ListRecord>();
     prepared.lists.reserve(request.lists.size());
+    ListParameters parameters;
     for (const DocumentList& list : request.lists) {
-        problem = parse_list(list, request.seed, *record);
+        problem = parse_list(list, parameters);
         if (!problem.empty()) {
             prepared = PreparedDocument{};
             return problem;
@@ -228,8 +189,8 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
                 return "Row " + std::to_string(list.row_number) + ": the list ID " + problem;
             }
         }
-        prepared.lists.push_back(prepared_from(*record));
-        prepared.entry_count += record->entry_count;
+        prepared.entry_count += parameters.entry_count;
+        prepared.lists.push_back(std::move(parameters));
     }
     return {};
 }
@@ -241,10 +202,10 @@ std::string check_document(const DocumentRequest& request) {
 
 int64_t document_entry_count(const DocumentRequest& request) {
     int64_t total = 0;
-    auto record = std::make_unique<ListRecord>();
+    ListParameters parameters;
     for (const DocumentList& list : request.lists)
-        if (parse_list(list, request.seed, *record).empty())
-            total += record->entry_count;
+        if (parse_list(list, parameters).empty())
+            total += parameters.entry_count;
     return total;
 }
 
@@ -263,17 +224,15 @@ bool write_document_pages(PageSink& sink, const DocumentRequest& request,
     ProgressSink counted(sink, progress, prepared.entry_count);
     // The record's fixed arrays are too large to keep on the stack comfortably.
     auto record = std::make_unique<ListRecord>();
-    const OutputOptions& o = request.options;
-    for (const PreparedList& list : prepared.lists) {
-        fill_record(list, request.seed, *record);
+    record->seed = request.seed;
+    for (const ListParameters& list : prepared.lists) {
+        record->list = list;
         RanmarState generator = start;
         record->generator = &generator;
         const bool whole =
-            record->list_kind == 0
-                ? srs_list_writer(counted, *record, request.project_id, o.page_layout, o.color_text,
-                                  o.font_size, o.obscure)
-                : three_p_list_writer(counted, *record, request.project_id, o.page_layout,
-                                      o.writing_space, o.color_text, o.font_size, o.obscure);
+            list.kind == ListKind::Srs
+                ? srs_list_writer(counted, *record, request.project_id, request.options)
+                : three_p_list_writer(counted, *record, request.project_id, request.options);
         record->generator = nullptr;
         if (!whole) {
             cancelled = counted.cancelled;

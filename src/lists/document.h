@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lists/document_form.h"
-#include "lists/list_record.h"
+#include "lists/list_parameters.h"
 #include "lists/output_options.h"
 #include "lists/page_events.h"
 #include "project/list_rows.h"
@@ -19,7 +19,6 @@ struct DocumentRequest {
     OutputOptions options;
     ListRows lists; // each list's cells and row number (see parse_list)
     DocumentFormat format = DocumentFormat::Rtf;
-    Paper paper = Paper::Letter; // the PDF's sheets; the RTF's paper follows the layout alone
 };
 
 // Turns the seed field's text into the run seed S: a whole number (blanks
@@ -37,33 +36,15 @@ std::string document_head(const OutputOptions& options);
 // "" when the generator can start from the run seed S; otherwise why not.
 std::string seed_problem(int32_t seed);
 
-// Fills the list record's parameters from a row's cells (see parse_list) and
-// sets the seed. Returns false, leaving the record partly filled, when
-// parse_list refuses the row; check_document reports why.
-bool fill_list_record(const ListDefinition& cells, int32_t seed, ListRecord& record);
-
-// One list of a checked request, its cells read into numbers.
-struct PreparedList {
-    int32_t list_kind = 0;
-    std::string list_id;
-    int32_t entry_count = 0;
-    int32_t frequency = 0;
-    float frequency_reciprocal = 0.0f;
-    int32_t selection_mode = 1;
-    int32_t largest_kpi = 0;
-    int32_t expected_kpi_sum = 0;
-    int32_t desired_three_p_samples = 0;
-    int32_t kz = 0;
-};
-
-// A request that has passed every check, ready to be written.
+// A request that has passed every check, ready to be written: each list's
+// cells read into numbers.
 struct PreparedDocument {
-    std::vector<PreparedList> lists;
+    std::vector<ListParameters> lists;
     int64_t entry_count = 0; // entries of all lists together
 };
 
 // Everything the run refuses before a byte is written: a bad seed, bad
-// output options, a project or list ID holding a control character (a line
+// a project or list ID holding a control character (a line
 // end would break the printed page) or, for the PDF, too long for a page
 // heading, a row that parse_list refuses. Empty
 // when the request can be written, `prepared` then filled; otherwise one

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <string>
 
+#include "lists/output_options.h"
+
 // The two forms of a document: the Rich Text Format that word processors
 // open, and a PDF whose pages Marlowen lays out itself, one sheet per page.
 enum class DocumentFormat { Rtf, Pdf };
-
-// Sheets of the PDF form; "Landscape" turns them.
-enum class Paper { Letter, A4 };
 
 // A name ending in ".pdf" (in any case) asks for the PDF; anything else,
 // standard output included, for the RTF.

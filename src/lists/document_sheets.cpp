@@ -2,24 +2,15 @@
 
 #include <algorithm>
 
-#include "lists/list_pages.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
+#include "lists/page_shape.h"
 
 namespace {
 
-int64_t list_sheets(const PreparedList& list, const OutputOptions& options) {
-    const int row = layout_row(options.page_layout, options.font_size);
-    if (list.list_kind == 0) {
-        const SrsLayout& layout = kSrsLayouts[row];
-        const int32_t pages =
-            list_page_count(list.entry_count, layout.entries_per_line * layout.lines_per_page);
-        return pages > 0 ? pages : 1;
-    }
-    const ThreePLayout& layout = kThreePLayouts[row];
-    const int32_t per_line = options.writing_space == 0 ? layout.entries_per_line_with_space
-                                                        : layout.entries_per_line_without;
-    return list_page_count(list.entry_count, per_line * layout.lines_per_page);
+int64_t list_sheets(const ListParameters& list, const OutputOptions& options) {
+    const int32_t pages =
+        list_page_count(list.entry_count, page_shape(list.kind, options).entries_per_page);
+    // An SRS list without entries still prints its all-pages line.
+    return pages == 0 && list.kind == ListKind::Srs ? 1 : pages;
 }
 
 // Passes over the first pages of a run: the writer still draws them (their
@@ -47,14 +38,14 @@ std::vector<int64_t> list_sheet_counts(const DocumentRequest& request,
                                        const PreparedDocument& prepared) {
     std::vector<int64_t> counts;
     counts.reserve(prepared.lists.size());
-    for (const PreparedList& list : prepared.lists)
+    for (const ListParameters& list : prepared.lists)
         counts.push_back(list_sheets(list, request.options));
     return counts;
 }
 
 int64_t document_sheet_count(const DocumentRequest& request, const PreparedDocument& prepared) {
     int64_t total = 0;
-    for (const PreparedList& list : prepared.lists)
+    for (const ListParameters& list : prepared.lists)
         total += list_sheets(list, request.options);
     return total;
 }

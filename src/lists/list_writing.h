@@ -3,20 +3,19 @@
 #include <cstdint>
 #include <string>
 
-#include "lists/list_pages.h"
 #include "lists/list_record.h"
 #include "lists/page_events.h"
 
 // The page mechanics both list writers share.
 
-// Sets the record's entries per line, lines per page, entries per page and
-// page count.
-void lay_out_pages(ListRecord& list, int32_t entries_per_line, int32_t lines_per_page);
+// Sets the record's page shape and page count for its list in the chosen
+// layout.
+void lay_out_pages(ListRecord& list, const OutputOptions& options);
 
 // What every page of the list shares, once lay_out_pages has run. Points
 // into `list` and `project_id`, which must outlive the list's pages.
-ListHeading list_heading(const ListRecord& list, const std::string& project_id, ListKind kind,
-                         int32_t rule_length, int color_text);
+ListHeading list_heading(const ListRecord& list, const std::string& project_id,
+                         const OutputOptions& options);
 
 // Draws each page's values into list.random_values, has `fill_page(page)`
 // set the page's entry numbers, marks and counts, and tells the sink.
@@ -29,8 +28,8 @@ bool write_pages(PageSink& sink, ListRecord& list, const ListHeading& heading,
     for (int32_t p = 1; p <= list.page_count; ++p) {
         PageEvents page;
         page.number = p;
-        page.entry_count =
-            list_entries_on_page(list.entry_count, list.entries_per_page, list.page_count, p);
+        page.entry_count = list_entries_on_page(list.list.entry_count, list.shape.entries_per_page,
+                                                list.page_count, p);
         page.entry_numbers = list.entry_numbers;
         page.marks = list.entry_marks;
         page.last = p == list.page_count;

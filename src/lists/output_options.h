@@ -1,10 +1,34 @@
 #pragma once
 
-// The Output page's five radio boxes, as their selection positions.
+// How the lists go on paper, as the forester chose it. The window turns its
+// radio boxes into this record, and the command line its flags, each in one
+// place; the core reads names, never a control's position.
+
+enum class PageLayout { Portrait, Landscape };
+enum class FontSize { Pt8, Pt10, Pt12 };
+
+// Sheets of the PDF form; "Landscape" turns them. The RTF's paper follows
+// the layout alone.
+enum class Paper { Letter, A4 };
+
 struct OutputOptions {
-    int page_layout = 0;   // 0 "Portrait", 1 "Landscape"
-    int color_text = 0;    // 0 "Yes", 1 "No"
-    int writing_space = 0; // 0 "Yes", 1 "No" (3P lists only)
-    int font_size = 1;     // 0 "8 pt", 1 "10 pt", 2 "12 pt"
-    int obscure = 0;       // 0 "Yes", 1 "No"
+    PageLayout layout = PageLayout::Portrait;
+    FontSize font_size = FontSize::Pt10;
+    bool coloured = true;      // the figures red as well as bold
+    bool writing_space = true; // 3P entries carry a blank to write on
+    bool obscured = true;      // entries not selected (SRS) or not marked (3P) show "X"
+    Paper paper = Paper::Letter;
 };
+
+// 8, 10 or 12.
+constexpr int font_points(FontSize size) {
+    switch (size) {
+    case FontSize::Pt8:
+        return 8;
+    case FontSize::Pt12:
+        return 12;
+    case FontSize::Pt10:
+        break;
+    }
+    return 10;
+}

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lists/page_events.h"
+#include "lists/page_words.h"
 
 // The text of a list page, told to a form: every form prints the same words
 // and figures in the same columns, so they are written down once, here.
@@ -26,19 +27,23 @@
 // always had a blank between the colour and bold words).
 enum class Emphasis { Bold, Figure, PageFigure };
 
-// The hidden entries, whose widths are those of every entry of their kind.
-constexpr std::string_view kSrsHiddenEntry = "  X    ";
-constexpr std::string_view kThreePHiddenEntry = "      X  ";
-constexpr std::string_view kThreePHiddenEntryWithSpace = "      X   _________";
-
-// Characters of one entry, where its number fits its field.
+// Characters of one entry, where its number fits its field (3 digits for
+// SRS, 5 for 3P after two blanks): the width of the hidden entries.
 constexpr int srs_entry_width() {
-    return static_cast<int>(kSrsHiddenEntry.size());
+    return static_cast<int>(page_words::kSrsHidden.size());
 }
 constexpr int three_p_entry_width(bool writing_space) {
-    return static_cast<int>(writing_space ? kThreePHiddenEntryWithSpace.size()
-                                          : kThreePHiddenEntry.size());
+    return static_cast<int>(writing_space ? page_words::kThreePHiddenWithSpace.size()
+                                          : page_words::kThreePHidden.size());
 }
+static_assert(3 + page_words::kSrsMarked.size() == page_words::kSrsHidden.size() &&
+              3 + page_words::kSrsUnmarked.size() == page_words::kSrsHidden.size());
+static_assert(7 + page_words::kThreePMarked.size() == page_words::kThreePHidden.size() &&
+              7 + page_words::kThreePUnmarked.size() == page_words::kThreePHidden.size());
+static_assert(7 + page_words::kThreePMarkedWithSpace.size() ==
+                  page_words::kThreePHiddenWithSpace.size() &&
+              7 + page_words::kThreePUnmarkedWithSpace.size() ==
+                  page_words::kThreePHiddenWithSpace.size());
 
 // Lines of a page besides its entry lines, at most. SRS: heading, two
 // parameter lines, rule, the empty line after a full last line of entries,
@@ -49,6 +54,8 @@ constexpr int kThreePLinesBesideEntries = 5;
 
 namespace page_compose_detail {
 
+namespace w = page_words;
+
 template <typename Form> void figure(Form& form, Emphasis emphasis, int64_t value) {
     form.emphasis_on(emphasis);
     form.template integer<0>(value);
@@ -56,83 +63,83 @@ template <typename Form> void figure(Form& form, Emphasis emphasis, int64_t valu
     form.emphasis_off(emphasis);
 }
 
-template <typename Form> void heading(Form& form, const ListHeading& list, int32_t page) {
+template <typename Form> void heading(Form& form, const ListHeading& heading, int32_t page) {
+    const ListKind kind = heading.list->kind;
     if (page == 1) {
         form.opening_blank();
     } else {
         form.page_break();
     }
-    form.text("Project: ");
+    form.text(w::kProject);
     form.emphasis_on(Emphasis::Bold);
     form.project_id();
     form.text(" ");
     form.emphasis_off(Emphasis::Bold);
-    form.text("- List: ");
+    form.text(w::kList);
     // Later SRS pages have always shown the list ID plain.
-    const bool bold_list = page == 1 || list.kind == ListKind::ThreeP;
+    const bool bold_list = page == 1 || kind == ListKind::ThreeP;
     if (bold_list)
         form.emphasis_on(Emphasis::Bold);
     form.list_id();
     form.text(" ");
     if (bold_list)
         form.emphasis_off(Emphasis::Bold);
-    form.text("- Page ");
+    form.text(w::kPage);
     form.template integer<0>(page);
-    form.text(" of ");
-    form.template integer<0>(list.page_count);
-    if (list.kind == ListKind::Srs)
+    form.text(w::kOf);
+    form.template integer<0>(heading.page_count);
+    if (kind == ListKind::Srs)
         form.text(" ");
     form.line_end();
 }
 
-template <typename Form> void seed_and_rule(Form& form, const ListHeading& list) {
-    form.text("The seed used is ");
-    form.template integer<0>(list.seed);
+template <typename Form> void seed_and_rule(Form& form, const ListHeading& heading) {
+    form.text(w::kSeed);
+    form.template integer<0>(heading.seed);
     form.text(" ");
     form.line_end();
     // The widest layout's rule is 125 hyphens.
     static constexpr std::string_view kHyphens = "------------------------------------------------"
                                                  "------------------------------------------------"
                                                  "--------------------------------";
-    form.text(kHyphens.substr(0, static_cast<size_t>(std::max(list.rule_length, 0))));
+    form.text(kHyphens.substr(0, static_cast<size_t>(std::max(heading.shape.rule_length, 0))));
     form.line_end();
 }
 
-template <typename Form> void parameters(Form& form, const ListHeading& list) {
+template <typename Form> void parameters(Form& form, const ListHeading& heading) {
+    const ListParameters& list = *heading.list;
     if (list.kind == ListKind::Srs) {
-        form.text("Simple Random sample with desired frequency of 1 in ");
-        form.template integer<0>(list.frequency);
+        form.text(w::kSrsFrequency);
+        form.template integer<0>(list.freq_kz);
         form.text(" ");
         form.line_end();
     } else {
-        form.text("3P Random sample with desired kz of ");
-        figure(form, Emphasis::Figure, list.kz);
-        form.text("and Largest of ");
+        form.text(w::kThreePKz);
+        figure(form, Emphasis::Figure, list.freq_kz);
+        form.text(w::kLargestKpi);
         figure(form, Emphasis::Figure, list.largest_kpi);
         form.line_end();
-        form.text("Estimated Sum KPI= ");
+        form.text(w::kSumKpi);
         figure(form, Emphasis::Figure, list.expected_kpi_sum);
-        form.text("and desired samples = ");
+        form.text(w::kDesiredSamples);
         figure(form, Emphasis::Figure, list.desired_three_p_samples);
         form.line_end();
     }
-    seed_and_rule(form, list);
+    seed_and_rule(form, heading);
 }
 
-// Each entry of a kind is one width, so columns line up: 7 characters for
-// SRS, 9 or 19 for 3P (more only where a number outgrows its field).
 template <typename Form> void srs_entry(Form& form, EntryMark mark, int32_t number) {
     switch (mark) {
     case EntryMark::Marked:
         form.template integer<3>(number);
-        form.text(" *  ");
+        form.text(w::kSrsMarked);
         break;
     case EntryMark::Unmarked:
         form.template integer<3>(number);
-        form.text("    ");
+        form.text(w::kSrsUnmarked);
         break;
     case EntryMark::Hidden:
-        form.text(kSrsHiddenEntry);
+        form.text(w::kSrsHidden);
         break;
     }
 }
@@ -140,29 +147,30 @@ template <typename Form> void srs_entry(Form& form, EntryMark mark, int32_t numb
 template <typename Form>
 void three_p_entry(Form& form, EntryMark mark, int32_t number, bool writing_space) {
     if (mark == EntryMark::Hidden) {
-        form.text(writing_space ? kThreePHiddenEntryWithSpace : kThreePHiddenEntry);
+        form.text(writing_space ? w::kThreePHiddenWithSpace : w::kThreePHidden);
         return;
     }
     form.text("  ");
     form.template integer<5>(number);
     if (writing_space)
-        form.text(mark == EntryMark::Marked ? " * _________" : "   _________");
+        form.text(mark == EntryMark::Marked ? w::kThreePMarkedWithSpace
+                                            : w::kThreePUnmarkedWithSpace);
     else
-        form.text(mark == EntryMark::Marked ? " *" : "  ");
+        form.text(mark == EntryMark::Marked ? w::kThreePMarked : w::kThreePUnmarked);
 }
 
 template <typename Form>
-void srs_all_pages_line(Form& form, const ListHeading& list, const PageEvents& page) {
-    form.text("Frequency for all pages: ");
+void srs_all_pages_line(Form& form, const ListParameters& list, const PageEvents& page) {
+    form.text(w::kAllPages);
     form.template integer<0>(page.total_selected_count);
-    form.text(" out of ");
+    form.text(w::kOutOf);
     form.template integer<0>(list.entry_count);
-    form.text(", frequency of 1 in ");
+    form.text(w::kAllPagesFrequency);
     form.emphasis_on(Emphasis::Figure);
     if (page.total_selected_count > 0)
         form.ratio(list.entry_count, page.total_selected_count);
     else
-        form.text("0.0");
+        form.text(w::kNoFrequency);
     form.text(" ");
     form.emphasis_off(Emphasis::Figure);
     form.page_break();
@@ -170,16 +178,16 @@ void srs_all_pages_line(Form& form, const ListHeading& list, const PageEvents& p
 
 template <typename Form> void srs_page_summary(Form& form, const PageEvents& page) {
     form.line_end();
-    form.text("For this page: ");
+    form.text(w::kThisPage);
     form.template integer<4>(page.selected_count);
-    form.text(" out of ");
+    form.text(w::kOutOf);
     form.template integer<4>(page.entry_count);
-    form.text(" were selected ");
+    form.text(w::kWereSelected);
     form.line_end();
     if (page.selected_count < 1) {
-        form.text("Actual frequency This Page: 0 ");
+        form.text(w::kNoneThisPage);
     } else {
-        form.text("Actual frequency This Page: 1 in ");
+        form.text(w::kActualThisPage);
         form.emphasis_on(Emphasis::PageFigure);
         form.ratio(page.entry_count, page.selected_count);
         form.text(" ");
@@ -192,24 +200,27 @@ template <typename Form> void srs_page_summary(Form& form, const PageEvents& pag
 
 // Tells `form` one whole page of `list`.
 template <typename Form>
-void compose_page(Form& form, const ListHeading& list, const PageEvents& page) {
+void compose_page(Form& form, const ListHeading& heading, const PageEvents& page) {
     namespace d = page_compose_detail;
+    const ListParameters& list = *heading.list;
     const bool srs = list.kind == ListKind::Srs;
+    const bool writing_space = heading.options.writing_space;
     if (page.number == 0) {
         // A list without entries: no page of its own, only the SRS all-pages line.
         if (srs)
             d::srs_all_pages_line(form, list, page);
         return;
     }
-    d::heading(form, list, page.number);
-    d::parameters(form, list);
-    const int32_t per_line = list.entries_per_line > 0 ? list.entries_per_line : 1;
+    d::heading(form, heading, page.number);
+    d::parameters(form, heading);
+    const int32_t per_line =
+        heading.shape.entries_per_line > 0 ? heading.shape.entries_per_line : 1;
     int32_t in_line = 0;
     for (int32_t i = 1; i <= page.entry_count; ++i) {
         if (srs)
             d::srs_entry(form, page.marks[i], page.entry_numbers[i]);
         else
-            d::three_p_entry(form, page.marks[i], page.entry_numbers[i], list.writing_space);
+            d::three_p_entry(form, page.marks[i], page.entry_numbers[i], writing_space);
         if (++in_line == per_line) {
             form.line_end();
             in_line = 0;

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "lists/list_parameters.h"
+#include "lists/output_options.h"
+#include "lists/page_shape.h"
+
 // Pages as data: the writers decide what each page holds (draws, selection,
 // quotas, entry numbers, obscuring, counts, the layout numbers) and describe
 // it to a page sink; the sink decides the form (RTF bytes, PDF sheets, a
 // printout). The texts both forms print are composed once, in page_compose.h.
-
-enum class ListKind { Srs, ThreeP };
 
 // How one entry is shown. SRS: Marked is selected; 3P: Marked is a number up
 // to the largest KPI. Hidden shows "X" in place of the number.
@@ -16,22 +18,12 @@ enum class EntryMark : uint8_t { Marked, Unmarked, Hidden };
 
 // What every page of one list shares, fixed before its first page.
 struct ListHeading {
-    ListKind kind = ListKind::Srs;
     const std::string* project_id = nullptr; // cell text, as typed or loaded
-    const std::string* list_id = nullptr;
+    const ListParameters* list = nullptr;
     int32_t seed = 0;
-    int32_t frequency = 0; // SRS
-    int32_t kz = 0;        // 3P
-    int32_t largest_kpi = 0;
-    int32_t expected_kpi_sum = 0;
-    int32_t desired_three_p_samples = 0;
-    int32_t rule_length = 0;
-    int32_t entries_per_line = 1;
-    int32_t lines_per_page = 0;
+    OutputOptions options;
+    PageShape shape;
     int32_t page_count = 0;
-    int64_t entry_count = 0;
-    bool writing_space = false; // 3P entries carry a blank to write on
-    bool coloured = false;      // figures red as well as bold
 };
 
 // One page. A list without entries still ends with the SRS all-pages line:

@@ -58,11 +58,11 @@ PageLinesSink::PageLinesSink(SheetDone sheet_done) : m_sheet_done(std::move(shee
 void PageLinesSink::begin_list(const ListHeading& heading) {
     m_heading = &heading;
     m_project_id = to_utf8_lenient(*heading.project_id);
-    m_list_id = to_utf8_lenient(*heading.list_id);
+    m_list_id = to_utf8_lenient(heading.list->list_id);
 }
 
 bool PageLinesSink::page(const PageEvents& page) {
-    LinesForm form{*this, m_heading->coloured};
+    LinesForm form{*this, m_heading->options.coloured};
     compose_page(form, *m_heading, page);
     return !m_stopped;
 }

@@ -33,7 +33,7 @@ bool blank(const std::string& text) {
 
 } // namespace
 
-std::string parse_list(const DocumentList& list, int32_t seed, ListRecord& record) {
+std::string parse_list(const DocumentList& list, ListParameters& parameters) {
     const ListDefinition& cells = list.cells;
     const std::string& type = cells[COL_LIST_TYPE];
     const bool srs = type == "SRS";
@@ -70,45 +70,41 @@ std::string parse_list(const DocumentList& list, int32_t seed, ListRecord& recor
                       " cannot be negative (it reads as " + std::to_string(value) + ").";
     };
 
-    record.list_id = cells[COL_LIST_ID];
-    record.seed = seed;
-    record.entry_count = number(COL_N, false);
+    parameters = ListParameters{};
+    parameters.kind = srs ? ListKind::Srs : ListKind::ThreeP;
+    parameters.list_id = cells[COL_LIST_ID];
+    parameters.entry_count = number(COL_N, false);
     const int32_t freq_kz = number(COL_FREQ_KZ, false);
+    parameters.freq_kz = freq_kz;
     if (srs) {
-        record.list_kind = 0;
-        record.frequency = freq_kz;
         // Any other spelling would silently switch to independent selection
         // and select a different number of units.
         const std::string& card = cells[COL_FREQ_CARD];
         if (card == "Yes")
-            record.selection_mode = 0;
+            parameters.selection = Selection::Block;
         else if (card == "No" || card.empty())
-            record.selection_mode = 1;
+            parameters.selection = Selection::Independent;
         else if (problem.empty())
             problem = row_name(list) + ": FreqCard \"" + message_text(card) +
                       "\" is not an answer to \"Block Sampling?\"; it must be \"Yes\" (block "
                       "sampling), \"No\" or empty (independent selection), spelt exactly so.";
     } else {
-        record.list_kind = 1;
-        record.kz = freq_kz;
-        record.expected_kpi_sum = number(COL_SUM_KPI, true);
-        record.largest_kpi = number(COL_MAX_KPI, true);
-        record.desired_three_p_samples = number(COL_N3P, true);
-        not_negative(COL_SUM_KPI, record.expected_kpi_sum);
-        not_negative(COL_MAX_KPI, record.largest_kpi);
-        not_negative(COL_N3P, record.desired_three_p_samples);
+        parameters.expected_kpi_sum = number(COL_SUM_KPI, true);
+        parameters.largest_kpi = number(COL_MAX_KPI, true);
+        parameters.desired_three_p_samples = number(COL_N3P, true);
+        not_negative(COL_SUM_KPI, parameters.expected_kpi_sum);
+        not_negative(COL_MAX_KPI, parameters.largest_kpi);
+        not_negative(COL_N3P, parameters.desired_three_p_samples);
     }
     if (!problem.empty())
         return problem;
-    if (record.entry_count < 0)
+    if (parameters.entry_count < 0)
         return row_name(list) + ": the number of entries cannot be negative (it reads as " +
-               std::to_string(record.entry_count) + ").";
+               std::to_string(parameters.entry_count) + ").";
     if (freq_kz < 1)
         return row_name(list) +
                (srs ? ": the frequency must be at least 1 (it reads as "
                     : ": KZ must be at least 1 (it reads as ") +
                std::to_string(freq_kz) + ").";
-    if (srs)
-        record.frequency_reciprocal = static_cast<float>(1.0 / record.frequency);
     return {};
 }

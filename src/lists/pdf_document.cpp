@@ -204,7 +204,7 @@ DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& requ
     if (!load_font(regular, false, error) || !load_font(bold, true, error))
         return DocumentResult::Refused;
 
-    const PdfGeometry geometry = pdf_geometry(request.paper, request.options);
+    const PdfGeometry geometry = pdf_geometry(request.options);
     StreamTarget target{&out};
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
         write_to_stream, &target, geometry.sheet_width, geometry.sheet_height));

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "lists/list_pages.h"
 #include "lists/page_compose.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
+#include "lists/page_shape.h"
 
 namespace {
 
@@ -15,39 +13,34 @@ constexpr double kPreferredLeading = 1.25;
 
 } // namespace
 
-SheetSize sheet_size(Paper paper, const OutputOptions& options) {
+SheetSize sheet_size(const OutputOptions& options) {
+    const Paper paper = options.paper;
     const double narrow = paper == Paper::A4 ? 210.0 / 25.4 * kInch : 8.5 * kInch;
     const double tall = paper == Paper::A4 ? 297.0 / 25.4 * kInch : 11.0 * kInch;
-    if (options.page_layout != 0)
+    if (options.layout == PageLayout::Landscape)
         return {tall, narrow};
     return {narrow, tall};
 }
 
-PdfGeometry pdf_geometry(Paper paper, const OutputOptions& options) {
-    return pdf_geometry(sheet_size(paper, options), options);
+PdfGeometry pdf_geometry(const OutputOptions& options) {
+    return pdf_geometry(sheet_size(options), options);
 }
 
 PdfGeometry pdf_geometry(SheetSize sheet, const OutputOptions& options) {
     PdfGeometry g;
-    const bool landscape = options.page_layout != 0;
     g.sheet_width = sheet.width;
     g.sheet_height = sheet.height;
 
-    const int row = layout_row(landscape ? 1 : 0, options.font_size);
-    static const double kSizes[3] = {8.0, 10.0, 12.0};
-    g.font_size = kSizes[row % 3];
+    g.font_size = font_points(options.font_size);
     g.advance = g.font_size * kPdfFontAdvance;
 
-    const SrsLayout& srs = kSrsLayouts[row];
-    const ThreePLayout& three_p = kThreePLayouts[row];
-    const bool with_space = options.writing_space == 0;
-    const int three_p_per_line =
-        with_space ? three_p.entries_per_line_with_space : three_p.entries_per_line_without;
+    const PageShape srs = page_shape(ListKind::Srs, options);
+    const PageShape three_p = page_shape(ListKind::ThreeP, options);
     g.tallest_page_lines = std::max(srs.lines_per_page + kSrsLinesBesideEntries,
                                     three_p.lines_per_page + kThreePLinesBesideEntries);
     g.widest_line_columns =
         std::max({srs.rule_length, srs.entries_per_line * srs_entry_width(), three_p.rule_length,
-                  three_p_per_line * three_p_entry_width(with_space)});
+                  three_p.entries_per_line * three_p_entry_width(options.writing_space)});
 
     // The tallest page from the top of its first line to the bottom of its last.
     const double glyph_height = (kPdfFontAscent + kPdfFontDescent) * g.font_size;

@@ -22,8 +22,8 @@ struct SheetSize {
     double height = 0;
 };
 
-// The paper's sheet, turned for "Landscape".
-SheetSize sheet_size(Paper paper, const OutputOptions& options);
+// The options' paper, turned for "Landscape".
+SheetSize sheet_size(const OutputOptions& options);
 
 // One geometry per sheet size, layout, font size and writing space, the same
 // for every page of a document, so columns stand in the same place on every
@@ -46,7 +46,7 @@ struct PdfGeometry {
 // margins, and the widest designed line (rule or full entry line) between
 // the side margins, with at least kPdfSmallestMargin everywhere.
 PdfGeometry pdf_geometry(SheetSize sheet, const OutputOptions& options);
-PdfGeometry pdf_geometry(Paper paper, const OutputOptions& options);
+PdfGeometry pdf_geometry(const OutputOptions& options);
 
 // How much a line must be narrowed (1 when it fits) so it ends at right_limit.
 double pdf_line_condensing(const PdfGeometry& geometry, int columns);

@@ -10,12 +10,9 @@
 #include <tuple>
 
 #include "common/text_encoding.h"
-#include "lists/list_pages.h"
-#include "lists/list_record.h"
+#include "lists/page_shape.h"
 #include "lists/parse_list.h"
 #include "lists/srs_selection.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
 #include "project/kz_rule.h"
 
 #ifdef MARLOWEN_STUDENT_T
@@ -93,15 +90,14 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& list) {
-    const SrsLayout& layout = kSrsLayouts[layout_row(options.page_layout, options.font_size)];
-    const int32_t per_page = layout.entries_per_line * layout.lines_per_page;
+void plan_srs(const ListParameters& record, const OutputOptions& options, ListPlan& list) {
+    const int32_t per_page = page_shape(ListKind::Srs, options).entries_per_page;
     list.pages = list_page_count(record.entry_count, per_page);
-    list.block = record.selection_mode == 0;
+    list.block = record.selection == Selection::Block;
+    const float reciprocal = frequency_reciprocal(record.freq_kz);
     // At 1 in 1 the threshold passes the largest draw: every entry, no more.
-    const double p =
-        std::min(1.0, static_cast<double>(reciprocal_in_units(record.frequency_reciprocal) + 1) /
-                          static_cast<double>(kRanmarUnit));
+    const double p = std::min(1.0, static_cast<double>(reciprocal_in_units(reciprocal) + 1) /
+                                       static_cast<double>(kRanmarUnit));
     // Every page but the last is full, so two page sizes cover the list.
     int64_t fixed = 0;
     int64_t free_entries = 0;
@@ -110,9 +106,7 @@ void plan_srs(const ListRecord& record, const OutputOptions& options, ListPlan& 
             list_entries_on_page(record.entry_count, per_page, list.pages, list.pages);
         const std::pair<int32_t, int64_t> sizes[2] = {{per_page, list.pages - 1}, {last, 1}};
         for (const auto& [entries, count] : sizes) {
-            const int32_t quota =
-                list.block ? block_quota(entries, record.frequency, record.frequency_reciprocal)
-                           : 0;
+            const int32_t quota = list.block ? block_quota(entries, record.freq_kz, reciprocal) : 0;
             if (quota > 0)
                 fixed += quota * count;
             else
@@ -171,19 +165,17 @@ ThreePCount three_p_count(int64_t trees, int64_t kz, int64_t kpi_sum, int64_t la
     return count;
 }
 
-void plan_three_p(const ListRecord& record, const DocumentList& row, const OutputOptions& options,
-                  ListPlan& list) {
-    const ThreePLayout& layout = kThreePLayouts[layout_row(options.page_layout, options.font_size)];
-    const int32_t per_line = options.writing_space == 0 ? layout.entries_per_line_with_space
-                                                        : layout.entries_per_line_without;
-    list.pages = list_page_count(record.entry_count, per_line * layout.lines_per_page);
+void plan_three_p(const ListParameters& record, const DocumentList& row,
+                  const OutputOptions& options, ListPlan& list) {
+    list.pages =
+        list_page_count(record.entry_count, page_shape(ListKind::ThreeP, options).entries_per_page);
     list.largest_kpi = record.largest_kpi;
     list.kpi_sum = record.expected_kpi_sum;
     list.shown_share = std::clamp(
-        static_cast<double>(record.largest_kpi) / static_cast<double>(record.kz), 0.0, 1.0);
+        static_cast<double>(record.largest_kpi) / static_cast<double>(record.freq_kz), 0.0, 1.0);
     if (!blank(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
         list.has_expectation = true;
-        const ThreePCount count = three_p_count(record.entry_count, record.kz,
+        const ThreePCount count = three_p_count(record.entry_count, record.freq_kz,
                                                 record.expected_kpi_sum, record.largest_kpi);
         list.expected = count.expected;
         list.low = count.low;
@@ -231,11 +223,11 @@ void add_warnings(Plan& plan) {
             continue;
         }
         by_design.push_back(&list);
-        if (list.kind == 0 && list.freq_kz >= list.entry_count)
+        if (list.kind == ListKind::Srs && list.freq_kz >= list.entry_count)
             plan.warnings.push_back(list_name(list) + ": F = " + std::to_string(list.freq_kz) +
                                     " is at least N = " + std::to_string(list.entry_count) +
                                     ", so no selection is expected on some pages.");
-        if (list.kind == 1 && list.freq_kz <= list.largest_kpi)
+        if (list.kind == ListKind::ThreeP && list.freq_kz <= list.largest_kpi)
             plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
                                     " is at most the largest KPI " +
                                     std::to_string(list.largest_kpi) +
@@ -248,7 +240,7 @@ void add_warnings(Plan& plan) {
         // SumKPI beyond what N trees can hold (one tree an entry, each
         // counting up to min(MaxKPI, KZ)): the plan expects fewer sample
         // trees than SumKPI / KZ, and says why.
-        if (list.kind == 1 && list.has_expectation &&
+        if (list.kind == ListKind::ThreeP && list.has_expectation &&
             list.expected < static_cast<double>(list.kpi_sum) / list.freq_kz - 1e-9)
             plan.warnings.push_back(
                 list_name(list) +
@@ -261,7 +253,7 @@ void add_warnings(Plan& plan) {
                 "); is N too small?");
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
-        if (list.kind == 1 && list.has_rule_kz &&
+        if (list.kind == ListKind::ThreeP && list.has_rule_kz &&
             std::abs(static_cast<double>(list.freq_kz) - list.rule_kz) >
                 std::max(1.0, 0.1 * std::abs(static_cast<double>(list.rule_kz))))
             plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
@@ -297,7 +289,7 @@ void add_warnings(Plan& plan) {
                 names += (names.empty() ? "" : ", ") + list_name(**list);
             plan.warnings.push_back(
                 names + ": " +
-                ((*first)->kind == 0 ? "SRS lists with F = " : "3P lists with KZ = ") +
+                ((*first)->kind == ListKind::Srs ? "SRS lists with F = " : "3P lists with KZ = ") +
                 std::to_string((*first)->freq_kz) +
                 " start from the same seed and so select the same positions.");
         });
@@ -332,7 +324,9 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
             each(row);
             continue;
         }
-        row.push_back(list.kind == 1 ? "3P" : list.block ? "SRS block" : "SRS indep.");
+        row.push_back(list.kind == ListKind::ThreeP ? "3P"
+                      : list.block                  ? "SRS block"
+                                                    : "SRS indep.");
         row.push_back(std::to_string(list.entry_count));
         row.push_back(std::to_string(list.freq_kz));
         row.push_back(std::to_string(list.pages));
@@ -342,7 +336,7 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
         } else {
             row.insert(row.end(), {"-", "-"});
         }
-        row.push_back(list.kind == 1 ? fixed1(100 * list.shown_share) + "%" : "");
+        row.push_back(list.kind == ListKind::ThreeP ? fixed1(100 * list.shown_share) + "%" : "");
         row.push_back(list.has_rule_kz ? std::to_string(list.rule_kz) : "");
         if (plan.with_error) {
             row.push_back(list.has_error ? fixed1(list.error_percent) : "-");
@@ -432,20 +426,20 @@ Plan make_plan(const PlanRequest& request) {
                 needed_sample_count(*request.cv_percent, kPlanErrorTargets[k], request.confidence);
     std::map<double, double> t_at_expected;
     plan.lists.reserve(request.lists.size());
-    auto record = std::make_unique<ListRecord>();
+    ListParameters parameters;
     for (const DocumentList& row : request.lists) {
         ListPlan list;
         list.row_number = row.row_number;
         list.list_id = row.cells[COL_LIST_ID];
-        list.refusal = parse_list(row, 0, *record);
+        list.refusal = parse_list(row, parameters);
         if (list.refusal.empty()) {
-            list.kind = record->list_kind;
-            list.entry_count = record->entry_count;
-            list.freq_kz = list.kind == 0 ? record->frequency : record->kz;
-            if (list.kind == 0)
-                plan_srs(*record, request.options, list);
+            list.kind = parameters.kind;
+            list.entry_count = parameters.entry_count;
+            list.freq_kz = parameters.freq_kz;
+            if (list.kind == ListKind::Srs)
+                plan_srs(parameters, request.options, list);
             else
-                plan_three_p(*record, row, request.options, list);
+                plan_three_p(parameters, row, request.options, list);
             plan.total_pages += list.pages;
             if (request.cv_percent && list.has_expectation && list.expected >= 2) {
                 const double cv = *request.cv_percent;

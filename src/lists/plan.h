@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/list_parameters.h"
 #include "lists/output_options.h"
 #include "project/list_rows.h"
 
@@ -22,7 +23,7 @@ struct ListPlan {
     int row_number = 0;
     std::string list_id;
     std::string refusal; // not empty: the row cannot be written, and nothing below is set
-    int kind = 0;        // 0 SRS, 1 3P
+    ListKind kind = ListKind::Srs;
     int32_t entry_count = 0;
     int32_t freq_kz = 0;
     bool block = false; // SRS: block sampling

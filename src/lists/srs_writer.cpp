@@ -5,10 +5,6 @@
 #include "lists/list_writing.h"
 #include "lists/srs_selection.h"
 
-const SrsLayout kSrsLayouts[6] = {
-    {12, 60, 88}, {10, 50, 70}, {8, 40, 58}, {18, 43, 125}, {14, 33, 100}, {12, 26, 84},
-};
-
 namespace {
 
 // The k-th smallest of the page's n values (1-based k). A histogram of the
@@ -42,17 +38,18 @@ int32_t kth_smallest(const int32_t* values, int32_t n, int32_t k) {
 } // namespace
 
 bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
-                     int page_layout, int color_text, int font_size, int obscure) {
-    const SrsLayout& layout = kSrsLayouts[layout_row(page_layout, font_size)];
-    lay_out_pages(list, layout.entries_per_line, layout.lines_per_page);
+                     const OutputOptions& options) {
+    lay_out_pages(list, options);
     list.total_selected_count = 0;
-    const ListHeading heading =
-        list_heading(list, project_id, ListKind::Srs, layout.rule_length, color_text);
+    const ListHeading heading = list_heading(list, project_id, options);
 
-    const EntryMark unselected = obscure == 1 ? EntryMark::Unmarked : EntryMark::Hidden;
+    const EntryMark unselected = options.obscured ? EntryMark::Hidden : EntryMark::Unmarked;
+    const int32_t frequency = list.list.freq_kz;
+    const float reciprocal = frequency_reciprocal(frequency);
+    const bool block = list.list.selection == Selection::Block;
     // Entry number floor(scale * v) + 1, exact in 64 bits for any 32-bit F.
-    const int64_t scale = list.frequency <= 100 ? 100 : list.frequency;
-    const int64_t reciprocal_units = reciprocal_in_units(list.frequency_reciprocal);
+    const int64_t scale = frequency <= 100 ? 100 : frequency;
+    const int64_t reciprocal_units = reciprocal_in_units(reciprocal);
 
     const bool whole = write_pages(sink, list, heading, [&](PageEvents& page) {
         const int32_t n = page.entry_count;
@@ -63,9 +60,7 @@ bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& projec
             list.entry_numbers[i] = static_cast<int32_t>((scale * v) >> 24) + 1;
             selected += v <= threshold;
         }
-        const int32_t k = list.selection_mode == 0
-                              ? block_quota(n, list.frequency, list.frequency_reciprocal)
-                              : 0;
+        const int32_t k = block ? block_quota(n, frequency, reciprocal) : 0;
         if (k > 0) {
             threshold = kth_smallest(list.random_values, n, k);
             selected = k;

@@ -9,13 +9,13 @@
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "lists/document.h"
-#include "lists/list_pages.h"
+#include "lists/list_record.h"
+#include "lists/page_shape.h"
+#include "lists/page_words.h"
 #include "lists/parse_list.h"
 #include "lists/ranmar.h"
 #include "lists/rtf_text.h"
 #include "lists/srs_selection.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
 
 namespace {
 
@@ -51,8 +51,15 @@ void append_byte(std::string& line, unsigned char byte) {
 
 // ---- Pages as the writers lay them out --------------------------------------
 
-bool starts_with(const std::string& text, const std::string& prefix) {
+namespace w = page_words;
+
+bool starts_with(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A word as it follows an ID or a figure: after the blank that ends it.
+std::string after_blank(std::string_view word) {
+    return " " + std::string(word);
 }
 
 std::string trim_left(const std::string& text) {
@@ -62,7 +69,7 @@ std::string trim_left(const std::string& text) {
 
 // The whole number that follows `prefix` at the start of `line` (blanks
 // allowed before it); `rest` gets what follows the number.
-bool number_after(const std::string& line, const std::string& prefix, int64_t& value,
+bool number_after(const std::string& line, std::string_view prefix, int64_t& value,
                   std::string* rest = nullptr) {
     if (!starts_with(line, prefix))
         return false;
@@ -85,13 +92,6 @@ bool number_after(const std::string& line, const std::string& prefix, int64_t& v
 }
 
 enum PageKind { kSrsPage = 0, kThreePPage = 1, kEmptySrsList = 2, kUnknownPage = 3 };
-
-const char* const kSrsParameters = "Simple Random sample with desired frequency of 1 in";
-const char* const kThreePParameters = "3P Random sample with desired kz of";
-const char* const kSeedLine = "The seed used is";
-const char* const kPageSummary = "For this page:";
-const char* const kAllPages = "Frequency for all pages:";
-const char* const kWritingSpace = "_________";
 
 struct ParsedPage {
     PageKind kind = kUnknownPage;
@@ -143,8 +143,7 @@ std::vector<EntryField> entry_fields(const std::string& line) {
         if (end == std::string::npos)
             end = line.size();
         const std::string token = line.substr(at, end - at);
-        const bool continues =
-            !fields.empty() && (token == "*" || token == kWritingSpace) && !is_number_token(token);
+        const bool continues = !fields.empty() && (token == w::kMark || token == w::kWritingSpace);
         if (continues)
             fields.back().text += " " + token;
         else
@@ -156,9 +155,9 @@ std::vector<EntryField> entry_fields(const std::string& line) {
 
 bool parse_heading(const std::string& raw, ParsedPage& page) {
     const std::string line = trim_left(raw);
-    const std::string project = "Project: ";
-    const std::string list = " - List: ";
-    const std::string page_word = " - Page ";
+    const std::string_view project = w::kProject;
+    const std::string list = after_blank(w::kList);
+    const std::string page_word = after_blank(w::kPage);
     if (!starts_with(line, project))
         return false;
     const size_t list_at = line.find(list, project.size());
@@ -169,7 +168,7 @@ bool parse_heading(const std::string& raw, ParsedPage& page) {
     page.list_id = line.substr(list_at + list.size(), page_at - list_at - list.size());
     std::string rest;
     if (!number_after(line.substr(page_at), page_word, page.page, &rest) ||
-        !number_after(rest, " of", page.page_count, &rest) || !rest.empty())
+        !number_after(rest, w::kOf, page.page_count, &rest) || !rest.empty())
         return false;
     return true;
 }
@@ -186,7 +185,7 @@ void read_entries(const DocumentTextPage& text, ParsedPage& page) {
     if (page.entries_read)
         return;
     page.entries_read = true;
-    const size_t space = std::char_traits<char>::length(kWritingSpace);
+    const size_t space = w::kWritingSpace.size();
     for (size_t l = page.entries_begin; l < page.entries_end; ++l) {
         const std::string& line = text.lines[l];
         const size_t size = line.size();
@@ -201,15 +200,16 @@ void read_entries(const DocumentTextPage& text, ParsedPage& page) {
             while (end < size && line[end] != ' ')
                 ++end;
             const size_t length = end - at;
-            if (length == 1 && line[at] == '*') {
+            const std::string_view word(line.data() + at, length);
+            if (word == w::kMark) {
                 open = false;
-            } else if (length == space && line[at] == '_') {
+            } else if (length == space && word == w::kWritingSpace) {
                 page.writing_space = true;
             } else {
                 if (open)
                     page.shown_unmarked = true;
                 ++page.entries;
-                if (length == 1 && line[at] == 'X') {
+                if (word == w::kHidden) {
                     page.hidden = true;
                     open = false;
                 } else {
@@ -227,40 +227,42 @@ ParsedPage parse_page(const DocumentTextPage& text) {
     ParsedPage page;
     const auto& lines = text.lines;
     const auto line = [&](size_t l) { return l < lines.size() ? lines[l] : std::string(); };
-    if (lines.size() == 1 && starts_with(trim_left(lines[0]), kAllPages)) {
+    if (lines.size() == 1 && starts_with(trim_left(lines[0]), w::kAllPages)) {
         // An SRS list of no entries writes its all-pages line alone.
         page.kind = kEmptySrsList;
         page.has_all_pages =
-            number_after(trim_left(lines[0]), kAllPages, page.selected) && page.selected == 0;
+            number_after(trim_left(lines[0]), w::kAllPages, page.selected) && page.selected == 0;
         return page;
     }
     if (!parse_heading(line(0), page))
         return page;
     std::string rest;
-    if (number_after(line(1), kSrsParameters, page.freq_kz, &rest) && rest.empty()) {
+    if (number_after(line(1), w::kSrsFrequency, page.freq_kz, &rest) && rest.empty()) {
         page.kind = kSrsPage;
-        page.has_seed = number_after(line(2), kSeedLine, page.seed, &rest) && rest.empty();
+        page.has_seed = number_after(line(2), w::kSeed, page.seed, &rest) && rest.empty();
         page.rule_length = rule_length(line(3));
         page.entries_begin = std::min<size_t>(4, lines.size());
         size_t l = page.entries_begin;
-        while (l < lines.size() && !lines[l].empty() && !starts_with(lines[l], kPageSummary))
+        while (l < lines.size() && !lines[l].empty() && !starts_with(lines[l], w::kThisPage))
             ++l;
         page.entries_end = l;
         while (l < lines.size() && lines[l].empty())
             ++l;
-        page.has_summary = number_after(line(l), kPageSummary, page.selected, &rest) &&
-                           number_after(rest, " out of", page.page_entries);
+        page.has_summary = number_after(line(l), w::kThisPage, page.selected, &rest) &&
+                           number_after(rest, w::kOutOf, page.page_entries);
         for (; l < lines.size(); ++l)
-            if (number_after(lines[l], kAllPages, page.all_entries, &rest) &&
-                number_after(rest, " out of", page.all_entries))
+            if (number_after(lines[l], w::kAllPages, page.all_entries, &rest) &&
+                number_after(rest, w::kOutOf, page.all_entries))
                 page.has_all_pages = true;
-    } else if (number_after(line(1), kThreePParameters, page.freq_kz, &rest) &&
-               number_after(rest, " and Largest of", page.largest_kpi, &rest) && rest.empty()) {
+    } else if (number_after(line(1), w::kThreePKz, page.freq_kz, &rest) &&
+               number_after(rest, after_blank(w::kLargestKpi), page.largest_kpi, &rest) &&
+               rest.empty()) {
         page.kind = kThreePPage;
-        if (!(number_after(line(2), "Estimated Sum KPI=", page.kpi_sum, &rest) &&
-              number_after(rest, " and desired samples =", page.samples, &rest) && rest.empty()))
+        if (!(number_after(line(2), w::kSumKpi, page.kpi_sum, &rest) &&
+              number_after(rest, after_blank(w::kDesiredSamples), page.samples, &rest) &&
+              rest.empty()))
             page.kind = kUnknownPage;
-        page.has_seed = number_after(line(3), kSeedLine, page.seed, &rest) && rest.empty();
+        page.has_seed = number_after(line(3), w::kSeed, page.seed, &rest) && rest.empty();
         page.rule_length = rule_length(line(4));
         page.entries_begin = std::min<size_t>(5, lines.size());
         page.entries_end = lines.size();
@@ -282,7 +284,7 @@ struct RecoveredList {
     PageKind kind = kUnknownPage;
     std::string list_id;
     std::vector<size_t> pages; // document pages, in order
-    ListDefinition cells;
+    ListParameters parameters;
 };
 
 template <typename T> T most_common(const std::vector<T>& values, T fallback) {
@@ -299,10 +301,30 @@ template <typename T> T most_common(const std::vector<T>& values, T fallback) {
     return best;
 }
 
-int layout_row_of_rule(int length) {
-    for (int row = 0; row < 6; ++row)
-        if (kSrsLayouts[row].rule_length == length)
-            return row;
+// Every layout and font size; each has a rule of its own length.
+struct PageLook {
+    PageLayout layout;
+    FontSize font_size;
+};
+constexpr PageLook kPageLooks[6] = {
+    {PageLayout::Portrait, FontSize::Pt8},   {PageLayout::Portrait, FontSize::Pt10},
+    {PageLayout::Portrait, FontSize::Pt12},  {PageLayout::Landscape, FontSize::Pt8},
+    {PageLayout::Landscape, FontSize::Pt10}, {PageLayout::Landscape, FontSize::Pt12},
+};
+
+void take_look(const PageLook& look, OutputOptions& options) {
+    options.layout = look.layout;
+    options.font_size = look.font_size;
+}
+
+// The kPageLooks entry whose rule is `length` hyphens long, or -1.
+int look_of_rule(int length) {
+    for (int k = 0; k < 6; ++k) {
+        OutputOptions options;
+        take_look(kPageLooks[k], options);
+        if (page_shape(ListKind::Srs, options).rule_length == length)
+            return k;
+    }
     return -1;
 }
 
@@ -383,28 +405,59 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
 // costs its reading.
 struct Expected {
     DocumentRequest request;
+    PreparedDocument prepared;
     std::string rtf;
 
     std::vector<DocumentTextPage> pages(size_t list) const {
-        DocumentRequest one = request;
-        one.lists = ListRows{request.lists[list]};
+        PreparedDocument one;
+        one.lists = {prepared.lists[list]};
+        one.entry_count = prepared.lists[list].entry_count;
         std::ostringstream out;
         std::string ignored;
-        write_document(out, one, ignored);
+        write_prepared_document(out, request, one, ignored);
         DocumentText text;
         read_marlowen_rtf(out.str(), text, ignored);
         return std::move(text.pages);
     }
 };
 
-bool write_expected(const DocumentRequest& base, const std::vector<ListDefinition>& cells,
+// Why a list recovered from the pages cannot be written again ("" when it can):
+// its figures must be those a list definition can hold.
+std::string unwritable(const ListParameters& list) {
+    const std::string name = "list \"" + message_text(list.list_id) + "\": ";
+    if (list.freq_kz < 1)
+        return name + (list.kind == ListKind::Srs ? "the frequency " : "KZ ") +
+               std::to_string(list.freq_kz) + " is below 1.";
+    if (list.expected_kpi_sum < 0 || list.largest_kpi < 0 || list.desired_three_p_samples < 0)
+        return name + "a KPI figure is negative.";
+    return {};
+}
+
+// A figure the pages print, as the list definition's 32-bit number; false
+// when it does not fit.
+bool figure(int64_t printed, int32_t& value) {
+    if (printed < INT32_MIN || printed > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(printed);
+    return true;
+}
+
+bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
                     Expected& expected, std::string& error) {
     expected.request = base;
     expected.request.lists = ListRows{};
-    for (size_t i = 0; i < cells.size(); ++i)
-        expected.request.lists.push_back(DocumentList{static_cast<int>(i + 1), cells[i]});
+    expected.request.format = DocumentFormat::Rtf;
+    expected.prepared = PreparedDocument{};
+    for (const ListParameters& list : lists) {
+        error = unwritable(list);
+        if (!error.empty())
+            return false;
+        expected.prepared.lists.push_back(list);
+        expected.prepared.entry_count += list.entry_count;
+    }
     std::ostringstream out;
-    if (write_document(out, expected.request, error) != DocumentResult::Written)
+    if (write_prepared_document(out, expected.request, expected.prepared, error) !=
+        DocumentResult::Written)
         return false;
     expected.rtf = std::move(out).str();
     return true;
@@ -521,8 +574,9 @@ int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& 
     return -1;
 }
 
-std::string cell_number(int64_t value) {
-    return std::to_string(value);
+// The ListType cell of a list of that kind.
+const char* kind_name(ListKind kind) {
+    return kind == ListKind::Srs ? "SRS" : "3P";
 }
 
 } // namespace
@@ -531,15 +585,15 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
     text = DocumentText{};
     text.rtf = true;
     size_t at = std::string::npos;
-    for (int layout = 0; layout < 2 && at == std::string::npos; ++layout)
-        for (int font = 0; font < 3; ++font) {
+    for (PageLayout layout : {PageLayout::Portrait, PageLayout::Landscape})
+        for (FontSize font : {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12}) {
             OutputOptions options;
-            options.page_layout = layout;
+            options.layout = layout;
             options.font_size = font;
             const std::string head = document_head(options);
-            if (bytes.compare(0, head.size(), head) == 0) {
-                text.page_layout = layout;
-                text.font_size = font;
+            if (at == std::string::npos && bytes.compare(0, head.size(), head) == 0) {
+                text.options.layout = layout;
+                text.options.font_size = font;
                 at = head.size();
                 // The head ends with the font size control word; the blank
                 // that opens the first list ends it and is no text.
@@ -561,7 +615,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
                 "short.";
         return false;
     }
-    text.color_text = 1;
+    text.options.coloured = false;
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
@@ -646,7 +700,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         } else if (word == "b" && (digits.empty() || digits == "0")) {
         } else if (word == "cf" && (digits == "0" || digits == "1")) {
             if (digits == "1")
-                text.color_text = 0;
+                text.options.coloured = true;
         } else if (word == "u" && !digits.empty() && digits != "-") {
             long code = std::stol(digits);
             if (code < 0)
@@ -709,7 +763,7 @@ VerifyReport verify_document(const std::string& bytes,
     std::vector<RecoveredList> lists;
     std::vector<std::string> project_ids;
     std::vector<int64_t> seeds;
-    std::vector<int> rows_of_rules;
+    std::vector<int> looks_of_rules;
     for (size_t k = 0; k < parsed.size(); ++k) {
         const ParsedPage& page = parsed[k];
         if (page.kind == kUnknownPage) {
@@ -722,8 +776,8 @@ VerifyReport verify_document(const std::string& bytes,
             project_ids.push_back(page.project_id);
             if (page.has_seed)
                 seeds.push_back(page.seed);
-            if (const int row = layout_row_of_rule(page.rule_length); row >= 0)
-                rows_of_rules.push_back(row);
+            if (const int look = look_of_rule(page.rule_length); look >= 0)
+                looks_of_rules.push_back(look);
         }
         RecoveredList* current = lists.empty() ? nullptr : &lists.back();
         const bool continues = current && page.kind != kEmptySrsList &&
@@ -752,20 +806,16 @@ VerifyReport verify_document(const std::string& bytes,
         return report;
     }
     OutputOptions& options = request.options;
-    const int rule_row = most_common(rows_of_rules, 1);
     if (doc.rtf) {
-        options.page_layout = doc.page_layout;
-        options.font_size = doc.font_size;
-        options.color_text = doc.color_text;
+        options = doc.options;
     } else {
-        options.page_layout = rule_row < 3 ? 0 : 1;
-        options.font_size = rule_row % 3;
-        options.color_text = 0;
+        take_look(kPageLooks[most_common(looks_of_rules, 1)], options); // 1: portrait 10 pt
+        options.coloured = true;
     }
     // Every page shows its entries the same way, so the first pages that
     // tell decide, and a long list is not read entry by entry twice.
-    options.obscure = 0;
-    options.writing_space = 0;
+    options.obscured = true;
+    options.writing_space = true;
     bool obscure_known = false, space_known = false;
     for (size_t k = 0; k < parsed.size() && !(obscure_known && space_known); ++k) {
         ParsedPage& page = parsed[k];
@@ -774,27 +824,25 @@ VerifyReport verify_document(const std::string& bytes,
             continue;
         read_entries(doc.pages[k], page);
         if (!obscure_known && (page.hidden || page.shown_unmarked)) {
-            options.obscure = page.hidden ? 0 : 1;
+            options.obscured = page.hidden;
             obscure_known = true;
         }
         if (three_p && !space_known) {
-            options.writing_space = page.writing_space ? 0 : 1;
+            options.writing_space = page.writing_space;
             space_known = true;
         }
     }
-    const int row = layout_row(options.page_layout, options.font_size);
-
     // Each list's parameters: the figures most of its pages print.
-    std::vector<ListDefinition> cells;
+    std::vector<ListParameters> recovered;
     for (RecoveredList& list : lists) {
-        ListDefinition& c = list.cells;
-        c[COL_LIST_ID] = list.list_id;
+        ListParameters& c = list.parameters;
+        c.list_id = list.list_id;
+        c.kind = list.kind == kThreePPage ? ListKind::ThreeP : ListKind::Srs;
         if (list.kind == kEmptySrsList) {
-            c[COL_LIST_TYPE] = "SRS";
-            c[COL_N] = "0";
-            c[COL_FREQ_KZ] = "1";
-            c[COL_FREQ_CARD] = "Yes";
-            cells.push_back(c);
+            c.entry_count = 0;
+            c.freq_kz = 1;
+            c.selection = Selection::Block;
+            recovered.push_back(c);
             continue;
         }
         std::vector<int64_t> freq, largest, sums, samples, counts;
@@ -807,15 +855,7 @@ VerifyReport verify_document(const std::string& bytes,
         }
         const int64_t f = most_common(freq, int64_t{1});
         const int64_t page_count = std::max<int64_t>(1, most_common(counts, int64_t{1}));
-        int32_t per_page = 0;
-        if (list.kind == kSrsPage) {
-            per_page = kSrsLayouts[row].entries_per_line * kSrsLayouts[row].lines_per_page;
-        } else {
-            const ThreePLayout& layout = kThreePLayouts[row];
-            per_page = (options.writing_space == 0 ? layout.entries_per_line_with_space
-                                                   : layout.entries_per_line_without) *
-                       layout.lines_per_page;
-        }
+        const int32_t per_page = page_shape(c.kind, options).entries_per_page;
         // N: the SRS all-pages line says it; otherwise full pages before the
         // last and what the last holds.
         int64_t n = (page_count - 1) * per_page + 1;
@@ -831,17 +871,18 @@ VerifyReport verify_document(const std::string& bytes,
         // make verify write them: a list holds no more than its pages here
         // and a couple of missing ones.
         const int64_t room = (static_cast<int64_t>(list.pages.size()) + 2) * per_page;
-        n = std::clamp<int64_t>(n, 0, std::min<int64_t>(room, INT32_MAX));
-        c[COL_N] = cell_number(n);
-        c[COL_FREQ_KZ] = cell_number(f);
+        c.entry_count =
+            static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::min<int64_t>(room, INT32_MAX)));
+        std::string unfit;
+        if (!figure(f, c.freq_kz))
+            unfit = "F or KZ";
         if (list.kind == kSrsPage) {
-            c[COL_LIST_TYPE] = "SRS";
             // Block sampling shows on the pages with more entries than F:
             // each selects exactly its quota. Where no page tells, both
             // modes write the same pages.
             bool block = true;
             const auto freq32 = static_cast<int32_t>(std::clamp<int64_t>(f, 1, INT32_MAX));
-            const auto reciprocal = static_cast<float>(1.0 / freq32);
+            const float reciprocal = frequency_reciprocal(freq32);
             for (size_t k : list.pages) {
                 const ParsedPage& page = parsed[k];
                 if (!page.has_summary || page.page_entries > INT32_MAX)
@@ -851,14 +892,21 @@ VerifyReport verify_document(const std::string& bytes,
                 if (quota > 0 && page.selected != quota)
                     block = false;
             }
-            c[COL_FREQ_CARD] = block ? "Yes" : "No";
+            c.selection = block ? Selection::Block : Selection::Independent;
         } else {
-            c[COL_LIST_TYPE] = "3P";
-            c[COL_SUM_KPI] = cell_number(most_common(sums, int64_t{0}));
-            c[COL_MAX_KPI] = cell_number(most_common(largest, int64_t{0}));
-            c[COL_N3P] = cell_number(most_common(samples, int64_t{0}));
+            if (!figure(most_common(sums, int64_t{0}), c.expected_kpi_sum))
+                unfit = "SumKPI";
+            if (!figure(most_common(largest, int64_t{0}), c.largest_kpi))
+                unfit = "MaxKPI";
+            if (!figure(most_common(samples, int64_t{0}), c.desired_three_p_samples))
+                unfit = "n3P";
         }
-        cells.push_back(c);
+        if (!unfit.empty()) {
+            report.refusal = std::string(kNotMarlowen) + "list \"" + message_text(list.list_id) +
+                             "\" prints a " + unfit + " beyond the 32 bits of a list definition.";
+            return report;
+        }
+        recovered.push_back(c);
     }
 
     // The entries of a page decide over the seed it prints: a seed edited in
@@ -867,7 +915,7 @@ VerifyReport verify_document(const std::string& bytes,
         request.seed = static_cast<int32_t>(seed);
 
     Expected expected;
-    if (!write_expected(request, cells, expected, error)) {
+    if (!write_expected(request, recovered, expected, error)) {
         report.refusal = std::string(kNotMarlowen) + "its lists cannot be written again: " + error;
         return report;
     }
@@ -877,8 +925,8 @@ VerifyReport verify_document(const std::string& bytes,
     report.project_id = request.project_id;
     report.lists = static_cast<int64_t>(lists.size());
     report.pages = static_cast<int64_t>(doc.pages.size());
-    for (const ListDefinition& c : cells)
-        report.entries += std::stoll(c[COL_N]);
+    for (const ListParameters& c : recovered)
+        report.entries += c.entry_count;
 
     const bool same_bytes = doc.rtf && expected.rtf == bytes;
     if (!same_bytes) {
@@ -900,17 +948,17 @@ VerifyReport verify_document(const std::string& bytes,
 
     if (project && !found.any()) {
         // The same pages written from the project's rows, matched by list ID.
-        std::vector<ListDefinition> from_project;
+        std::vector<ListParameters> from_project;
         std::vector<bool> used(project->rows.size(), false);
         for (const RecoveredList& list : lists) {
             bool matched = false;
             for (size_t r = 0; r < project->rows.size() && !matched; ++r) {
                 const ListDefinition row = project->rows.cells(r);
                 if (used[r] || row[COL_LIST_ID] != list.list_id ||
-                    row[COL_LIST_TYPE] != list.cells[COL_LIST_TYPE])
+                    row[COL_LIST_TYPE] != kind_name(list.parameters.kind))
                     continue;
-                auto record = std::make_unique<ListRecord>();
-                const std::string problem = parse_list(project->rows[r], request.seed, *record);
+                ListParameters parameters;
+                const std::string problem = parse_list(project->rows[r], parameters);
                 if (!problem.empty()) {
                     found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                                "the project's " + problem, true});
@@ -918,14 +966,14 @@ VerifyReport verify_document(const std::string& bytes,
                 }
                 used[r] = true;
                 matched = true;
-                from_project.push_back(row);
+                from_project.push_back(std::move(parameters));
             }
             if (!matched) {
                 found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
-                           "list \"" + list.list_id + "\" (" + list.cells[COL_LIST_TYPE] +
+                           "list \"" + list.list_id + "\" (" + kind_name(list.parameters.kind) +
                                ") is not in the project",
                            true});
-                from_project.push_back(list.cells);
+                from_project.push_back(list.parameters);
             }
         }
         if (project->project_id && !project->project_id->empty() &&

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/output_options.h"
 #include "project/list_rows.h"
 
 // Proof that a printed document is the genuine list of its seed: the lists
@@ -23,10 +24,9 @@ struct DocumentTextPage {
 struct DocumentText {
     std::vector<DocumentTextPage> pages;
     bool rtf = false;
-    int page_layout = -1; // from an RTF head; -1 when the document does not say
-    int font_size = -1;
-    int color_text = -1;
-    int paper = -1; // a PDF's sheets: 0 letter, 1 A4
+    // What an RTF tells of its options: the layout and font size of its head,
+    // and whether any figure is red. A PDF's text tells none of these.
+    OutputOptions options;
 };
 
 // Reads an RTF document as Marlowen writes it: its head must be one of

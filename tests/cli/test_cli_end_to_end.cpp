@@ -169,11 +169,11 @@ TEST_F(CliRun, options_and_rows_reach_the_document) {
              "no", m_project.string(), "--output", doc.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     OutputOptions options;
-    options.page_layout = 1;
-    options.font_size = 2;
-    options.color_text = 1;
-    options.writing_space = 1;
-    options.obscure = 1;
+    options.layout = PageLayout::Landscape;
+    options.font_size = FontSize::Pt12;
+    options.coloured = false;
+    options.writing_space = false;
+    options.obscured = false;
     EXPECT_EQ(slurp(doc), document_bytes(request_for(
                               "Stand {7}", 77, {{3, kRowC}, {1, kRowA}, {2, kRowB}}, options)));
 }
@@ -185,7 +185,7 @@ TEST_F(CliRun, dash_writes_to_standard_output_and_tab_files_are_read_by_their_na
     const RunResult r = run({tab.string(), "-o", "-", "--font", "8"});
     EXPECT_EQ(r.status, 0) << r.err;
     OutputOptions options;
-    options.font_size = 0;
+    options.font_size = FontSize::Pt8;
     EXPECT_EQ(r.out, document_bytes(request_for("T9", 31328, {{1, kRowB}}, options)));
 }
 
@@ -289,15 +289,13 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
          {"--format", "pdf"},
          "Row 1 (list \"Plot\\x0a9\\x0a\"): the list ID holds a line feed"},
         {"a project ID holding a tab", "\"P\t1\",5,A,SRS,10,2,Yes,,,", {}, "P\\x091"},
-        {"seed above the generator's range", "P1,31329,A,SRS,10,2,Yes,,,", {}, "lists.csv"},
-        {"seed option above the range", "P1,5,A,SRS,10,2,Yes,,,", {"--seed", "40000"}, "--seed"},
-        {"seed with a thousands separator",
+        // The seed's spellings are the core's (document tests); here only
+        // where a refused seed came from: the file's Seed cell or --seed.
+        {"the file's seed",
          "P1,\"1,500\",Seed1,SRS,10,2,Yes,,,",
          {},
-         "Row 1 (list \"Seed1\"): the seed \"1,500\" is not a whole number"},
-        {"seed with decimals", "P1,2.9,Seed2,SRS,10,2,Yes,,,", {}, "Row 1 (list \"Seed2\")"},
-        {"seed in exponent form", "P1,1e6,Seed3,SRS,10,2,Yes,,,", {}, "\"1e6\""},
-        {"seed with letters", "P1,12abc,Seed4,SRS,10,2,Yes,,,", {}, "\"12abc\""},
+         "lists.csv: Row 1 (list \"Seed1\"): the seed \"1,500\" is not a whole number"},
+        {"the seed option", "P1,5,A,SRS,10,2,Yes,,,", {"--seed", "40000"}, "--seed"},
         {"negative SumKPI", "P1,5,K1,3P,10,50,,-6000,20,20", {}, "SumKPI) cannot be negative"},
         {"negative MaxKPI", "P1,5,K2,3P,10,50,,6000,-20,20", {}, "MaxKPI) cannot be negative"},
         {"negative n3P", "P1,5,K3,3P,10,50,,6000,20,-20", {}, "n3P) cannot be negative"},
@@ -306,6 +304,7 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
     };
     const fs::path doc = m_dir / "out.rtf";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         spit(m_project, std::string(kHeader) + c.line + "\r\n");
         std::vector<std::string> args{m_project.string(), "-o", doc.string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -549,11 +548,14 @@ TEST_F(CliRun, usage_errors_exit_2_and_write_nothing) {
         {m_project.string(), "-o", doc.string(), "--frobnicate"},
     };
     for (const auto& args : bad) {
+        SCOPED_TRACE(args.back());
         const RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
         const std::vector<std::string> lines = lines_of(r.err);
-        ASSERT_GE(lines.size(), 2u) << r.err;
-        EXPECT_EQ(lines[1], "usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]");
+        EXPECT_GE(lines.size(), 2u) << r.err;
+        if (lines.size() >= 2) {
+            EXPECT_EQ(lines[1], "usage: marlowen-cli PROJECT_FILE -o OUTPUT [options]");
+        }
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(other_files().empty());
         for (const std::string& name : other_files())
@@ -674,12 +676,17 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
         {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx_US.UTF-8"},
         {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.paper_locale);
+        std::string row = c.paper_locale;
+        for (const std::string& arg : c.args)
+            row += " " + arg;
+        SCOPED_TRACE(row);
         ::setenv("LC_PAPER", c.paper_locale, 1);
         std::vector<std::string> args = c.args;
         args.push_back(m_project.string());
         const RunResult r = run(args);
-        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (r.status != 0)
+            continue;
         const std::string& target = c.args[1];
         const std::string written =
             target == "-" ? r.out : slurp(target == pdf.string() ? pdf : rtf);
@@ -688,11 +695,13 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
                                    request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}})));
             continue;
         }
-        ASSERT_EQ(written.compare(0, 5, "%PDF-"), 0) << target;
+        EXPECT_EQ(written.compare(0, 5, "%PDF-"), 0) << target;
         const fs::path copy = m_dir / "check.pdf";
         spit(copy, written);
         FILE* info = ::popen(("pdfinfo '" + copy.string() + "'").c_str(), "r");
-        ASSERT_NE(info, nullptr);
+        EXPECT_NE(info, nullptr);
+        if (!info)
+            continue;
         std::string text;
         char buffer[4096];
         for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, info)) > 0;)

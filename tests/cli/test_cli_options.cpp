@@ -35,11 +35,11 @@ TEST(cli_options, defaults_are_the_output_page_initial_choices) {
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.project_id);
     EXPECT_TRUE(o.rows.empty());
-    EXPECT_EQ(o.output_options.page_layout, 0);
-    EXPECT_EQ(o.output_options.font_size, 1);
-    EXPECT_EQ(o.output_options.color_text, 0);
-    EXPECT_EQ(o.output_options.writing_space, 0);
-    EXPECT_EQ(o.output_options.obscure, 0);
+    EXPECT_EQ(o.output_options.layout, PageLayout::Portrait);
+    EXPECT_EQ(o.output_options.font_size, FontSize::Pt10);
+    EXPECT_TRUE(o.output_options.coloured);
+    EXPECT_TRUE(o.output_options.writing_space);
+    EXPECT_TRUE(o.output_options.obscured);
     EXPECT_FALSE(o.format);
     EXPECT_FALSE(o.paper);
 }
@@ -55,17 +55,17 @@ TEST(cli_options, reads_every_option) {
     EXPECT_EQ(o.seed, "-1");
     EXPECT_EQ(o.project_id, "--odd");
     EXPECT_EQ(describe(o.rows), "2-2;5-7;1-1;");
-    EXPECT_EQ(o.output_options.page_layout, 1);
-    EXPECT_EQ(o.output_options.font_size, 2);
-    EXPECT_EQ(o.output_options.color_text, 1);
-    EXPECT_EQ(o.output_options.writing_space, 1);
-    EXPECT_EQ(o.output_options.obscure, 1);
+    EXPECT_EQ(o.output_options.layout, PageLayout::Landscape);
+    EXPECT_EQ(o.output_options.font_size, FontSize::Pt12);
+    EXPECT_FALSE(o.output_options.coloured);
+    EXPECT_FALSE(o.output_options.writing_space);
+    EXPECT_FALSE(o.output_options.obscured);
 
     const CliParse equals =
         parse_cli_options({"--output=x.rtf", "--font=8", "--project-id=", "--", "-p.csv"});
     ASSERT_EQ(equals.action, CliAction::Run) << equals.error;
     EXPECT_EQ(equals.options.output, "x.rtf");
-    EXPECT_EQ(equals.options.output_options.font_size, 0);
+    EXPECT_EQ(equals.options.output_options.font_size, FontSize::Pt8);
     EXPECT_EQ(equals.options.project_id, "");
     EXPECT_EQ(equals.options.project_file, "-p.csv");
 }
@@ -162,9 +162,9 @@ TEST(cli_options, plan_reads_its_options_and_refuses_bad_ones) {
     ASSERT_EQ(all.options.rows.size(), 2u);
     EXPECT_EQ(all.options.rows[1].first, 4);
     EXPECT_EQ(all.options.rows[1].last, 5);
-    EXPECT_EQ(all.options.output_options.page_layout, 1);
-    EXPECT_EQ(all.options.output_options.font_size, 0);
-    EXPECT_EQ(all.options.output_options.writing_space, 1);
+    EXPECT_EQ(all.options.output_options.layout, PageLayout::Landscape);
+    EXPECT_EQ(all.options.output_options.font_size, FontSize::Pt8);
+    EXPECT_FALSE(all.options.output_options.writing_space);
     EXPECT_DOUBLE_EQ(*all.options.cv_percent, 27.5);
     EXPECT_EQ(all.options.confidence, 95);
     EXPECT_TRUE(all.options.csv);

@@ -52,8 +52,10 @@ TEST(text_encoding, takes_text_that_is_not_utf8_as_code_page_1252) {
 TEST(text_encoding, every_1252_byte_maps_back_to_itself) {
     for (int b = 0; b < 256; ++b) {
         const std::vector<char32_t> cps = decode_lenient(std::string(1, static_cast<char>(b)));
-        ASSERT_EQ(cps.size(), 1u);
-        EXPECT_EQ(cp1252_byte_for(cps[0]), b) << b;
+        EXPECT_EQ(cps.size(), 1u) << b;
+        if (!cps.empty()) {
+            EXPECT_EQ(cp1252_byte_for(cps[0]), b) << b;
+        }
     }
     EXPECT_EQ(cp1252_byte_for(0x0080), -1);
     EXPECT_EQ(cp1252_byte_for(0x0100), -1);

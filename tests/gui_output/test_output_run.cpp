@@ -38,9 +38,14 @@ std::string core_document(MyFrame* frame, const std::vector<int>& rows, int32_t 
     DocumentRequest request;
     request.project_id = Str(ui.project_id->GetValue());
     request.seed = seed;
-    request.options = {ui.page_layout->GetSelection(), ui.color_text->GetSelection(),
-                       ui.writing_space->GetSelection(), ui.font_size->GetSelection(),
-                       ui.obscure->GetSelection()};
+    // The Output page's boxes as their labels read: "Yes" first in each.
+    static const FontSize kSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
+    request.options.layout =
+        ui.page_layout->GetSelection() == 1 ? PageLayout::Landscape : PageLayout::Portrait;
+    request.options.font_size = kSizes[ui.font_size->GetSelection()];
+    request.options.coloured = ui.color_text->GetSelection() == 0;
+    request.options.writing_space = ui.writing_space->GetSelection() == 0;
+    request.options.obscured = ui.obscure->GetSelection() == 0;
     const std::vector<ListDefinition> cells = table_rows(frame);
     for (int row : rows)
         request.lists.push_back({row + 1, cells[static_cast<size_t>(row)]});

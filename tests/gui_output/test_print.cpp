@@ -95,8 +95,8 @@ TEST_F(Print, the_button_previews_the_selected_lists_page_for_page_as_the_pdf) {
     DocumentPreviewFrame* preview = open_preview();
     const PrintJob& job = preview->job();
     EXPECT_EQ(job.request.seed, 4711);
-    EXPECT_EQ(job.request.options.page_layout, 1);
-    EXPECT_EQ(job.request.options.font_size, 2);
+    EXPECT_EQ(job.request.options.layout, PageLayout::Landscape);
+    EXPECT_EQ(job.request.options.font_size, FontSize::Pt12);
     ASSERT_EQ(job.request.lists.size(), 3u);
     EXPECT_EQ(job.request.lists[1].cells[COL_LIST_ID], "C");
     EXPECT_EQ(Str(preview->GetTitle()), "Print Preview - Sale 7 - seed 4711");

@@ -7,6 +7,7 @@
 #include "golden/golden.h"
 #include "list_fixture.h"
 #include "lists/document.h"
+#include "lists/parse_list.h"
 
 namespace {
 
@@ -53,21 +54,26 @@ protected:
 
 TEST(document, heads_for_every_layout_and_font_size_as_whole_documents) {
     struct Case {
-        int layout, font;
+        PageLayout layout;
+        FontSize font;
         const char* head;
     };
+    constexpr PageLayout kPortrait = PageLayout::Portrait, kLandscape = PageLayout::Landscape;
     const Case cases[] = {
-        {0, 0, "heads/portrait_8pt.rtf"},   {0, 1, "heads/portrait_10pt.rtf"},
-        {0, 2, "heads/portrait_12pt.rtf"},  {1, 0, "heads/landscape_8pt.rtf"},
-        {1, 1, "heads/landscape_10pt.rtf"}, {1, 2, "heads/landscape_12pt.rtf"},
+        {kPortrait, FontSize::Pt8, "heads/portrait_8pt.rtf"},
+        {kPortrait, FontSize::Pt10, "heads/portrait_10pt.rtf"},
+        {kPortrait, FontSize::Pt12, "heads/portrait_12pt.rtf"},
+        {kLandscape, FontSize::Pt8, "heads/landscape_8pt.rtf"},
+        {kLandscape, FontSize::Pt10, "heads/landscape_10pt.rtf"},
+        {kLandscape, FontSize::Pt12, "heads/landscape_12pt.rtf"},
     };
     for (const Case& c : cases)
-        for (int color = 0; color <= 1; ++color) {
+        for (bool coloured : {true, false}) {
             DocumentRequest request;
             request.seed = 5000;
-            request.options.page_layout = c.layout;
+            request.options.layout = c.layout;
             request.options.font_size = c.font;
-            request.options.color_text = color; // the colour table is written either way
+            request.options.coloured = coloured; // the colour table is written either way
             std::string text, error;
             EXPECT_EQ(write(request, text, error), DocumentResult::Written) << error;
             EXPECT_EQ(text, golden(c.head) + "}") << c.head;
@@ -78,8 +84,8 @@ TEST(document, one_srs_and_one_three_p_list_from_the_same_sequence) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
-    request.options =
-        OutputOptions{0, 0, 1, 0, 1}; // portrait, colour, no writing space, 8 pt, show numbers
+    // Portrait, 8 pt, colour, no writing space, numbers shown.
+    request.options = OutputOptions{PageLayout::Portrait, FontSize::Pt8, true, false, false};
     request.lists = {row(1, "A", "SRS", "30", "5", "No"),
                      row(2, "B", "3P", "12", "50", "", "1000", "20", "20")};
     std::string text, error;
@@ -95,7 +101,7 @@ TEST(document, number_cells_are_whole_numbers_with_blanks_and_a_sign) {
     DocumentRequest request;
     request.project_id = "P";
     request.seed = 5000;
-    request.options = OutputOptions{0, 1, 1, 1, 1};
+    request.options = OutputOptions{PageLayout::Portrait, FontSize::Pt10, false, false, false};
     request.lists = {row(1, "K", "3P", " 3 ", "+12", "", "", "\t4", " ")};
     std::string text, error;
     ASSERT_EQ(write(request, text, error), DocumentResult::Written) << error;
@@ -110,27 +116,25 @@ TEST(document, number_cells_are_whole_numbers_with_blanks_and_a_sign) {
 
     // FreqCard: "Yes" is block sampling; "No" or nothing independent
     // selection; any other spelling is refused (see the refusals below).
-    ListRecord record;
+    ListParameters parameters;
     for (const char* card : {"No", ""}) {
-        record.selection_mode = 0;
-        ASSERT_TRUE(
-            fill_list_record(ListDefinition{"A", "SRS", "30", "5", card, "", "", ""}, 7, record));
-        EXPECT_EQ(record.selection_mode, 1) << card;
-        EXPECT_EQ(record.seed, 7);
-        EXPECT_EQ(record.frequency_reciprocal, 0.2f);
+        SCOPED_TRACE(card);
+        parameters.selection = Selection::Block;
+        EXPECT_EQ(parse_list(row(1, "A", "SRS", "30", "5", card), parameters), "");
+        EXPECT_EQ(parameters.selection, Selection::Independent);
+        EXPECT_EQ(parameters.freq_kz, 5);
     }
-    ASSERT_TRUE(
-        fill_list_record(ListDefinition{"A", "SRS", "30", "5", "Yes", "", "", ""}, 7, record));
-    EXPECT_EQ(record.selection_mode, 0);
-    EXPECT_FALSE(
-        fill_list_record(ListDefinition{"A", "SRS", "30", "5", "yes", "", "", ""}, 7, record));
+    EXPECT_EQ(parse_list(row(1, "A", "SRS", "30", "5", "Yes"), parameters), "");
+    EXPECT_EQ(parameters.selection, Selection::Block);
+    EXPECT_NE(parse_list(row(1, "A", "SRS", "30", "5", "yes"), parameters), "");
+    EXPECT_EQ(frequency_reciprocal(5), 0.2f);
 }
 
 TEST(document, ids_are_escaped_in_headings) {
     DocumentRequest request;
     request.project_id = "Sale {2}";
     request.seed = 0;
-    request.options = OutputOptions{0, 1, 1, 1, 1};
+    request.options = OutputOptions{PageLayout::Portrait, FontSize::Pt10, false, false, false};
     request.lists = {row(1,
                          "Br\xC3\xBC"
                          "cke\\}",
@@ -267,31 +271,45 @@ TEST(document, accepts_what_the_row_kind_does_not_read) {
     EXPECT_EQ(document_entry_count(request), 0);
 }
 
-TEST(document, run_seed_from_text_or_clock) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int32_t seed;
-    };
+// The seed field's text, or --seed, or a project file's Seed cell: every
+// way in reads its text here, so each spelling is tried once, here.
+struct SeedCase {
+    const char* text;
+    bool ok;
+    int32_t seed;
+};
+
+class RunSeed : public testing::TestWithParam<SeedCase> {};
+
+TEST_P(RunSeed, comes_from_the_text_or_the_clock_or_is_refused) {
+    const SeedCase& c = GetParam();
     const std::time_t now = 1700000000; // mod 30000 = 20000
-    const Case cases[] = {
-        {"5000", true, 5000}, {" 5000\t", true, 5000},  {"+7", true, 7},
-        {"", true, 0},        {"  ", true, 0},          {"0", true, 0},
-        {"1,500", false, 0},  {"1e6", false, 0},        {"2.9", false, 0},
-        {"12abc", false, 0},  {"  12abc", false, 0},    {"abc", false, 0},
-        {"-", false, 0},      {"- 1", false, 0},        {"1 500", false, 0},
-        {"-1", true, 20000},  {"-99999", true, 20000},  {"31328", true, 31328},
-        {"31329", false, 0},  {"2147483648", false, 0}, {"-2147483649", false, 0},
-    };
-    for (const Case& c : cases) {
-        int32_t seed = -7;
-        std::string error;
-        EXPECT_EQ(resolve_run_seed(c.text, now, seed, error), c.ok) << c.text;
-        if (c.ok)
-            EXPECT_EQ(seed, c.seed) << c.text;
-        else
-            EXPECT_FALSE(error.empty());
+    int32_t seed = -7;
+    std::string error;
+    EXPECT_EQ(resolve_run_seed(c.text, now, seed, error), c.ok) << error;
+    if (c.ok) {
+        EXPECT_EQ(seed, c.seed);
+    } else {
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(seed, -7); // left as it was
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    document, RunSeed,
+    testing::Values(SeedCase{"5000", true, 5000}, SeedCase{" 5000\t", true, 5000},
+                    SeedCase{"+7", true, 7}, SeedCase{"", true, 0}, SeedCase{"  ", true, 0},
+                    SeedCase{"0", true, 0}, SeedCase{"1,500", false, 0}, SeedCase{"1e6", false, 0},
+                    SeedCase{"2.9", false, 0}, SeedCase{"12abc", false, 0},
+                    SeedCase{"  12abc", false, 0}, SeedCase{"abc", false, 0},
+                    SeedCase{"-", false, 0}, SeedCase{"- 1", false, 0}, SeedCase{"1 500", false, 0},
+                    SeedCase{"-1", true, 20000}, SeedCase{"-99999", true, 20000},
+                    SeedCase{"31328", true, 31328}, SeedCase{"31329", false, 0},
+                    SeedCase{"40000", false, 0}, SeedCase{"2147483648", false, 0},
+                    SeedCase{"-2147483649", false, 0}));
+
+TEST(document, a_refused_seed_says_why_and_what_would_do) {
+    const std::time_t now = 1700000000;
     int32_t seed = -7;
     std::string error;
     EXPECT_FALSE(resolve_run_seed("40000", now, seed, error));
@@ -308,7 +326,7 @@ TEST(document, run_seed_from_text_or_clock) {
 TEST(document, progress_after_each_page_and_cancellation) {
     DocumentRequest request;
     request.seed = 5000;
-    request.options.font_size = 0; // 720 SRS entries a page
+    request.options.font_size = FontSize::Pt8; // 720 SRS entries a page
     request.lists = {row(1, "A", "SRS", "721", "10", "Yes"), row(2, "B", "SRS", "5", "10")};
     EXPECT_EQ(document_entry_count(request), 726);
 

@@ -42,40 +42,50 @@ const SheetCase kCases[] = {
     {"mixed_portrait", {kSrsLong, kThreePEmpty, kSrsEmpty, kThreePLong, kSrsBlock}, {}},
     {"mixed_landscape_8pt_no_space",
      {kThreePLong, kSrsEmpty, kSrsLong, kThreePOne},
-     {1, 1, 1, 0, 1}},
-    {"empty_lists_first", {kThreePEmpty, kThreePEmpty, kThreePOne, kSrsEmpty}, {0, 0, 0, 2, 0}},
+     {PageLayout::Landscape, FontSize::Pt8, false, false, false}},
+    {"empty_lists_first",
+     {kThreePEmpty, kThreePEmpty, kThreePOne, kSrsEmpty},
+     {PageLayout::Portrait, FontSize::Pt12, true, true, true}},
     {"only_an_empty_3p_list", {kThreePEmpty}, {}},
 };
 
-TEST(document_sheets, every_sheet_alone_equals_the_whole_runs_sheet) {
-    for (const SheetCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const DocumentRequest request = request_of(c.rows, c.options);
-        PreparedDocument prepared;
-        ASSERT_EQ(prepare_document(request, prepared), "");
-        const std::vector<TextPage> expected = whole_run_sheets(request, prepared);
-        ASSERT_EQ(document_sheet_count(request, prepared), static_cast<int64_t>(expected.size()));
-        for (size_t i = 0; i < expected.size(); ++i) {
-            bool cancelled = true;
-            const std::vector<TextPage> one =
-                document_sheets(request, prepared, static_cast<int64_t>(i), 1, {}, cancelled);
-            EXPECT_FALSE(cancelled);
-            ASSERT_EQ(one.size(), 1u) << "sheet " << i;
-            EXPECT_EQ(text_of(one[0]), text_of(expected[i])) << "sheet " << i;
-        }
-        // Past the end there is nothing; a run across the end stops there.
-        bool cancelled = false;
-        EXPECT_TRUE(document_sheets(request, prepared, static_cast<int64_t>(expected.size()), 3, {},
-                                    cancelled)
-                        .empty());
-        if (!expected.empty()) {
-            const std::vector<TextPage> tail =
-                document_sheets(request, prepared, 0, 1000, {}, cancelled);
-            ASSERT_EQ(tail.size(), expected.size());
-            EXPECT_EQ(text_of(tail.back()), text_of(expected.back()));
+class EverySheet : public testing::TestWithParam<SheetCase> {};
+
+TEST_P(EverySheet, alone_equals_the_whole_runs_sheet) {
+    const SheetCase& c = GetParam();
+    const DocumentRequest request = request_of(c.rows, c.options);
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    const std::vector<TextPage> expected = whole_run_sheets(request, prepared);
+    ASSERT_EQ(document_sheet_count(request, prepared), static_cast<int64_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i));
+        bool cancelled = true;
+        const std::vector<TextPage> one =
+            document_sheets(request, prepared, static_cast<int64_t>(i), 1, {}, cancelled);
+        EXPECT_FALSE(cancelled);
+        EXPECT_EQ(one.size(), 1u);
+        if (!one.empty()) {
+            EXPECT_EQ(text_of(one[0]), text_of(expected[i]));
         }
     }
+    // Past the end there is nothing; a run across the end stops there.
+    bool cancelled = false;
+    EXPECT_TRUE(
+        document_sheets(request, prepared, static_cast<int64_t>(expected.size()), 3, {}, cancelled)
+            .empty());
+    if (!expected.empty()) {
+        const std::vector<TextPage> tail =
+            document_sheets(request, prepared, 0, 1000, {}, cancelled);
+        ASSERT_EQ(tail.size(), expected.size());
+        EXPECT_EQ(text_of(tail.back()), text_of(expected.back()));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(document_sheets, EverySheet, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<SheetCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(document_sheets, the_cache_walks_forward_and_back_through_runs_of_sheets) {
     const DocumentRequest request = request_of({kSrsLong, kThreePLong, kSrsEmpty}, {});
@@ -91,8 +101,10 @@ TEST(document_sheets, the_cache_walks_forward_and_back_through_runs_of_sheets) {
         order.push_back(i);
     for (int64_t i : order) {
         const TextPage* sheet = cache.sheet(i);
-        ASSERT_NE(sheet, nullptr) << i;
-        EXPECT_EQ(text_of(*sheet), text_of(expected[static_cast<size_t>(i)])) << i;
+        EXPECT_NE(sheet, nullptr) << i;
+        if (sheet) {
+            EXPECT_EQ(text_of(*sheet), text_of(expected[static_cast<size_t>(i)])) << i;
+        }
     }
     EXPECT_EQ(cache.sheet(cache.sheet_count()), nullptr);
     EXPECT_EQ(cache.sheet(-1), nullptr);

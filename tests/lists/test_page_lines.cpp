@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "list_fixture.h"
 #include "lists/document.h"
 #include "lists/page_lines.h"
 #include "lists/rtf_page_sink.h"
@@ -121,40 +122,38 @@ struct BothForms : PageSink {
 
 } // namespace
 
-TEST(page_lines, sheets_show_the_rtf_forms_text_in_every_layout) {
-    // Every layout, font size and writing space; colour and obscuring both
-    // ways; an SRS list in block sampling over two pages, an empty SRS list,
-    // a 3P list over two pages, and IDs beyond ASCII and with RTF's own
-    // characters.
-    for (int layout = 0; layout <= 1; ++layout)
-        for (int font = 0; font <= 2; ++font)
-            for (int space = 0; space <= 1; ++space) {
-                const int colour = (font + space) % 2;
-                const int obscure = (layout + font) % 2;
-                DocumentRequest request;
-                request.project_id = "Bl\xc3\xa5 {Ridge}\\";
-                request.seed = 5000;
-                request.options = {layout, colour, space, font, obscure};
-                request.lists = {
-                    DocumentList{1, {"A", "SRS", "800", "10", "Yes", "", "", ""}},
-                    DocumentList{2, {"Empty", "SRS", "0", "10", "", "", "", ""}},
-                    DocumentList{3, {"K\xe4se", "3P", "700", "50", "", "1000", "20", "20"}},
-                };
-                PreparedDocument prepared;
-                ASSERT_EQ(prepare_document(request, prepared), "");
-                BothForms both;
-                bool cancelled = false;
-                ASSERT_TRUE(write_document_pages(both, request, prepared, {}, cancelled));
-                ASSERT_TRUE(both.lines_sink.finish());
-                SCOPED_TRACE("layout " + std::to_string(layout) + " font " + std::to_string(font) +
-                             " space " + std::to_string(space));
-                const std::vector<PageText> expected =
-                    rtf_pages(document_head(request.options) + both.rtf.str() + "}");
-                ASSERT_EQ(both.sheets.size(), expected.size());
-                for (size_t p = 0; p < expected.size(); ++p)
-                    EXPECT_EQ(both.sheets[p], expected[p]) << "sheet " << p + 1;
-            }
+// Every layout, font size and writing space; colour and obscuring both
+// ways; an SRS list in block sampling over two pages, an empty SRS list, a
+// 3P list over two pages, and IDs beyond ASCII and with RTF's own
+// characters.
+class SheetsInEveryLayout : public testing::TestWithParam<LayoutRow> {};
+
+TEST_P(SheetsInEveryLayout, show_the_rtf_forms_text) {
+    const auto [layout, font, space] = GetParam();
+    DocumentRequest request;
+    request.project_id = "Bl\xc3\xa5 {Ridge}\\";
+    request.seed = 5000;
+    request.options = {kLayouts[layout], kFontSizes[font], (font + space) % 2 == 0, space,
+                       (layout + font) % 2 == 0};
+    request.lists = {
+        DocumentList{1, {"A", "SRS", "800", "10", "Yes", "", "", ""}},
+        DocumentList{2, {"Empty", "SRS", "0", "10", "", "", "", ""}},
+        DocumentList{3, {"K\xe4se", "3P", "700", "50", "", "1000", "20", "20"}},
+    };
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    BothForms both;
+    bool cancelled = false;
+    ASSERT_TRUE(write_document_pages(both, request, prepared, {}, cancelled));
+    ASSERT_TRUE(both.lines_sink.finish());
+    const std::vector<PageText> expected =
+        rtf_pages(document_head(request.options) + both.rtf.str() + "}");
+    ASSERT_EQ(both.sheets.size(), expected.size());
+    for (size_t p = 0; p < expected.size(); ++p)
+        EXPECT_EQ(both.sheets[p], expected[p]) << "sheet " << p + 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(page_lines, SheetsInEveryLayout, every_layout_row(), layout_row_name);
 
 TEST(page_lines, the_first_heading_of_the_document_has_no_leading_blank_and_later_lists_do) {
     DocumentRequest request;

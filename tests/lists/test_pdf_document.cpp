@@ -2,16 +2,17 @@
 // form, the same words in the same lines and columns, inside the margins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <streambuf>
 
+#include "list_fixture.h"
 #include "lists/document.h"
+#include "lists/page_shape.h"
 #include "lists/pdf_document.h"
 #include "lists/pdf_layout.h"
 #include "lists/rtf_preview.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
 #include "pdf_reading.h"
 
 using namespace pdf_reading;
@@ -95,83 +96,81 @@ const char* const kPaperNames[2] = {"Letter", "A4"};
 
 } // namespace
 
-TEST(pdf_document,
-     every_layout_font_and_writing_space_gives_one_sheet_per_page_inside_the_margins) {
-    for (int layout = 0; layout <= 1; ++layout)
-        for (int font = 0; font <= 2; ++font)
-            for (int space = 0; space <= 1; ++space) {
-                const int row = layout * 3 + font;
-                const SrsLayout& srs = kSrsLayouts[row];
-                const ThreePLayout& three_p = kThreePLayouts[row];
-                const int srs_per_page = srs.entries_per_line * srs.lines_per_page;
-                const int three_p_per_page = (space == 0 ? three_p.entries_per_line_with_space
-                                                         : three_p.entries_per_line_without) *
-                                             three_p.lines_per_page;
-                // Two full pages and a partial one each; the first SRS page's
-                // last line is full, the 3P list's last line is not.
-                DocumentRequest request;
-                request.project_id = "Stand 12 - North slope";
-                request.seed = 5000 + row;
-                request.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
-                request.options = {layout, (row + space) % 2, space, font, space};
-                request.lists = {
-                    {1,
-                     {"SRS-A", "SRS", std::to_string(2 * srs_per_page + srs.entries_per_line + 1),
-                      "7", "Yes", "", "", ""}},
-                    {2,
-                     {"3P-B", "3P", std::to_string(2 * three_p_per_page + 3), "250", "", "100000",
-                      "120", "400"}}};
-                const std::string what = "layout " + std::to_string(layout) + " font " +
-                                         std::to_string(font) + " space " + std::to_string(space) +
-                                         " " + kPaperNames[static_cast<int>(request.paper)];
-                SCOPED_TRACE(what);
+// Every layout, font size and writing space, on both papers and with both
+// colourings and obscurings along the way.
+class SheetsOfEveryLayout : public testing::TestWithParam<LayoutRow> {};
 
-                TempFile pdf(".pdf");
-                pdf.write(write_form(request, DocumentFormat::Pdf));
-                const std::vector<RtfPage> expected =
-                    rtf_pages(write_form(request, DocumentFormat::Rtf));
-                const std::vector<Sheet> sheets = read_sheets(pdf.path());
-                ASSERT_EQ(expected.size(), 6u);
-                ASSERT_EQ(sheets.size(), expected.size());
+TEST_P(SheetsOfEveryLayout, give_one_sheet_per_page_inside_the_margins) {
+    const auto [layout, font, with_space] = GetParam();
+    const int space = with_space ? 0 : 1;
+    const int row = layout * 3 + font;
+    OutputOptions options = {kLayouts[layout], kFontSizes[font], (row + space) % 2 == 0, with_space,
+                             with_space};
+    options.paper = (row + space) % 2 == 0 ? Paper::Letter : Paper::A4;
+    const PageShape srs = page_shape(ListKind::Srs, options);
+    const int srs_per_page = srs.entries_per_page;
+    const int three_p_per_page = page_shape(ListKind::ThreeP, options).entries_per_page;
+    // Two full pages and a partial one each; the first SRS page's last line
+    // is full, the 3P list's last line is not.
+    DocumentRequest request;
+    request.project_id = "Stand 12 - North slope";
+    request.seed = 5000 + row;
+    request.options = options;
+    request.lists = {{1,
+                      {"SRS-A", "SRS", std::to_string(2 * srs_per_page + srs.entries_per_line + 1),
+                       "7", "Yes", "", "", ""}},
+                     {2,
+                      {"3P-B", "3P", std::to_string(2 * three_p_per_page + 3), "250", "", "100000",
+                       "120", "400"}}};
+    SCOPED_TRACE(kPaperNames[static_cast<int>(request.options.paper)]);
 
-                const PdfGeometry g = pdf_geometry(request.paper, request.options);
-                const double width = request.paper == Paper::A4 ? 595.28 : 612.0;
-                const double height = request.paper == Paper::A4 ? 841.89 : 792.0;
-                for (size_t p = 0; p < sheets.size(); ++p) {
-                    const Sheet& sheet = sheets[p];
-                    SCOPED_TRACE("page " + std::to_string(p + 1));
-                    EXPECT_NEAR(sheet.width, layout == 0 ? width : height, 0.01);
-                    EXPECT_NEAR(sheet.height, layout == 0 ? height : width, 0.01);
-                    for (const Word& w : sheet.words) {
-                        EXPECT_GE(w.x_min, kPdfSmallestMargin - 0.01) << w.text;
-                        EXPECT_GE(w.y_min, kPdfSmallestMargin - 0.01) << w.text;
-                        EXPECT_LE(w.x_max, sheet.width - kPdfSmallestMargin + 0.01) << w.text;
-                        EXPECT_LE(w.y_max, sheet.height - kPdfSmallestMargin + 0.01) << w.text;
-                    }
-                    // Line for line the RTF's words, each in its RTF column.
-                    const auto lines = lines_of(sheet);
-                    ASSERT_EQ(lines.size(), expected[p].size());
-                    for (size_t l = 0; l < lines.size(); ++l) {
-                        const RtfLine& want = expected[p][l];
-                        ASSERT_EQ(words_of(lines[l]), words_of(want)) << "line " << l + 1;
-                        int columns = 0;
-                        for (const RtfWord& w : want)
-                            columns = w.column + static_cast<int>(w.text.size());
-                        const double advance = g.advance * pdf_line_condensing(g, columns);
-                        for (size_t k = 0; k < want.size(); ++k)
-                            EXPECT_NEAR(lines[l][k].x_min - g.left, want[k].column * advance,
-                                        0.1 * advance)
-                                << "line " << l + 1 << " word " << want[k].text;
-                    }
-                }
-                // Headings in order: three SRS pages, then three 3P pages.
-                for (size_t p = 0; p < 6; ++p)
-                    EXPECT_EQ(words_of(expected[p][0]), "Project: Stand 12 - North slope - List: " +
-                                                            std::string(p < 3 ? "SRS-A" : "3P-B") +
-                                                            " - Page " + std::to_string(p % 3 + 1) +
-                                                            " of 3 ");
-            }
+    TempFile pdf(".pdf");
+    pdf.write(write_form(request, DocumentFormat::Pdf));
+    const std::vector<RtfPage> expected = rtf_pages(write_form(request, DocumentFormat::Rtf));
+    const std::vector<Sheet> sheets = read_sheets(pdf.path());
+    ASSERT_EQ(expected.size(), 6u);
+    ASSERT_EQ(sheets.size(), expected.size());
+
+    const PdfGeometry g = pdf_geometry(request.options);
+    const double width = request.options.paper == Paper::A4 ? 595.28 : 612.0;
+    const double height = request.options.paper == Paper::A4 ? 841.89 : 792.0;
+    for (size_t p = 0; p < sheets.size(); ++p) {
+        const Sheet& sheet = sheets[p];
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        EXPECT_NEAR(sheet.width, layout == 0 ? width : height, 0.01);
+        EXPECT_NEAR(sheet.height, layout == 0 ? height : width, 0.01);
+        for (const Word& w : sheet.words) {
+            EXPECT_GE(w.x_min, kPdfSmallestMargin - 0.01) << w.text;
+            EXPECT_GE(w.y_min, kPdfSmallestMargin - 0.01) << w.text;
+            EXPECT_LE(w.x_max, sheet.width - kPdfSmallestMargin + 0.01) << w.text;
+            EXPECT_LE(w.y_max, sheet.height - kPdfSmallestMargin + 0.01) << w.text;
+        }
+        // Line for line the RTF's words, each in its RTF column.
+        const auto lines = lines_of(sheet);
+        EXPECT_EQ(lines.size(), expected[p].size());
+        for (size_t l = 0; l < std::min(lines.size(), expected[p].size()); ++l) {
+            SCOPED_TRACE("line " + std::to_string(l + 1));
+            const RtfLine& want = expected[p][l];
+            EXPECT_EQ(words_of(lines[l]), words_of(want));
+            if (lines[l].size() != want.size())
+                continue; // the words differ; their places cannot be compared
+            int columns = 0;
+            for (const RtfWord& w : want)
+                columns = w.column + static_cast<int>(w.text.size());
+            const double advance = g.advance * pdf_line_condensing(g, columns);
+            for (size_t k = 0; k < want.size(); ++k)
+                EXPECT_NEAR(lines[l][k].x_min - g.left, want[k].column * advance, 0.1 * advance)
+                    << "word " << want[k].text;
+        }
+    }
+    // Headings in order: three SRS pages, then three 3P pages.
+    for (size_t p = 0; p < 6; ++p)
+        EXPECT_EQ(words_of(expected[p][0]), "Project: Stand 12 - North slope - List: " +
+                                                std::string(p < 3 ? "SRS-A" : "3P-B") + " - Page " +
+                                                std::to_string(p % 3 + 1) + " of 3 ");
 }
+
+INSTANTIATE_TEST_SUITE_P(pdf_document, SheetsOfEveryLayout, every_layout_row(), layout_row_name);
 
 TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
     struct Case {
@@ -187,8 +186,8 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
         DocumentRequest request;
         request.project_id = "Nordwald K\xE4se 7"; // code page 1252, as from an old project file
         request.seed = 12;
-        request.paper = c.paper;
-        request.options.page_layout = c.layout;
+        request.options.paper = c.paper;
+        request.options.layout = kLayouts[c.layout];
         request.lists = {{1, {"A", "SRS", "40", "5", "No", "", "", ""}}};
         TempFile pdf(".pdf");
         pdf.write(write_form(request, DocumentFormat::Pdf));
@@ -221,11 +220,12 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
 }
 
 TEST(pdf_document, colour_text_prints_the_figures_red_and_no_prints_none) {
-    for (int color = 0; color <= 1; ++color) {
+    for (bool coloured : {true, false}) {
+        SCOPED_TRACE(coloured ? "coloured" : "plain");
         DocumentRequest request;
         request.project_id = "P1";
         request.seed = 5000;
-        request.options.color_text = color;
+        request.options.coloured = coloured;
         request.lists = {{1, {"A", "SRS", "30", "5", "No", "", "", ""}}};
         TempFile pdf(".pdf");
         pdf.write(write_form(request, DocumentFormat::Pdf));
@@ -237,13 +237,15 @@ TEST(pdf_document, colour_text_prints_the_figures_red_and_no_prints_none) {
         int w = 0, h = 0, depth = 0;
         in >> magic >> w >> h >> depth;
         in.get();
-        ASSERT_EQ(magic, "P6");
+        EXPECT_EQ(magic, "P6");
+        if (magic != "P6")
+            continue;
         int red = 0;
         for (int i = 0; i < w * h; ++i) {
             const int r = in.get(), g = in.get(), b = in.get();
             red += r > 200 && g < 100 && b < 100;
         }
-        if (color == 0)
+        if (coloured)
             EXPECT_GT(red, 10);
         else
             EXPECT_EQ(red, 0);
@@ -254,7 +256,7 @@ TEST(pdf_document, a_list_of_no_entries_and_a_heading_too_long_for_the_sheet) {
     DocumentRequest request;
     request.project_id = std::string(150, 'W');
     request.seed = 1;
-    request.options.font_size = 2;
+    request.options.font_size = FontSize::Pt12;
     request.lists = {{1, {"Empty", "SRS", "0", "5", "Yes", "", "", ""}},
                      {2, {"None", "3P", "0", "5", "", "", "3", ""}},
                      {3, {"B", "3P", "10", "5", "", "", "3", ""}}};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "list_fixture.h"
 #include "lists/pdf_layout.h"
 
 // The geometry alone, for both papers and every layout: the tallest page
@@ -10,10 +11,11 @@ TEST(pdf_layout, the_tallest_page_and_widest_line_of_every_layout_fit_both_paper
             for (int font = 0; font <= 2; ++font)
                 for (int space = 0; space <= 1; ++space) {
                     OutputOptions options;
-                    options.page_layout = layout;
-                    options.font_size = font;
-                    options.writing_space = space;
-                    const PdfGeometry g = pdf_geometry(paper, options);
+                    options.layout = kLayouts[layout];
+                    options.font_size = kFontSizes[font];
+                    options.writing_space = space == 0;
+                    options.paper = paper;
+                    const PdfGeometry g = pdf_geometry(options);
                     SCOPED_TRACE(testing::Message()
                                  << "paper " << static_cast<int>(paper) << " layout " << layout
                                  << " font " << font << " space " << space);
@@ -35,10 +37,11 @@ TEST(pdf_layout, the_tallest_page_and_widest_line_of_every_layout_fit_both_paper
 
 TEST(pdf_layout, the_mended_landscape_10_pt_line_with_writing_space_fits_letter) {
     OutputOptions options;
-    options.page_layout = 1;
-    options.font_size = 1;
-    options.writing_space = 0;
-    const PdfGeometry g = pdf_geometry(Paper::Letter, options);
+    options.layout = PageLayout::Landscape;
+    options.font_size = FontSize::Pt10;
+    options.writing_space = true;
+    options.paper = Paper::Letter;
+    const PdfGeometry g = pdf_geometry(options);
     // 5 entries of 19 characters: 95 columns, narrower than the rule of 100.
     EXPECT_EQ(g.widest_line_columns, 100);
     EXPECT_EQ(g.tallest_page_lines, 41);

@@ -30,7 +30,7 @@ Plan plan_of(ListRows rows, OutputOptions options = {}) {
     return make_plan(request);
 }
 
-OutputOptions portrait(int font) {
+OutputOptions portrait(FontSize font) {
     OutputOptions options;
     options.font_size = font;
     return options;
@@ -62,29 +62,31 @@ TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
     struct Case {
         const char* n;
         const char* f;
-        int font;
+        FontSize font;
         int32_t pages;
         int64_t fixed;
         int64_t free_entries; // entries on pages without a quota
     };
     const Case cases[] = {
         // One full page of 720 at 1 in 10: r lies just above 0.1, so 73.
-        {"720", "10", 0, 1, 73, 0},
+        {"720", "10", FontSize::Pt8, 1, 73, 0},
         // Three pages of 500: 51 each, for the same reason.
-        {"1500", "10", 1, 3, 153, 0},
+        {"1500", "10", FontSize::Pt10, 3, 153, 0},
         // 30 at 1 in 5: 7.
-        {"30", "5", 0, 1, 7, 0},
+        {"30", "5", FontSize::Pt8, 1, 7, 0},
         // A last page of one entry has no quota: F is not below 1.
-        {"721", "10", 0, 2, 73, 1},
+        {"721", "10", FontSize::Pt8, 2, 73, 1},
         // 1 in 1 takes every entry of a page of more than one.
-        {"320", "1", 2, 1, 320, 0},
+        {"320", "1", FontSize::Pt12, 1, 320, 0},
         // F at least the page: no quota anywhere.
-        {"100", "500", 1, 1, 0, 100},
+        {"100", "500", FontSize::Pt10, 1, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.n) + " at 1 in " + c.f);
         const Plan plan = plan_of({srs(1, "A", c.n, c.f, true)}, portrait(c.font));
-        ASSERT_EQ(plan.lists.size(), 1u);
+        EXPECT_EQ(plan.lists.size(), 1u);
+        if (plan.lists.empty())
+            continue;
         const ListPlan& list = plan.lists[0];
         EXPECT_TRUE(list.refusal.empty()) << list.refusal;
         EXPECT_EQ(list.pages, c.pages);
@@ -110,12 +112,12 @@ TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
 
 TEST(plan, pages_follow_the_layout_and_writing_space) {
     OutputOptions landscape8;
-    landscape8.page_layout = 1;
-    landscape8.font_size = 0;
+    landscape8.layout = PageLayout::Landscape;
+    landscape8.font_size = FontSize::Pt8;
     // 774 SRS entries a page in landscape 8 pt; 3P 6 x 46 with writing space, 14 x 46 without.
     EXPECT_EQ(plan_of({srs(1, "A", "775", "10", true)}, landscape8).lists[0].pages, 2);
     EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "", "")}, landscape8).lists[0].pages, 2);
-    landscape8.writing_space = 1;
+    landscape8.writing_space = false;
     EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "", "")}, landscape8).lists[0].pages, 1);
 }
 
@@ -135,18 +137,22 @@ TEST(plan, pages_are_the_sheets_the_document_prints) {
          srs(3, "C", "1500", "5", true)},
     };
     for (const ListRows& lists : rows)
-        for (int layout : {0, 1})
-            for (int font : {0, 2}) {
+        for (PageLayout layout : {PageLayout::Portrait, PageLayout::Landscape})
+            for (FontSize font : {FontSize::Pt8, FontSize::Pt12}) {
                 DocumentRequest request;
                 request.seed = 5000;
                 request.lists = lists;
-                request.options.page_layout = layout;
+                request.options.layout = layout;
                 request.options.font_size = font;
                 SCOPED_TRACE(lists[0].cells[COL_LIST_TYPE] + " N " + lists[0].cells[COL_N] +
                              " of " + std::to_string(lists.size()) + " lists, layout " +
-                             std::to_string(layout) + ", font " + std::to_string(font));
+                             std::to_string(static_cast<int>(layout)) + ", font " +
+                             std::to_string(static_cast<int>(font)));
                 PreparedDocument prepared;
-                ASSERT_EQ(prepare_document(request, prepared), "");
+                const std::string refusal = prepare_document(request, prepared);
+                EXPECT_EQ(refusal, "");
+                if (!refusal.empty())
+                    continue;
                 EXPECT_EQ(plan_of(lists, request.options).total_pages,
                           document_sheet_count(request, prepared));
             }
@@ -185,13 +191,15 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Plan plan = plan_of({c.row}, portrait(0));
+        const Plan plan = plan_of({c.row}, portrait(FontSize::Pt8));
         const ListPlan& list = plan.lists[0];
-        ASSERT_TRUE(list.has_expectation);
+        EXPECT_TRUE(list.has_expectation);
+        if (!list.has_expectation)
+            continue;
         DocumentRequest request;
-        request.options = portrait(0);
-        request.options.obscure = 1;
-        request.options.writing_space = 1;
+        request.options = portrait(FontSize::Pt8);
+        request.options.obscured = false;
+        request.options.writing_space = false;
         request.lists = {c.row};
         double sum = 0;
         int inside = 0;
@@ -203,7 +211,10 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                 // The all-pages line, read straight from the RTF.
                 std::ostringstream out;
                 std::string error;
-                ASSERT_EQ(write_document(out, request, error), DocumentResult::Written);
+                if (write_document(out, request, error) != DocumentResult::Written) {
+                    ADD_FAILURE() << "seed " << seed << ": " << error;
+                    break;
+                }
                 count = number_after(out.str(), "Frequency for all pages: ");
             } else {
                 const DocumentText text = written(request);
@@ -218,8 +229,11 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                                 ++tree;
                             }
                     }
-                ASSERT_EQ(tree, list.entry_count);
-                ASSERT_LE(count, list.entry_count);
+                if (tree != list.entry_count || count > list.entry_count) {
+                    ADD_FAILURE() << "seed " << seed << ": " << tree << " trees, " << count
+                                  << " sample trees, for " << list.entry_count << " entries";
+                    break;
+                }
             }
             sum += static_cast<double>(count);
             inside += count >= list.low && count <= list.high;
@@ -335,7 +349,7 @@ TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
         for (double cv : {10.0, 30.0, 80.0})
             for (double target : kPlanErrorTargets) {
                 const int64_t n = needed_sample_count(cv, target, confidence);
-                ASSERT_GE(n, 2);
+                EXPECT_GE(n, 2) << confidence << "% cv " << cv << " target " << target;
                 EXPECT_LE(student_t(confidence, n - 1) * cv / std::sqrt(n), target);
                 if (n > 2) {
                     EXPECT_GT(student_t(confidence, n - 2) * cv / std::sqrt(n - 1), target);
@@ -386,8 +400,10 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Plan plan = plan_of(c.rows);
-        ASSERT_EQ(plan.warnings.size(), 1u);
-        EXPECT_NE(plan.warnings[0].find(c.warning), std::string::npos) << plan.warnings[0];
+        EXPECT_EQ(plan.warnings.size(), 1u);
+        if (!plan.warnings.empty()) {
+            EXPECT_NE(plan.warnings[0].find(c.warning), std::string::npos) << plan.warnings[0];
+        }
         const std::string text = plan_text(plan);
         EXPECT_NE(text.find("warning: "), std::string::npos);
     }

@@ -43,18 +43,18 @@ TEST(ranmar, first_draws_of_known_seed_pairs) {
         {1234, 1234, 1234, {0.0822836}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.run_seed));
         int32_t first = -1, second = -1;
         run_seed_pair(c.run_seed, first, second);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
         RanmarState state = fresh_state();
         std::string error;
-        ASSERT_TRUE(rmarin(first, second, state, error));
+        EXPECT_TRUE(rmarin(first, second, state, error)) << error;
         float out[8] = {};
-        ASSERT_TRUE(ranmar(out, static_cast<int32_t>(c.draws.size()), state, error));
+        EXPECT_TRUE(ranmar(out, static_cast<int32_t>(c.draws.size()), state, error)) << error;
         for (size_t i = 0; i < c.draws.size(); ++i)
-            EXPECT_DOUBLE_EQ(round7(out[i + 1]), c.draws[i])
-                << "seed " << c.run_seed << " draw " << i + 1;
+            EXPECT_DOUBLE_EQ(round7(out[i + 1]), c.draws[i]) << "draw " << i + 1;
     }
 
     RanmarState state = fresh_state();

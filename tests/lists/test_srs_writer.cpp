@@ -14,13 +14,14 @@
 
 namespace {
 
-std::string write_srs(ListRecord& list, const std::string& project, int layout, int color, int font,
-                      int obscure) {
+std::string write_srs(ListRecord& list, const std::string& project, const OutputOptions& options) {
     std::ostringstream out;
     RtfPageSink sink(out);
-    EXPECT_TRUE(srs_list_writer(sink, list, project, layout, color, font, obscure));
+    EXPECT_TRUE(srs_list_writer(sink, list, project, options));
     return out.str();
 }
+
+constexpr PageLayout kPortrait = PageLayout::Portrait;
 
 } // namespace
 
@@ -29,23 +30,26 @@ TEST(srs_writer, seed_5000_pages_in_both_selection_modes) {
         const char* golden;
         int32_t n, f;
         bool block;
-        int color, obscure;
+        bool coloured, obscured;
         int32_t pages;
         int64_t selected;
     };
     const Case cases[] = {
         // Entries 1, 3, 7, 17 and 18 fall at or below r = 0.2.
-        {"pages/srs_30_independent_colour_numbers.rtf", 30, 5, false, 0, 1, 1, 5},
+        {"pages/srs_30_independent_colour_numbers.rtf", 30, 5, false, true, false, 1, 5},
         // k = 7: the 7 smallest values, entries 1, 3, 6, 7, 17, 18 and 27.
-        {"pages/srs_30_block_plain_hidden.rtf", 30, 5, true, 1, 0, 1, 7},
+        {"pages/srs_30_block_plain_hidden.rtf", 30, 5, true, false, true, 1, 7},
         // Page 1 carries 73 (not 72: r for 10 lies just above 0.1); page 2
         // has one entry, fewer than F, so it falls back to r and selects none.
-        {"pages/srs_721_block_colour_numbers.rtf", 721, 10, true, 0, 1, 2, 73},
+        {"pages/srs_721_block_colour_numbers.rtf", 721, 10, true, true, false, 2, 73},
     };
     for (const Case& c : cases) {
         ListFixture f(5000);
         ListRecord& list = f.srs("A", c.n, c.f, c.block);
-        EXPECT_EQ(write_srs(list, "P1", 0, c.color, 0, c.obscure), golden(c.golden)) << c.golden;
+        EXPECT_EQ(
+            write_srs(list, "P1", options_of(kPortrait, FontSize::Pt8, c.coloured, c.obscured)),
+            golden(c.golden))
+            << c.golden;
         EXPECT_EQ(list.page_count, c.pages) << c.golden;
         EXPECT_EQ(list.total_selected_count, c.selected) << c.golden;
     }
@@ -56,16 +60,18 @@ TEST(srs_writer, figures_keep_their_point_under_a_decimal_comma_locale) {
     ASSERT_TRUE(comma.active()) << "no de_DE.UTF-8 locale: scripts/install-deps.sh test installs "
                                    "locales-all";
     ListFixture f(5000);
-    EXPECT_EQ(write_srs(f.srs("A", 30, 5, false), "P1", 0, 0, 0, 1),
+    EXPECT_EQ(write_srs(f.srs("A", 30, 5, false), "P1",
+                        options_of(kPortrait, FontSize::Pt8, true, false)),
               golden("pages/srs_30_independent_colour_numbers.rtf"));
 }
 
 TEST(srs_writer, empty_list_writes_only_the_all_pages_line) {
     ListFixture f;
     EXPECT_EQ(
-        write_srs(f.srs("A", 0, 5, false), "P1", 0, 0, 1, 0),
+        write_srs(f.srs("A", 0, 5, false), "P1", options_of(kPortrait, FontSize::Pt10, true, true)),
         "Frequency for all pages: 0 out of 0, frequency of 1 in \\cf1\\b 0.0 \\cf0 \\b0 \\page ");
-    EXPECT_EQ(write_srs(f.srs("A", 0, 5, true), "P1", 1, 1, 2, 1),
+    EXPECT_EQ(write_srs(f.srs("A", 0, 5, true), "P1",
+                        options_of(PageLayout::Landscape, FontSize::Pt12, false, false)),
               "Frequency for all pages: 0 out of 0, frequency of 1 in \\b 0.0 \\b0 \\page ");
 }
 
@@ -161,10 +167,15 @@ std::string reference_srs(int32_t seed, const std::string& project, const std::s
 
 TEST(srs_writer, every_layout_font_and_option_matches_the_reference) {
     struct Layout {
-        int layout, font, per_line, lines, rule;
+        PageLayout layout;
+        FontSize font;
+        int per_line, lines, rule;
     };
-    const Layout layouts[] = {{0, 0, 12, 60, 88},  {0, 1, 10, 50, 70},  {0, 2, 8, 40, 58},
-                              {1, 0, 18, 43, 125}, {1, 1, 14, 33, 100}, {1, 2, 12, 26, 84}};
+    constexpr PageLayout kLandscape = PageLayout::Landscape;
+    const Layout layouts[] = {
+        {kPortrait, FontSize::Pt8, 12, 60, 88},    {kPortrait, FontSize::Pt10, 10, 50, 70},
+        {kPortrait, FontSize::Pt12, 8, 40, 58},    {kLandscape, FontSize::Pt8, 18, 43, 125},
+        {kLandscape, FontSize::Pt10, 14, 33, 100}, {kLandscape, FontSize::Pt12, 12, 26, 84}};
     struct List {
         int32_t n, f;
         bool block;
@@ -176,16 +187,16 @@ TEST(srs_writer, every_layout_font_and_option_matches_the_reference) {
                           {1, 1, true},     {800, 2147483647, false}};
     for (const Layout& l : layouts)
         for (const List& li : lists)
-            for (int color = 0; color <= 1; ++color)
-                for (int obscure = 0; obscure <= 1; ++obscure) {
+            for (bool coloured : {true, false})
+                for (bool obscured : {true, false}) {
                     ListFixture f(777);
                     ListRecord& list = f.srs("L-1", li.n, li.f, li.block);
-                    EXPECT_EQ(write_srs(list, "Job 7", l.layout, color, l.font, obscure),
-                              reference_srs(777, "Job 7", "L-1", li.n, li.f, li.block, l.per_line,
-                                            l.lines, l.rule, color == 0, obscure == 1))
-                        << "layout " << l.layout << " font " << l.font << " n " << li.n << " f "
-                        << li.f << " block " << li.block << " color " << color << " obscure "
-                        << obscure;
+                    EXPECT_EQ(
+                        write_srs(list, "Job 7", options_of(l.layout, l.font, coloured, obscured)),
+                        reference_srs(777, "Job 7", "L-1", li.n, li.f, li.block, l.per_line,
+                                      l.lines, l.rule, coloured, !obscured))
+                        << "rule " << l.rule << " n " << li.n << " f " << li.f << " block "
+                        << li.block << " coloured " << coloured << " obscured " << obscured;
                 }
 }
 
@@ -202,7 +213,9 @@ TEST(srs_writer, a_page_without_selections_writes_the_plain_zero_line) {
         "\\line For this page:    0 out of    1 were selected \\line "
         "Actual frequency This Page: 0 \\line "
         "Frequency for all pages: 0 out of 1, frequency of 1 in \\cf1\\b 0.0 \\cf0 \\b0 \\page ";
-    EXPECT_EQ(write_srs(f.srs("Z", 1, 1000, true), "P", 0, 0, 1, 1), expected);
+    EXPECT_EQ(write_srs(f.srs("Z", 1, 1000, true), "P",
+                        options_of(kPortrait, FontSize::Pt10, true, false)),
+              expected);
 }
 
 TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers) {
@@ -222,18 +235,9 @@ TEST(srs_writer, the_largest_frequency_gives_exact_entry_numbers) {
         "\\line For this page:    0 out of    1 were selected \\line "
         "Actual frequency This Page: 0 \\line "
         "Frequency for all pages: 0 out of 1, frequency of 1 in \\b 0.0 \\b0 \\page ";
-    EXPECT_EQ(write_srs(list, "P", 0, 1, 1, 1), expected);
+    EXPECT_EQ(write_srs(list, "P", options_of(kPortrait, FontSize::Pt10, false, false)), expected);
     EXPECT_EQ(f.record->random_values[1], 1862375);
     EXPECT_EQ(list.entry_numbers[1], 238384000);
-}
-
-TEST(srs_writer, page_count_does_not_wrap_near_the_32_bit_limit) {
-    EXPECT_EQ(list_page_count(2147483647, 720), 2982617);
-    EXPECT_EQ(list_page_count(2147483647, 82), 26188825);
-    EXPECT_EQ(list_page_count(0, 720), 0);
-    EXPECT_EQ(list_page_count(-5, 720), 0);
-    EXPECT_EQ(list_page_count(720, 720), 1);
-    EXPECT_EQ(list_page_count(721, 720), 2);
 }
 
 TEST(srs_writer, a_stopped_list_ends_after_the_page_that_said_stop) {
@@ -252,7 +256,8 @@ TEST(srs_writer, a_stopped_list_ends_after_the_page_that_said_stop) {
             return ++pages < 2;
         }
     } sink(out);
-    EXPECT_FALSE(srs_list_writer(sink, list, "P", 0, 0, 0, 1));
+    EXPECT_FALSE(
+        srs_list_writer(sink, list, "P", options_of(kPortrait, FontSize::Pt8, true, false)));
     EXPECT_EQ(sink.pages, 2);
     EXPECT_EQ(out.str().find("Frequency for all pages"), std::string::npos);
     EXPECT_EQ(out.str().find("Page 3 of 3"), std::string::npos);

@@ -11,32 +11,37 @@
 
 namespace {
 
-std::string write_three_p(ListRecord& list, const std::string& project, int layout, int space,
-                          int color, int font, int obscure) {
+std::string write_three_p(ListRecord& list, const std::string& project,
+                          const OutputOptions& options) {
     std::ostringstream out;
     RtfPageSink sink(out);
-    EXPECT_TRUE(three_p_list_writer(sink, list, project, layout, space, color, font, obscure));
+    EXPECT_TRUE(three_p_list_writer(sink, list, project, options));
     return out.str();
 }
+
+constexpr PageLayout kPortrait = PageLayout::Portrait;
 
 } // namespace
 
 TEST(three_p_writer, seed_5000_pages_with_and_without_writing_space) {
     struct Case {
         const char* golden;
-        int space, color, obscure;
+        bool space, coloured, obscured;
     };
     // Entries 1, 2, 3, 5, 6 and 7 (6, 19, 10, 18, 12, 10) are at most the
     // largest KPI, 20; 9 entries a line without writing space, 4 with it.
     const Case cases[] = {
-        {"pages/three_p_12_plain_numbers.rtf", 1, 1, 1},
-        {"pages/three_p_12_colour_numbers.rtf", 1, 0, 1},
-        {"pages/three_p_12_space_colour_hidden.rtf", 0, 0, 0},
+        {"pages/three_p_12_plain_numbers.rtf", false, false, false},
+        {"pages/three_p_12_colour_numbers.rtf", false, true, false},
+        {"pages/three_p_12_space_colour_hidden.rtf", true, true, true},
     };
     for (const Case& c : cases) {
         ListFixture f(5000);
         ListRecord& list = f.three_p("B", 12, 50, 20, 1000, 20);
-        EXPECT_EQ(write_three_p(list, "P1", 0, c.space, c.color, 0, c.obscure), golden(c.golden))
+        EXPECT_EQ(
+            write_three_p(list, "P1",
+                          options_of(kPortrait, FontSize::Pt8, c.coloured, c.obscured, c.space)),
+            golden(c.golden))
             << c.golden;
         EXPECT_EQ(list.page_count, 1) << c.golden;
     }
@@ -44,8 +49,9 @@ TEST(three_p_writer, seed_5000_pages_with_and_without_writing_space) {
 
 TEST(three_p_writer, empty_list_writes_nothing_at_all) {
     ListFixture f;
-    EXPECT_EQ(write_three_p(f.three_p("B", 0, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
-    EXPECT_EQ(write_three_p(f.three_p("B", -3, 50, 20, 0, 0), "P1", 0, 0, 0, 1, 0), "");
+    const OutputOptions options = options_of(kPortrait, FontSize::Pt10, true, true);
+    EXPECT_EQ(write_three_p(f.three_p("B", 0, 50, 20, 0, 0), "P1", options), "");
+    EXPECT_EQ(write_three_p(f.three_p("B", -3, 50, 20, 0, 0), "P1", options), "");
 }
 
 namespace {
@@ -109,10 +115,15 @@ std::string reference_three_p(int32_t seed, const std::string& project, const st
 
 TEST(three_p_writer, every_layout_font_and_option_matches_the_reference) {
     struct Layout {
-        int layout, font, with_space, without, lines, rule;
+        PageLayout layout;
+        FontSize font;
+        int with_space, without, lines, rule;
     };
-    const Layout layouts[] = {{0, 0, 4, 9, 66, 88},   {0, 1, 3, 7, 52, 70},   {0, 2, 2, 6, 41, 58},
-                              {1, 0, 6, 14, 46, 125}, {1, 1, 5, 11, 36, 100}, {1, 2, 4, 9, 29, 84}};
+    constexpr PageLayout kLandscape = PageLayout::Landscape;
+    const Layout layouts[] = {
+        {kPortrait, FontSize::Pt8, 4, 9, 66, 88},     {kPortrait, FontSize::Pt10, 3, 7, 52, 70},
+        {kPortrait, FontSize::Pt12, 2, 6, 41, 58},    {kLandscape, FontSize::Pt8, 6, 14, 46, 125},
+        {kLandscape, FontSize::Pt10, 5, 11, 36, 100}, {kLandscape, FontSize::Pt12, 4, 9, 29, 84}};
     struct List {
         int32_t n, kz, largest, sum, samples;
     };
@@ -125,22 +136,20 @@ TEST(three_p_writer, every_layout_font_and_option_matches_the_reference) {
                           {700, 2147483647, 1000000000, -1, 2147483647}};
     for (const Layout& l : layouts)
         for (const List& li : lists)
-            for (int space = 0; space <= 1; ++space)
-                for (int color = 0; color <= 1; ++color)
-                    for (int obscure = 0; obscure <= 1; ++obscure) {
+            for (bool space : {true, false})
+                for (bool coloured : {true, false})
+                    for (bool obscured : {true, false}) {
                         ListFixture f(31328);
                         ListRecord& list =
                             f.three_p("T{3}", li.n, li.kz, li.largest, li.sum, li.samples);
-                        const std::string text =
-                            write_three_p(list, "PX", l.layout, space, color, l.font, obscure);
-                        EXPECT_EQ(text,
-                                  reference_three_p(31328, "PX", "T\\{3\\}", li.n, li.kz,
-                                                    li.largest, li.sum, li.samples,
-                                                    space == 0 ? l.with_space : l.without, l.lines,
-                                                    l.rule, space == 0, color == 0, obscure == 1))
-                            << "layout " << l.layout << " font " << l.font << " n " << li.n
-                            << " kz " << li.kz << " space " << space << " color " << color
-                            << " obscure " << obscure;
+                        const std::string text = write_three_p(
+                            list, "PX", options_of(l.layout, l.font, coloured, obscured, space));
+                        EXPECT_EQ(text, reference_three_p(31328, "PX", "T\\{3\\}", li.n, li.kz,
+                                                          li.largest, li.sum, li.samples,
+                                                          space ? l.with_space : l.without, l.lines,
+                                                          l.rule, space, coloured, !obscured))
+                            << "rule " << l.rule << " n " << li.n << " kz " << li.kz << " space "
+                            << space << " coloured " << coloured << " obscured " << obscured;
                     }
 }
 
@@ -155,6 +164,7 @@ TEST(three_p_writer, the_largest_kz_gives_exact_entry_numbers) {
         "Estimated Sum KPI= \\b 0 \\b0 and desired samples = \\b 0 \\b0 \\line "
         "The seed used is 5000 \\line " +
         hyphens(70) + "\\line   238384000 *\\page ";
-    EXPECT_EQ(write_three_p(list, "P", 0, 1, 1, 1, 1), expected);
+    EXPECT_EQ(write_three_p(list, "P", options_of(kPortrait, FontSize::Pt10, false, false, false)),
+              expected);
     EXPECT_EQ(list.entry_numbers[1], 238384000);
 }

@@ -53,8 +53,8 @@ TEST(list_rows, keeps_row_numbers_from_the_first_row_on) {
         ListRows rows;
         for (int number : numbers)
             rows.push_back({number, {"L" + std::to_string(number)}});
-        ASSERT_EQ(rows.size(), numbers.size());
-        for (size_t k = 0; k < numbers.size(); ++k) {
+        EXPECT_EQ(rows.size(), numbers.size());
+        for (size_t k = 0; k < std::min(rows.size(), numbers.size()); ++k) {
             EXPECT_EQ(rows.row_number(k), numbers[k]) << k;
             EXPECT_EQ(rows[k].row_number, numbers[k]) << k;
             EXPECT_EQ(rows[k].cells[COL_LIST_ID], "L" + std::to_string(numbers[k]));

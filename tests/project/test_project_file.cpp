@@ -389,7 +389,7 @@ TEST(project_file, only_a_regular_file_within_the_limit_is_read) {
         {dir, "cannot read project file " + dir + ": it is a folder, not a file."},
         {big, "cannot read project file " + big +
                   ": it holds more than 1073741824 bytes, more "
-                  "than any project file."},
+                  "than any file Marlowen writes."},
         {dir + "/none.csv",
          "cannot read project file " + dir + "/none.csv: No such file or directory"},
     };
