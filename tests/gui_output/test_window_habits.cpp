@@ -65,8 +65,9 @@ TEST_F(WindowHabits, the_title_follows_add_edit_save_and_load) {
     EXPECT_TRUE(TitleIs(frame, "Marlowen - P1.csv"));
 
     // Loaded into an empty table, the file is the project; appended to rows
-    // already there, the user is told how many came (every row is in a
-    // file, so the project counts as saved).
+    // already there, the table is in no one file: the title names none and
+    // marks the project unsaved, and the note says how many rows came and
+    // which Project ID and seed the fields took.
     MyFrame* second = gui_test::NewMainWindow();
     PathAnswers second_answers;
     answer_paths(second, second_answers);
@@ -76,12 +77,17 @@ TEST_F(WindowHabits, the_title_follows_add_edit_save_and_load) {
     EXPECT_EQ(second_ui.table->GetNumberRows(), 1);
     EXPECT_TRUE(TitleIs(second, "Marlowen - P1.csv"));
     second_answers.paths = {path};
+    second_ui.project_id->SetValue("Other");
     wxTEST_DIALOG(gui_test::Click(second_ui.load_project),
                   ExpectMessageBox("1 row(s) from P1.csv were added after the 1 row(s) already in "
-                                   "the table.",
+                                   "the table.\n\nThe Project ID now reads \"P1\" and the seed "
+                                   "\"77\", as that file gives them; every list written from this "
+                                   "table carries them. Save the project to keep the whole table "
+                                   "in one file.",
                                    "Message", wxICON_INFORMATION, wxOK));
     EXPECT_EQ(second_ui.table->GetNumberRows(), 2);
-    EXPECT_TRUE(TitleIs(second, "Marlowen - P1.csv"));
+    EXPECT_EQ(Str(second_ui.project_id->GetValue()), "P1");
+    EXPECT_TRUE(TitleIs(second, "Marlowen *"));
     gui_test::DestroyWindow(second);
 }
 
