@@ -81,7 +81,8 @@ TEST_F(Print, the_button_previews_the_selected_lists_page_for_page_as_the_pdf) {
     ui.seed->SetValue("4711");
     add_srs_row(frame, "A", "700", "5", false);
     add_three_p_row_kz(frame, "B", "10", "40", "20");
-    add_srs_row(frame, "C", "0", "5", true);
+    // A list of no entries, which only a project file or the table makes.
+    window_controls::append_table_rows(*ui.table, {{"C", "SRS", "0", "5", "Yes"}});
     add_three_p_row_kz(frame, "D", "500", "30", "12");
     ui.table->SelectRow(0);
     ui.table->SelectRow(2, true);
@@ -138,7 +139,8 @@ TEST_F(Print, an_empty_project_or_a_refused_row_opens_no_preview) {
     EXPECT_EQ(ui.notebook->GetSelection(), 0);
     EXPECT_EQ(open_preview(), nullptr);
 
-    add_srs_row(frame, "A", "12x", "5", true);
+    // As typed into the table: the add buttons refuse it.
+    window_controls::append_table_rows(*ui.table, {{"A", "SRS", "12x", "5", "Yes"}});
     ui.table->SelectRow(0);
     wxTEST_DIALOG(gui_test::Click(ui.print), ExpectMessageWith({"Row 1", "\"A\""}));
     EXPECT_EQ(open_preview(), nullptr);

@@ -96,6 +96,7 @@ TEST_F(WindowHabits, enter_in_a_list_field_adds_the_list_and_the_page_names_its_
     const wxPoint reset_at = ui.srs_reset->GetPosition();
     ASSERT_TRUE(gui_test::TypeInto(ui.srs_list_id, "A1"));
     ASSERT_TRUE(gui_test::TypeInto(ui.srs_n, "40"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.srs_frequency, "5"));
     wxUIActionSimulator sim;
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 1; }));
@@ -115,6 +116,7 @@ TEST_F(WindowHabits, enter_in_a_list_field_adds_the_list_and_the_page_names_its_
     ui.notebook->SetSelection(1);
     gui_test::Choose(ui.value_mode, 0);
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_list_id, "B"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.three_p_n, "30"));
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_kz, "12"));
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 2; }));
