@@ -30,6 +30,13 @@ bool MyFrame::InTable(const wxWindow* window) const {
 
 void MyFrame::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
+    // Ctrl+PgUp and Ctrl+PgDn turn the pages wherever the cursor is: the
+    // table would move its cursor, and the strip above lies outside the
+    // notebook that otherwise sees them.
+    if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && event.GetModifiers() == wxMOD_CONTROL) {
+        m_notebook->AdvanceSelection(key == WXK_PAGEDOWN);
+        return;
+    }
     if (key == WXK_TAB && !event.ControlDown() && !event.AltDown() &&
         InTable(wxWindow::FindFocus()) && !m_table->IsCellEditControlShown()) {
         // The table moves between its cells with Tab; from its last cell

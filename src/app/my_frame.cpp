@@ -194,6 +194,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // Before the window's own close handler, which may still veto.
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseKeepPlace, this);
     RestoreSettings();
+    // A project starts with its ID.
+    m_project_id->SetFocus();
 }
 
 // The table reads m_project to the last; it goes first.

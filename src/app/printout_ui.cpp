@@ -191,7 +191,16 @@ void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet) {
 DocumentPreviewFrame::DocumentPreviewFrame(wxPrintPreview* preview, wxWindow* parent,
                                            const wxString& title,
                                            std::shared_ptr<const PrintJob> job)
-    : wxPreviewFrame(preview, parent, title), m_job(std::move(job)) {}
+    : wxPreviewFrame(preview, parent, title), m_job(std::move(job)) {
+    // Enter prints nothing here: a press meant for the question that opened
+    // the preview, or made by habit, would otherwise press Print (or the
+    // page would take it for Print). Printing is a click on Print.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
+            event.Skip();
+    });
+}
 
 DocumentPrintout* DocumentPreviewFrame::printout() const {
     return dynamic_cast<DocumentPrintout*>(m_printPreview->GetPrintout());
@@ -229,5 +238,7 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
     frame->SetSize(size);
     frame->Centre(wxBOTH);
     frame->Show(true);
+    // On the page, where the keys turn pages, not on the Print button.
+    preview->GetCanvas()->SetFocus();
     return frame;
 }

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "app/my_frame.h"
+#include "app/printout_ui.h"
 #include "gui_test.h"
 #include "output_test.h"
 
@@ -291,3 +292,95 @@ TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next
 }
 
 } // namespace
+
+// The keyboard as a user first meets it: the cursor waits in "Project ID",
+// Ctrl+PgUp and Ctrl+PgDn turn the pages wherever the cursor is (in the
+// table too), and Enter never starts printing.
+TEST_F(WindowHabits, focus_starts_in_the_project_id_and_ctrl_page_keys_turn_pages_from_anywhere) {
+    EXPECT_TRUE(gui_test::WaitFor([&] { return wxWindow::FindFocus() == ui.project_id; }))
+        << "the cursor does not start in \"Project ID\"";
+
+    add_srs_row(frame, "A", "10", "5", true);
+    struct Case {
+        const char* from;
+        wxWindow* focus;
+        int page;
+        int key;
+        int expected_page;
+    };
+    const Case cases[] = {
+        {"the table, forward", ui.table, 2, WXK_PAGEDOWN, 3},
+        {"the table, back", ui.table, 2, WXK_PAGEUP, 1},
+        {"Project ID", ui.project_id, 0, WXK_PAGEDOWN, 1},
+        {"an SRS field", ui.srs_n, 0, WXK_PAGEDOWN, 1},
+    };
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        ui.notebook->SetSelection(c.page);
+        c.focus->SetFocus();
+        // The table gives the focus on to the window of its cells.
+        if (!gui_test::WaitFor([&] {
+                const wxWindow* focus = wxWindow::FindFocus();
+                return focus && (focus == c.focus || focus->GetParent() == c.focus);
+            })) {
+            ADD_FAILURE() << "no focus";
+            continue;
+        }
+        sim.Char(c.key, wxMOD_CONTROL);
+        EXPECT_TRUE(gui_test::WaitFor([&] {
+            return ui.notebook->GetSelection() == c.expected_page;
+        })) << "on page "
+            << ui.notebook->GetSelection();
+    }
+}
+
+namespace {
+
+DocumentPreviewFrame* open_preview() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* preview = dynamic_cast<DocumentPreviewFrame*>(window))
+            if (!preview->IsBeingDeleted())
+                return preview;
+    return nullptr;
+}
+
+} // namespace
+
+// Ctrl+P, Enter for "Use all list(s)...?", and another Enter: the preview
+// opens, and nothing is printed (the print dialog, which would be the only
+// way to print, is not even asked for).
+TEST_F(WindowHabits, enter_in_the_preview_does_not_print) {
+    add_srs_row(frame, "A", "130", "5", true);
+    ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('p', wxMOD_CONTROL);
+            gui_test::WaitFor([] { return open_preview() != nullptr; }, 3000);
+        },
+        ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
+                         wxICON_QUESTION, wxYES));
+    DocumentPreviewFrame* preview = open_preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
+    gui_test::WaitFor([] { return false; }, 300);
+    // Not on the Print button, where Enter would press it.
+    const wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_FALSE(focus && focus->GetId() == wxID_PREVIEW_PRINT) << "the Print button has the focus";
+    bool print_pressed = false;
+    preview->Bind(
+        wxEVT_BUTTON, [&](wxCommandEvent&) { print_pressed = true; }, wxID_PREVIEW_PRINT);
+    // Enter where the preview put the focus, then on the page itself, which
+    // would take Enter for Print (an unexpected print dialog fails the test).
+    for (bool on_page : {false, true}) {
+        if (on_page)
+            gui_test::FocusOn(preview->preview()->GetCanvas());
+        sim.Char(WXK_RETURN);
+        sim.Char(WXK_NUMPAD_ENTER);
+        gui_test::WaitFor([] { return false; }, 300);
+    }
+    EXPECT_FALSE(print_pressed);
+    preview->Close(true);
+    gui_test::WaitFor([] { return open_preview() == nullptr; });
+}
