@@ -9,6 +9,7 @@
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
@@ -383,4 +384,37 @@ TEST_F(WindowHabits, enter_in_the_preview_does_not_print) {
     EXPECT_FALSE(print_pressed);
     preview->Close(true);
     gui_test::WaitFor([] { return open_preview() == nullptr; });
+}
+
+// "Open" with no program for the document: the user is told so, with the
+// file and what to do, rather than a line in a log nobody sees.
+TEST_F(WindowHabits, open_without_a_program_for_the_document_says_so) {
+    add_srs_row(frame, "A", "30", "5", true);
+    ui.table->SelectRow(0);
+    answers.paths = {dir.file("K.rtf")};
+    gui_test::Click(ui.generate_output);
+    wxButton* open = dynamic_cast<wxButton*>(Window(frame, ID_OPEN_DOCUMENT));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->IsEnabled());
+
+    // A desktop that knows no program for the file: its opener fails.
+    const std::string bin = dir.file("bin");
+    ASSERT_TRUE(wxFileName::Mkdir(bin));
+    write_file(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
+    ASSERT_TRUE(
+        wxFileName(bin + "/xdg-open").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE));
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", wxString::FromUTF8(bin) + ":" + path);
+    wxTEST_DIALOG(
+        {
+            gui_test::Click(open);
+            // The message comes once the opener has ended.
+            gui_test::WaitFor([] { return false; }, 1500);
+        },
+        ExpectMessageBox("No program on this computer opened\n" + dir.file("K.rtf") +
+                             "\n\nInstall a program for RTF documents (a word processor or a "
+                             "PDF viewer), or open the file from one that is installed.",
+                         "Message", wxICON_INFORMATION, wxOK));
+    wxSetEnv("PATH", path);
 }
