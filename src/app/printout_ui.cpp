@@ -119,7 +119,7 @@ bool DocumentPrintout::OnPrintPage(int page) {
         if (!IsPreview())
             return false; // printing stops here
         // The preview stays open on an empty page that says why.
-        m_drawn.clear();
+        m_drawn = nullptr;
         m_drawn_page = page;
         FitThisSizeToPaper(wxSize(units(8.5 * 72), units(11 * 72)));
         dc->SetFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
@@ -128,7 +128,7 @@ bool DocumentPrintout::OnPrintPage(int page) {
         return true;
     }
     DrawSheet(*dc, *sheet);
-    m_drawn = *sheet;
+    m_drawn = sheet;
     m_drawn_page = page;
     return true;
 }

@@ -69,9 +69,12 @@ protected:
         // Backwards, so that every page is drawn afresh.
         for (int page = printout->page_count(); page >= 1; --page) {
             ASSERT_TRUE(show_page(preview, page)) << page;
-            EXPECT_EQ(text_of(printout->drawn_sheet()),
-                      text_of(expected[static_cast<size_t>(page - 1)]))
-                << "page " << page;
+            const TextPage* drawn = printout->drawn_sheet();
+            EXPECT_NE(drawn, nullptr) << "page " << page << " was not laid out";
+            if (drawn) {
+                EXPECT_EQ(text_of(*drawn), text_of(expected[static_cast<size_t>(page - 1)]))
+                    << "page " << page;
+            }
         }
     }
 };
@@ -156,7 +159,8 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     DocumentPrintout* printout = preview->printout();
     // The first page came without writing the rest.
     EXPECT_TRUE(gui_test::WaitFor([&] { return printout->drawn_page() == 1; }));
-    EXPECT_FALSE(printout->drawn_sheet().empty());
+    ASSERT_NE(printout->drawn_sheet(), nullptr);
+    EXPECT_FALSE(printout->drawn_sheet()->empty());
     const int last = printout->page_count();
     EXPECT_EQ(last, 1000000 / 500); // 10 pt portrait: 500 entries a page
 
@@ -165,7 +169,7 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     EXPECT_TRUE(cancel.cancelled);
     EXPECT_EQ(Str(cancel.seen_title), "Print Preview");
     EXPECT_EQ(printout->drawn_page(), last);
-    EXPECT_TRUE(printout->drawn_sheet().empty());
+    EXPECT_EQ(printout->drawn_sheet(), nullptr);
 }
 
 } // namespace
