@@ -16,6 +16,7 @@
 
 #include "app/my_frame.h"
 #include "app/printout_ui.h"
+#include "app/settings_ui.h"
 #include "gui_test.h"
 #include "output_test.h"
 
@@ -290,6 +291,74 @@ TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next
     const wxRect screen = wxDisplay(0u).GetClientArea();
     EXPECT_TRUE(screen.Contains(moved->GetPosition()));
     gui_test::DestroyWindow(moved);
+}
+
+// Closes `frame` as the user does, so that it keeps its place.
+void close_window(MyFrame* frame) {
+    wxWeakRef<wxWindow> alive(frame);
+    if (wxTheApp->GetTopWindow() == frame)
+        wxTheApp->SetTopWindow(nullptr);
+    frame->Close(true);
+    gui_test::WaitFor([&] { return !alive; });
+}
+
+// The settings store writes only a file of its own: anything else is left
+// byte for byte, nothing is kept, and the note names the file and why.
+TEST_F(RememberedSettings, a_file_that_is_not_marlowens_settings_is_left_alone_and_named) {
+    struct Case {
+        const char* name;
+        bool folder;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"project.csv", false,
+         "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n"
+         "P1,-1,A,SRS,100,5,Yes,,,\r\n",
+         "does not read as Marlowen's settings."},
+        {"notes.conf", false, "[Output]\nPageLayout=1\nsome notes of the user's\n",
+         "does not read as Marlowen's settings."},
+        {"huge.conf", false, "[Output]\n" + std::string(200 * 1024, '#') + "\n",
+         "is far larger than Marlowen's settings are."},
+        {"a folder", true, "", "is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        if (c.folder) {
+            ASSERT_TRUE(wxFileName::Mkdir(path));
+        } else {
+            write_file(path, c.bytes);
+        }
+        const wxString note = use_settings_file(wxString::FromUTF8(path));
+        EXPECT_EQ(Str(note), "The settings file " + path + " " + c.why +
+                                 "\nIt is left as it is, and the settings (options, folders, the "
+                                 "window's place) are not kept this run.");
+        EXPECT_EQ(wxConfigBase::Get(false), nullptr);
+        // A run that changes what would be kept, and closes.
+        MyFrame* frame = gui_test::NewMainWindow();
+        gui_test::Choose(window_controls::Controls(frame).page_layout, 1);
+        close_window(frame);
+        if (!c.folder) {
+            EXPECT_EQ(read_file(path), c.bytes) << "the file was changed";
+        }
+    }
+}
+
+TEST_F(RememberedSettings,
+       marlowens_own_file_is_taken_and_a_window_larger_than_the_screens_is_cut) {
+    delete wxConfigBase::Set(nullptr);
+    const std::string path = dir.file("own.conf");
+    write_file(path, "[Output]\nPageLayout=1\n[Window]\nX=10\nY=10\nWidth=99999\n"
+                     "Height=99999\n");
+    EXPECT_EQ(Str(use_settings_file(wxString::FromUTF8(path))), "");
+    ASSERT_NE(wxConfigBase::Get(false), nullptr);
+    MyFrame* frame = gui_test::NewMainWindow();
+    EXPECT_EQ(window_controls::Controls(frame).page_layout->GetSelection(), 1);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_LE(frame->GetSize().x, screen.width);
+    EXPECT_LE(frame->GetSize().y, screen.height);
+    gui_test::DestroyWindow(frame);
 }
 
 } // namespace
