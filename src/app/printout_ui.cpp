@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/msgdlg.h>
+#include <wx/paper.h>
 #include <wx/progdlg.h>
 
 #include "common/text_encoding.h"
@@ -228,12 +229,31 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
     }
     auto* frame = new DocumentPreviewFrame(preview, parent, title, std::move(job));
     frame->InitializeWithModality(wxPreviewFrame_AppModal);
-    // Room for a whole page at a readable size, within the screen.
-    wxSize size = parent->FromDIP(wxSize(720, 800));
-    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(parent) == wxNOT_FOUND
-                                        ? 0u
-                                        : static_cast<unsigned>(wxDisplay::GetFromWindow(parent)))
-                              .GetClientArea();
+    const int display = wxDisplay::GetFromWindow(parent);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    // Room for a whole page, portrait or landscape, within the screen: the
+    // zoom comes down until the page fits, and the window takes its size.
+    wxSize paper(2159, 2794); // tenths of a millimetre: Letter
+    if (const wxPrintPaperType* type =
+            wxThePrintPaperDatabase->FindPaperType(print_data.GetPaperId()))
+        paper = type->GetSize();
+    if (print_data.GetOrientation() == wxLANDSCAPE)
+        paper = wxSize(paper.y, paper.x);
+    const wxSize ppi = wxGetDisplayPPI();
+    wxWindow* canvas = preview->GetCanvas();
+    const wxSize around =
+        frame->GetSize() - canvas->GetClientSize() + parent->FromDIP(wxSize(100, 100));
+    int zoom = preview->GetZoom();
+    wxSize size;
+    for (;; zoom -= 5) {
+        const wxSize page(static_cast<int>(paper.x / 254.0 * ppi.x * zoom / 100),
+                          static_cast<int>(paper.y / 254.0 * ppi.y * zoom / 100));
+        size = page + around;
+        if (zoom <= 10 || (size.x <= screen.width && size.y <= screen.height))
+            break;
+    }
+    preview->SetZoom(zoom);
     size.DecTo(screen.GetSize());
     frame->SetSize(size);
     frame->Centre(wxBOTH);

@@ -135,6 +135,29 @@ TEST_F(Print, ctrl_p_previews_all_lists_after_asking_with_a_seed_from_the_clock)
     expect_pages_equal_the_pdf(preview);
 }
 
+// The preview opens showing a whole page, portrait or landscape: its page
+// needs no scrolling.
+TEST_F(Print, the_preview_opens_showing_a_whole_page_in_either_layout) {
+    add_srs_row(frame, "A", "700", "5", false);
+    ui.table->SelectRow(0);
+    for (int layout : {0, 1}) {
+        SCOPED_TRACE(layout == 0 ? "portrait" : "landscape");
+        gui_test::Choose(ui.page_layout, layout);
+        gui_test::Click(ui.print);
+        EXPECT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
+        DocumentPreviewFrame* preview = open_preview();
+        if (!preview)
+            continue;
+        EXPECT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
+        gui_test::WaitFor([] { return false; }, 300);
+        wxWindow* canvas = preview->preview()->GetCanvas();
+        const wxSize shown = canvas->GetClientSize(), whole = canvas->GetVirtualSize();
+        EXPECT_GE(shown.x, whole.x) << "the page is cut at the right";
+        EXPECT_GE(shown.y, whole.y) << "the page is cut at the bottom";
+        close_preview(preview);
+    }
+}
+
 TEST_F(Print, an_empty_project_or_a_refused_row_opens_no_preview) {
     wxTEST_DIALOG(gui_test::Click(ui.print),
                   ExpectMessageBox("Please add a list to the current project!", "Message",
