@@ -9,7 +9,7 @@
 #                                     Debian package needs
 set -eu
 
-PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libchm-dev fp-utils-3.2.2 \
+PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libchm-dev fp-utils-3.2.2 \
 libcairo2-dev libfontconfig-dev fonts-liberation libfmt-dev libpoppler-cpp-dev libboost-dev"
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \

@@ -5,9 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
 
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
+#include "app/save_name_follower.h"
 
 namespace {
 
@@ -45,78 +43,6 @@ wxString with_filter_extension(const wxString& name, const wxString& wildcard, i
     return changed.GetFullName();
 }
 
-#ifdef __WXGTK__
-// GTK's save dialog keeps the name's extension when the user picks another
-// filter, so "Sale.rtf" would be saved as an RTF under the PDF filter. The
-// dialog is told to follow the filter.
-// GTK's own headers are not part of the toolkit's development files, so
-// the few functions needed are looked up in the GTK the toolkit has loaded.
-class FilterFollower {
-public:
-    FilterFollower(wxFileDialog& dialog, const PathQuestion& question)
-        : m_dialog(dialog), m_wildcard(question.wildcard) {
-        if (!question.save || !Gtk().connect)
-            return;
-        m_handler = Gtk().connect(dialog.GetHandle(), "notify::filter",
-                                  reinterpret_cast<void*>(&FilterFollower::OnFilterChanged), this,
-                                  nullptr, 0);
-    }
-    ~FilterFollower() {
-        if (m_handler)
-            Gtk().disconnect(m_dialog.GetHandle(), m_handler);
-    }
-    FilterFollower(const FilterFollower&) = delete;
-    FilterFollower& operator=(const FilterFollower&) = delete;
-
-private:
-    struct Functions {
-        unsigned long (*connect)(void*, const char*, void*, void*, void*, int) = nullptr;
-        void (*disconnect)(void*, unsigned long) = nullptr;
-        char* (*current_name)(void*) = nullptr;
-        void (*free)(void*) = nullptr;
-    };
-    static const Functions& Gtk() {
-        static const Functions functions = [] {
-            Functions f;
-            f.connect = reinterpret_cast<decltype(f.connect)>(
-                ::dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-            f.disconnect = reinterpret_cast<decltype(f.disconnect)>(
-                ::dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
-            f.current_name = reinterpret_cast<decltype(f.current_name)>(
-                ::dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_name"));
-            f.free = reinterpret_cast<decltype(f.free)>(::dlsym(RTLD_DEFAULT, "g_free"));
-            if (!f.disconnect || !f.current_name || !f.free)
-                f.connect = nullptr;
-            return f;
-        }();
-        return functions;
-    }
-    static void OnFilterChanged(void* chooser, void*, void* self) {
-        auto* follower = static_cast<FilterFollower*>(self);
-        char* current = Gtk().current_name(chooser);
-        if (!current)
-            return;
-        const wxString name = wxString::FromUTF8(current);
-        Gtk().free(current);
-        const wxString changed =
-            with_filter_extension(name, follower->m_wildcard, follower->m_dialog.GetFilterIndex());
-        if (changed != name)
-            follower->m_dialog.SetFilename(changed);
-    }
-
-    wxFileDialog& m_dialog;
-    wxString m_wildcard;
-    unsigned long m_handler = 0;
-};
-#else
-// The Windows dialog changes the typed name's extension with the file type
-// itself; chosen_path covers a dialog that does not.
-class FilterFollower {
-public:
-    FilterFollower(wxFileDialog&, const PathQuestion&) {}
-};
-#endif
-
 } // namespace
 
 wxString preset_name(const PathQuestion& question) {
@@ -132,7 +58,12 @@ PathAnswer show_file_dialog(wxWindow* parent, const PathQuestion& question) {
     wxFileDialog dialog(parent, question.message, question.default_dir, preset_name(question),
                         question.wildcard, style);
     dialog.SetFilterIndex(question.filter_index);
-    FilterFollower follower(dialog, question);
+    // Only a save dialog offers a name to follow the filter.
+    std::optional<SaveNameFollower> follower;
+    if (question.save)
+        follower.emplace(dialog, [wildcard = question.wildcard](const wxString& name, int index) {
+            return with_filter_extension(name, wildcard, index);
+        });
     PathAnswer answer;
     if (dialog.ShowModal() == wxID_OK) {
         answer.path = dialog.GetPath();

@@ -7,7 +7,8 @@
 
 void set_field_active(wxTextCtrl* field, bool active) {
     field->SetEditable(active);
-    field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(230, 230, 230));
+    // Inactive is grey on grey, yet dark enough to read the derived KZ.
+    field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(80, 80, 80));
     field->SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
     field->Refresh();
 }

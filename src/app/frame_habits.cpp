@@ -5,7 +5,9 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
+#include <wx/process.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/my_frame.h"
 #include "app/project_title.h"
@@ -30,6 +32,13 @@ bool MyFrame::InTable(const wxWindow* window) const {
 
 void MyFrame::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
+    // Ctrl+PgUp and Ctrl+PgDn turn the pages wherever the cursor is: the
+    // table would move its cursor, and the strip above lies outside the
+    // notebook that otherwise sees them.
+    if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && event.GetModifiers() == wxMOD_CONTROL) {
+        m_notebook->AdvanceSelection(key == WXK_PAGEDOWN);
+        return;
+    }
     if (key == WXK_TAB && !event.ControlDown() && !event.AltDown() &&
         InTable(wxWindow::FindFocus()) && !m_table->IsCellEditControlShown()) {
         // The table moves between its cells with Tab; from its last cell
@@ -102,10 +111,55 @@ void MyFrame::OnCloseKeepPlace(wxCloseEvent& event) {
     event.Skip();
 }
 
+namespace {
+
+void tell_not_opened(wxWindow* parent, const wxString& path) {
+    wxMessageBox("No program on this computer opened\n" + path + "\n\nInstall a program for " +
+                     wxFileName(path).GetExt().Upper() +
+                     " documents (a word processor or a PDF viewer), or open the file from "
+                     "one that is installed.",
+                 "Message", wxOK | wxICON_INFORMATION, parent);
+}
+
+#ifndef __WXMSW__
+// xdg-open, which finds the desktop's program for a file, says only when it
+// ends whether it found one; the toolkit's launcher leaves that to the log.
+class OpenWatch : public wxProcess {
+public:
+    OpenWatch(wxWindow* parent, const wxString& path) : m_parent(parent), m_path(path) {}
+    void OnTerminate(int, int status) override {
+        if (status != 0 && m_parent) {
+            wxWeakRef<wxWindow> parent = m_parent;
+            const wxString path = m_path;
+            wxTheApp->CallAfter([parent, path] {
+                if (parent)
+                    tell_not_opened(parent, path);
+            });
+        }
+        delete this;
+    }
+
+private:
+    wxWeakRef<wxWindow> m_parent;
+    wxString m_path;
+};
+#endif
+
+} // namespace
+
 void MyFrame::OnOpenDocument(wxCommandEvent&) {
     if (m_written_path.empty())
         return;
+#ifdef __WXMSW__
     if (!wxLaunchDefaultApplication(m_written_path))
-        wxMessageBox("No program on this computer would open\n" + m_written_path, "Message",
-                     wxOK | wxICON_INFORMATION, this);
+        tell_not_opened(this, m_written_path);
+#else
+    auto* watch = new OpenWatch(this, m_written_path);
+    const wxCharBuffer path = m_written_path.utf8_str();
+    const char* argv[] = {"xdg-open", path.data(), nullptr};
+    if (wxExecute(argv, wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE, watch) <= 0) {
+        delete watch;
+        tell_not_opened(this, m_written_path);
+    }
+#endif
 }

@@ -11,13 +11,17 @@
 #include "app/settings_ui.h"
 
 bool MyApp::OnInit() {
-    use_application_settings();
+    const wxString settings_note = use_application_settings();
     MyFrame* frame = new MyFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxDEFAULT_FRAME_STYLE);
     set_program_icon(*frame);
     SetTopWindow(frame);
     frame->Show(true);
     set_program_directory(argv[0]);
+    if (!settings_note.empty())
+        frame->CallAfter([frame, settings_note] {
+            wxMessageBox(settings_note, "Message", wxOK | wxICON_WARNING, frame);
+        });
     return true;
 }
 

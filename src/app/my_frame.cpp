@@ -1,5 +1,6 @@
 #include "app/my_frame.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <wx/cmndata.h>
@@ -99,6 +100,14 @@ wxStaticText* NewLabel(wxWindow* page, const wxString& text) {
     return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
 }
 
+// A minimum size in pixels at 96 dpi, yet high enough for a line of the
+// control's text when the fonts are scaled up without the pixels (GTK).
+void SetTextMinSize(wxWindow* control, const wxSize& size) {
+    wxSize min = control->FromDIP(size);
+    min.y = std::max(min.y, control->GetCharHeight() + control->FromDIP(2));
+    control->SetMinSize(min);
+}
+
 // Children created afterwards inherit the font.
 void CapFontSize(wxWindow* page, int points) {
     wxFont font = page->GetFont();
@@ -139,7 +148,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     SetTitle("Marlowen");
     // Every size and border on these pages is in pixels at 96 dpi. At Windows'
     // usual 125% or 150% the fonts grow, so the pixels must grow with them or
-    // the labels and option boxes are cut off; GTK scales by itself.
+    // the labels and option boxes are cut off. GTK grows the fonts alone
+    // (GDK_DPI_SCALE): the window then takes what its controls need (below).
     SetSize(FromDIP(wxSize(465, 387)));
 
     BuildTopStrip(id_filter, number_filter);
@@ -165,6 +175,13 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     frame_sizer->Add(m_top_strip, 0, wxEXPAND, 0);
     frame_sizer->Add(m_notebook, 1, wxEXPAND, 0);
     SetSizer(frame_sizer);
+    // Never smaller than the controls of the largest page need at the
+    // current font size; larger fonts make a larger window.
+    const wxSize needed = ClientToWindowSize(frame_sizer->GetMinSize());
+    SetMinSize(needed);
+    wxSize start = GetSize();
+    start.IncTo(needed);
+    SetSize(start);
     Layout();
 
     wxAcceleratorEntry keys[] = {
@@ -177,6 +194,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // Before the window's own close handler, which may still veto.
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseKeepPlace, this);
     RestoreSettings();
+    // A project starts with its ID.
+    m_project_id->SetFocus();
 }
 
 // The table reads m_project to the last; it goes first.
@@ -205,8 +224,8 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
                             wxTE_CENTRE, number_filter);
     m_project =
         ProjectModel(m_project_id->GetValue().utf8_string(), m_seed->GetValue().utf8_string());
-    m_project_id->SetMinSize(FromDIP(wxSize(150, 21)));
-    m_seed->SetMinSize(FromDIP(wxSize(150, 20)));
+    SetTextMinSize(m_project_id, wxSize(150, 21));
+    SetTextMinSize(m_seed, wxSize(150, 20));
 
     wxGridSizer* top_grid = new wxGridSizer(2, 2, 0, FromDIP(5));
     top_grid->Add(NewLabel(m_top_strip, "Project ID"), 0, kLabelFlags | wxBOTTOM, FromDIP(8));
@@ -228,7 +247,7 @@ void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& numb
     m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
     m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
     for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})
-        field->SetMinSize(FromDIP(kEntryFieldMinSize));
+        SetTextMinSize(field, kEntryFieldMinSize);
     m_srs_block_sampling->SetSelection(0);
 
     wxGridSizer* srs_grid = new wxGridSizer(2, 3, 0, 0);
@@ -279,7 +298,7 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
          {m_three_p_list_id, m_three_p_n, static_cast<wxTextCtrl*>(m_three_p_kz),
           static_cast<wxTextCtrl*>(m_three_p_sum_kpi), m_three_p_max_kpi,
           static_cast<wxTextCtrl*>(m_three_p_n3p)})
-        field->SetMinSize(FromDIP(kEntryFieldMinSize));
+        SetTextMinSize(field, kEntryFieldMinSize);
     m_value_mode->SetSelection(1);
 
     // The first grid is declared for three rows but holds two; its rows
@@ -345,10 +364,20 @@ void MyFrame::BuildListsPage() {
     m_table_rows = new ProjectGridTable(m_project);
     m_table->SetTable(m_table_rows, true, wxGrid::wxGridSelectRows);
     m_table->SetRowLabelSize(FromDIP(20));
-    m_table->SetColLabelSize(FromDIP(20));
+    // Headings as tall and columns as wide as the heading font needs, which
+    // grows with the desktop's font scale while the 20 pixels do not.
+    wxClientDC heading(m_table);
+    heading.SetFont(m_table->GetLabelFont());
+    m_table->SetColLabelSize(std::max(FromDIP(20), heading.GetCharHeight() + FromDIP(2)));
+    for (int col = 0; col < m_table->GetNumberCols(); ++col)
+        m_table->SetColSize(
+            col, std::max(m_table->GetColSize(col),
+                          heading.GetTextExtent(m_table->GetColLabelValue(col)).x + FromDIP(8)));
     m_table->EnableDragGridSize(false);
-    m_load_project->SetMinSize(FromDIP(wxSize(-1, 20)));
-    m_save_project->SetMinSize(FromDIP(wxSize(-1, 20)));
+    // The table scrolls: the window need not be as wide as all its columns.
+    m_table->SetMinSize(FromDIP(wxSize(200, 100)));
+    SetTextMinSize(m_load_project, wxSize(-1, 20));
+    SetTextMinSize(m_save_project, wxSize(-1, 20));
 
     wxBoxSizer* project_buttons = new wxBoxSizer(wxHORIZONTAL);
     project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
@@ -388,12 +417,12 @@ void MyFrame::BuildOutputPage() {
     m_color_text->SetSelection(0);
     m_writing_space->SetSelection(0);
     m_font_size->SetSelection(1);
-    m_generate_output->SetMinSize(FromDIP(wxSize(-1, 20)));
-    m_print->SetMinSize(FromDIP(wxSize(-1, 20)));
-    m_open_document->SetMinSize(FromDIP(wxSize(-1, 20)));
+    SetTextMinSize(m_generate_output, wxSize(-1, 20));
+    SetTextMinSize(m_print, wxSize(-1, 20));
+    SetTextMinSize(m_open_document, wxSize(-1, 20));
     // Narrower than the 325 it once had, so that "Print..." fits beside it;
     // it takes what the row leaves.
-    m_output_path->SetMinSize(FromDIP(wxSize(120, 20)));
+    SetTextMinSize(m_output_path, wxSize(120, 20));
 
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
     for (wxRadioBox* option :
@@ -420,7 +449,7 @@ void MyFrame::BuildOutputPage() {
 // "  Help"
 void MyFrame::BuildHelpPage() {
     m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
-    m_help_button->SetMinSize(FromDIP(wxSize(-1, 20)));
+    SetTextMinSize(m_help_button, wxSize(-1, 20));
 
     wxBoxSizer* help_sizer = new wxBoxSizer(wxVERTICAL);
     help_sizer->Add(new wxStaticText(m_help_page, wxID_ANY, kAboutText, wxDefaultPosition,

@@ -83,6 +83,17 @@ private:
     void OnProjectEdited(wxCommandEvent& event);
 
     // Project table and files (project/)
+    // An entry page's field, the column of the new row it fills, and how a
+    // message asks for it.
+    struct EntryField {
+        ListColumn column;
+        wxTextCtrl* field;
+        wxString what;
+    };
+    // True (the user told which of `fields` to fill, and that field
+    // focused) when `row` may not be added: it has no ID or no entries, or
+    // the output run would refuse it. `fields` starts with the ID field.
+    bool RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields);
     void OnAddSrsList(wxCommandEvent& event);
     void OnAddThreePList(wxCommandEvent& event);
     void OnTableLabelRightClick(wxGridEvent& event);

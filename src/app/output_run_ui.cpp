@@ -70,7 +70,7 @@ void MyFrame::OnPrint(wxCommandEvent&) {
     // shows it in its title, the pages on every heading.
     int32_t seed = 0;
     std::string error;
-    if (!resolve_run_seed(m_seed->GetValue().utf8_string(), std::time(nullptr), seed, error)) {
+    if (!resolve_run_seed(m_project.seed(), std::time(nullptr), seed, error)) {
         tell(wxString::FromUTF8(error));
         return;
     }

@@ -22,7 +22,7 @@ wxSizer* MyFrame::PlanAndVerifyRow(wxSizer* project_buttons) {
     best.IncTo(m_verify->GetBestSize());
     // As high as the project buttons, so the row and the table keep their size.
     for (wxButton* button : {m_plan, m_verify})
-        button->SetMinSize(wxSize(best.x, FromDIP(20)));
+        button->SetMinSize(wxSize(best.x, m_load_project->GetMinSize().y));
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_plan, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     row->AddStretchSpacer(1);

@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/msgdlg.h>
+#include <wx/paper.h>
 #include <wx/progdlg.h>
 
 #include "common/text_encoding.h"
@@ -119,7 +120,7 @@ bool DocumentPrintout::OnPrintPage(int page) {
         if (!IsPreview())
             return false; // printing stops here
         // The preview stays open on an empty page that says why.
-        m_drawn.clear();
+        m_drawn = nullptr;
         m_drawn_page = page;
         FitThisSizeToPaper(wxSize(units(8.5 * 72), units(11 * 72)));
         dc->SetFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
@@ -128,7 +129,7 @@ bool DocumentPrintout::OnPrintPage(int page) {
         return true;
     }
     DrawSheet(*dc, *sheet);
-    m_drawn = *sheet;
+    m_drawn = sheet;
     m_drawn_page = page;
     return true;
 }
@@ -191,7 +192,16 @@ void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet) {
 DocumentPreviewFrame::DocumentPreviewFrame(wxPrintPreview* preview, wxWindow* parent,
                                            const wxString& title,
                                            std::shared_ptr<const PrintJob> job)
-    : wxPreviewFrame(preview, parent, title), m_job(std::move(job)) {}
+    : wxPreviewFrame(preview, parent, title), m_job(std::move(job)) {
+    // Enter prints nothing here: a press meant for the question that opened
+    // the preview, or made by habit, would otherwise press Print (or the
+    // page would take it for Print). Printing is a click on Print.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
+            event.Skip();
+    });
+}
 
 DocumentPrintout* DocumentPreviewFrame::printout() const {
     return dynamic_cast<DocumentPrintout*>(m_printPreview->GetPrintout());
@@ -220,15 +230,36 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
     }
     auto* frame = new DocumentPreviewFrame(preview, parent, title, std::move(job));
     frame->InitializeWithModality(wxPreviewFrame_AppModal);
-    // Room for a whole page at a readable size, within the screen.
-    wxSize size = parent->FromDIP(wxSize(720, 800));
-    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(parent) == wxNOT_FOUND
-                                        ? 0u
-                                        : static_cast<unsigned>(wxDisplay::GetFromWindow(parent)))
-                              .GetClientArea();
+    const int display = wxDisplay::GetFromWindow(parent);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    // Room for a whole page, portrait or landscape, within the screen: the
+    // zoom comes down until the page fits, and the window takes its size.
+    wxSize paper(2159, 2794); // tenths of a millimetre: Letter
+    if (const wxPrintPaperType* type =
+            wxThePrintPaperDatabase->FindPaperType(print_data.GetPaperId()))
+        paper = type->GetSize();
+    if (print_data.GetOrientation() == wxLANDSCAPE)
+        paper = wxSize(paper.y, paper.x);
+    const wxSize ppi = wxGetDisplayPPI();
+    wxWindow* canvas = preview->GetCanvas();
+    const wxSize around =
+        frame->GetSize() - canvas->GetClientSize() + parent->FromDIP(wxSize(100, 100));
+    int zoom = preview->GetZoom();
+    wxSize size;
+    for (;; zoom -= 5) {
+        const wxSize page(static_cast<int>(paper.x / 254.0 * ppi.x * zoom / 100),
+                          static_cast<int>(paper.y / 254.0 * ppi.y * zoom / 100));
+        size = page + around;
+        if (zoom <= 10 || (size.x <= screen.width && size.y <= screen.height))
+            break;
+    }
+    preview->SetZoom(zoom);
     size.DecTo(screen.GetSize());
     frame->SetSize(size);
     frame->Centre(wxBOTH);
     frame->Show(true);
+    // On the page, where the keys turn pages, not on the Print button.
+    preview->GetCanvas()->SetFocus();
     return frame;
 }

@@ -30,9 +30,11 @@ public:
     bool OnPrintPage(int page) override;
 
     int page_count() const { return m_page_count; }
-    // The sheet drawn last, and its page number (0 before the first).
-    const TextPage& drawn_sheet() const { return m_drawn; }
+    // The page drawn last (0 before the first) and its sheet as the cache
+    // holds it: null when the page was not laid out, good until the next
+    // page is drawn.
     int drawn_page() const { return m_drawn_page; }
+    const TextPage* drawn_sheet() const { return m_drawn; }
 
 private:
     const TextPage* SheetFor(int page);
@@ -41,7 +43,7 @@ private:
     std::shared_ptr<const PrintJob> m_job;
     SheetCache m_sheets;
     int m_page_count = 0;
-    TextPage m_drawn;
+    const TextPage* m_drawn = nullptr;
     int m_drawn_page = 0;
 };
 

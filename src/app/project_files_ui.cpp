@@ -108,8 +108,16 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
         m_project_path = path;
         return;
     }
-    wxMessageBox(wxString::Format("%zu row(s) from %s were added after the %d row(s) already in "
-                                  "the table.",
-                                  rows_loaded, wxFileName(path).GetFullName(), rows_before),
-                 "Message", wxOK | wxICON_INFORMATION, this);
+    // Rows from two files are in neither: the title names no file, and the
+    // project counts as unsaved. The fields took the file's values, which
+    // now head the pages of the rows already there too: say so.
+    m_project_path.clear();
+    wxMessageBox(
+        wxString::Format("%zu row(s) from %s were added after the %d row(s) already in the "
+                         "table.\n\nThe Project ID now reads \"%s\" and the seed \"%s\", as "
+                         "that file gives them; every list written from this table carries them. "
+                         "Save the project to keep the whole table in one file.",
+                         rows_loaded, wxFileName(path).GetFullName(), rows_before,
+                         m_project_id->GetValue(), m_seed->GetValue()),
+        "Message", wxOK | wxICON_INFORMATION, this);
 }

@@ -7,6 +7,7 @@
 #include "app/my_text_ctrl.h"
 #include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
+#include "lists/document.h"
 #include "project/kz_rule.h"
 
 namespace {
@@ -23,7 +24,56 @@ void append_without_shortcut(wxMenu& menu, int id, const wxString& label, const 
     menu.Append(wxID_HIGHEST + 1, label, help)->SetId(id);
 }
 
+// Why the output run would refuse `row` as row `row_number`, in its own
+// words; "" when it would write it.
+std::string run_refusal(const ListDefinition& row, int row_number) {
+    DocumentRequest request;
+    request.lists.push_back(DocumentList{row_number, row});
+    return check_document(request);
+}
+
 } // namespace
+
+bool MyFrame::RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields) {
+    const int row_number = ListCount() + 1;
+    wxString problem;
+    const EntryField* fill = nullptr;
+    const std::string refusal = run_refusal(row, row_number);
+    if (row[COL_LIST_ID].empty()) {
+        problem = "This list cannot be added: it has no ID, and its ID heads every page of it.";
+        fill = &fields.front();
+    } else if (!refusal.empty()) {
+        problem = "This list cannot be added, since it could not be written:\n" +
+                  wxString::FromUTF8(refusal);
+        // The field the refusal is about: the first one that, filled in,
+        // changes it. The run's rule stays the run's.
+        // (Not the ID field: the refusal names the list by its ID.)
+        for (auto field = fields.begin() + 1; field != fields.end(); ++field) {
+            ListDefinition filled = row;
+            filled[field->column] = "1";
+            if (run_refusal(filled, row_number) != refusal) {
+                fill = &*field;
+                break;
+            }
+        }
+    } else {
+        long entries = 0;
+        if (wxString::FromUTF8(row[COL_N]).Trim().Trim(false).ToLong(&entries) && entries < 1) {
+            problem = "This list cannot be added: it would hold no entries.";
+            for (const EntryField& field : fields)
+                if (field.column == COL_N)
+                    fill = &field;
+        }
+    }
+    if (problem.empty())
+        return false;
+    if (fill)
+        problem += "\n\nFill in " + fill->what + ".";
+    wxMessageBox(problem, "Message", wxOK | wxICON_WARNING, this);
+    if (fill && fill->field)
+        fill->field->SetFocus();
+    return true;
+}
 
 int MyFrame::ListCount() const {
     return static_cast<int>(m_project.row_count());
@@ -35,9 +85,7 @@ void MyFrame::CommitCellEdit() {
 }
 
 void MyFrame::OnAddSrsList(wxCommandEvent&) {
-    if (!ConfirmNewListId(m_srs_list_id->GetValue()))
-        return;
-    m_table_rows->AppendRow({
+    const ListDefinition row = {
         Utf8(m_srs_list_id),
         "SRS",
         Utf8(m_srs_n),
@@ -46,20 +94,24 @@ void MyFrame::OnAddSrsList(wxCommandEvent&) {
         "",
         "",
         "",
-    });
+    };
+    if (RefuseUnwritable(row, {{COL_LIST_ID, m_srs_list_id, "\"Random Number List ID\""},
+                               {COL_N, m_srs_n, "\"Number of Samples in Random Number List\""},
+                               {COL_FREQ_KZ, m_srs_frequency, "\"Frequency\" (at least 1)"}}))
+        return;
+    if (!ConfirmNewListId(m_srs_list_id->GetValue()))
+        return;
+    m_table_rows->AppendRow(row);
     NoteAdded(m_srs_added, m_srs_list_id->GetValue());
 }
 
 void MyFrame::OnAddThreePList(wxCommandEvent&) {
-    if (!ConfirmNewListId(m_three_p_list_id->GetValue()))
-        return;
     const std::string kz =
         apply_kz_rule(Utf8(m_three_p_kz), Utf8(m_three_p_sum_kpi), Utf8(m_three_p_n3p));
     // The derived KZ shows in the field, even while the field is read-only.
     if (kz != Utf8(m_three_p_kz))
         m_three_p_kz->SetValue(wxString::FromUTF8(kz));
-
-    m_table_rows->AppendRow({
+    const ListDefinition row = {
         Utf8(m_three_p_list_id),
         "3P",
         Utf8(m_three_p_n),
@@ -68,7 +120,24 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
         Utf8(m_three_p_sum_kpi),
         Utf8(m_three_p_max_kpi),
         Utf8(m_three_p_n3p),
-    });
+    };
+    // KZ comes from the field in "KZ Only", else from the two figures.
+    const bool kz_typed = m_three_p_kz->IsEditable();
+    const EntryField kz_field =
+        kz_typed ? EntryField{COL_FREQ_KZ, m_three_p_kz, "\"Desired KZ\" (at least 1)"}
+                 : EntryField{COL_FREQ_KZ, m_three_p_sum_kpi,
+                              "\"Expected Sum of the KPI's\" and \"Desired Number of 3P "
+                              "Samples\", whose quotient is KZ (at least 1)"};
+    if (RefuseUnwritable(row, {{COL_LIST_ID, m_three_p_list_id, "\"Random Number List ID\""},
+                               {COL_N, m_three_p_n, "\"Number of Samples in Random Number List\""},
+                               kz_field,
+                               {COL_SUM_KPI, m_three_p_sum_kpi, "\"Expected Sum of the KPI's\""},
+                               {COL_MAX_KPI, m_three_p_max_kpi, "\"Expected Maximum KPI Value\""},
+                               {COL_N3P, m_three_p_n3p, "\"Desired Number of 3P Samples\""}}))
+        return;
+    if (!ConfirmNewListId(m_three_p_list_id->GetValue()))
+        return;
+    m_table_rows->AppendRow(row);
     NoteAdded(m_three_p_added, m_three_p_list_id->GetValue());
 }
 

@@ -2,6 +2,11 @@
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,12 +26,36 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(copy, 0, wxALL, FromDIP(5));
     buttons->Add(close, 0, wxALL, FromDIP(5));
+    wxStaticText* heading = new wxStaticText(this, wxID_ANY, headline);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, headline), 0, wxEXPAND | wxALL, FromDIP(8));
+    sizer->Add(heading, 0, wxEXPAND | wxALL, FromDIP(8));
     sizer->Add(m_report, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, FromDIP(3));
     SetSizer(sizer);
-    SetSize(FromDIP(wxSize(720, 400)));
+
+    // As wide as the longest line of the report (a warning, a difference)
+    // and of the headline, so that none is cut, as far as the screen allows;
+    // beyond that the report scrolls and the headline wraps.
+    const int margins = FromDIP(16) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) +
+                        FromDIP(16); // the report's own frame and padding
+    int widest = 0;
+    {
+        wxClientDC dc(m_report);
+        dc.SetFont(m_report->GetFont());
+        for (const wxString& line : wxSplit(report, '\n', '\0'))
+            widest = std::max(widest, dc.GetTextExtent(line).x);
+        dc.SetFont(heading->GetFont());
+        for (const wxString& line : wxSplit(headline, '\n', '\0'))
+            widest = std::max(widest, dc.GetTextExtent(line).x);
+    }
+    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wxSize size = FromDIP(wxSize(720, 400));
+    size.x = std::min(std::max(size.x, widest + margins), screen.width * 9 / 10);
+    size.y = std::min(size.y, screen.height * 9 / 10);
+    heading->Wrap(size.x - FromDIP(16));
+    SetSize(size);
     CentreOnParent();
 }
 

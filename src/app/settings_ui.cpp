@@ -4,15 +4,67 @@
 
 #include <wx/config.h>
 #include <wx/display.h>
+#include <wx/file.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 namespace {
+
+// Marlowen's settings are a few hundred bytes; a file far larger is not
+// theirs, and reading it whole would cost the start-up.
+constexpr wxFileOffset kMaxSettingsBytes = 64 * 1024;
+
+// Where the store keeps the settings, for messages.
+wxString& store_place() {
+    static wxString place;
+    return place;
+}
 
 wxConfigBase* store() {
     return wxConfigBase::Get(false);
 }
 
+// Writes what was changed; a store that cannot be written is told about
+// once, naming where, and then dropped, so that nothing complains again at
+// exit.
+void flush(wxConfigBase& config) {
+    bool written = false;
+    {
+        wxLogNull quiet;
+        written = config.Flush();
+    }
+    if (written)
+        return;
+    {
+        wxLogNull quiet;
+        delete wxConfigBase::Set(nullptr);
+    }
+    wxLogWarning("Marlowen's settings could not be written to %s; they are not kept this run.",
+                 store_place());
+}
+
+// Whether `text` reads as a settings file of ours: our sections and
+// "Name=value" lines, blank lines and comments, nothing else.
+bool reads_as_our_settings(const wxString& text) {
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (wxString line : lines) {
+        line.Trim().Trim(false);
+        if (line.empty() || line.StartsWith("#") || line.StartsWith(";") || line == "[Output]" ||
+            line == "[Folders]" || line == "[Window]")
+            continue;
+        const wxString name = line.BeforeFirst('=');
+        if (name.length() == line.length() || name.empty())
+            return false;
+        for (const wxUniChar c : name)
+            if (!wxIsalnum(c) || c.GetValue() > 127)
+                return false;
+    }
+    return true;
+}
+
+// A stored position that is out of its radio box's range is not used.
 int read_choice(wxConfigBase& config, const wxString& key, int count, int fallback) {
     long value = fallback;
     if (!config.Read(key, &value) || value < 0 || value >= count)
@@ -22,18 +74,68 @@ int read_choice(wxConfigBase& config, const wxString& key, int count, int fallba
 
 } // namespace
 
-void use_application_settings() {
-    wxString path;
-    if (wxGetEnv("MARLOWEN_SETTINGS", &path) && !path.empty()) {
-        wxConfigBase::Set(new wxFileConfig("Marlowen", wxEmptyString, path, wxEmptyString,
-                                           wxCONFIG_USE_LOCAL_FILE));
-        return;
+namespace {
+
+// Why the file at `path` is no store of ours ("" when it is one).
+wxString settings_file_refusal(const wxString& path) {
+    const wxString not_kept = "\nIt is left as it is, and the settings (options, folders, the "
+                              "window's place) are not kept this run.";
+    if (wxDirExists(path))
+        return "The settings file " + path + " is a folder, not a file." + not_kept;
+    if (wxFileExists(path)) {
+        wxFile file;
+        wxString text;
+        {
+            wxLogNull quiet;
+            if (!file.Open(path))
+                return "The settings file " + path + " cannot be read." + not_kept;
+        }
+        if (file.Length() > kMaxSettingsBytes)
+            return "The settings file " + path + " is far larger than Marlowen's settings are." +
+                   not_kept;
+        if (!file.ReadAll(&text, wxConvUTF8) || !reads_as_our_settings(text))
+            return "The settings file " + path + " does not read as Marlowen's settings." +
+                   not_kept;
+        if (!wxFileName::IsFileWritable(path))
+            return "The settings file " + path + " cannot be written." + not_kept;
+    } else if (!wxFileName::IsDirWritable(wxFileName(path).GetPath().empty()
+                                              ? wxString(".")
+                                              : wxFileName(path).GetPath())) {
+        return "The settings file " + path + " cannot be made there." + not_kept;
     }
-#ifndef __WXMSW__
+    return wxString();
+}
+
+} // namespace
+
+wxString use_settings_file(const wxString& path) {
+    const wxString refusal = settings_file_refusal(path);
+    if (refusal.empty())
+        store_place() = path;
+    wxLogNull quiet;
+    delete wxConfigBase::Set(refusal.empty()
+                                 ? new wxFileConfig("Marlowen", wxEmptyString, path, wxEmptyString,
+                                                    wxCONFIG_USE_LOCAL_FILE)
+                                 : nullptr);
+    return refusal;
+}
+
+wxString use_application_settings() {
+    wxString path;
+    if (wxGetEnv("MARLOWEN_SETTINGS", &path) && !path.empty())
+        return use_settings_file(path);
+#ifdef __WXMSW__
+    store_place() = "the registry";
+    wxConfigBase::Set(new wxConfig("Marlowen"));
+    return wxString();
+#else
     // ~/.config/Marlowen.conf, beside other programs' settings.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const wxString file = wxFileConfig::GetLocalFileName("Marlowen");
+    // The folder may not be there yet on a new account.
+    wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return use_settings_file(file);
 #endif
-    wxConfigBase::Set(new wxConfig("Marlowen"));
 }
 
 Paper paper_for_choice(PaperChoice choice) {
@@ -85,7 +187,7 @@ void save_output_settings(const RememberedOutput& output) {
     config->Write("/Output/FontSize", font_points(o.font_size) / 2 - 4);
     config->Write("/Output/ObscureNumbers", position(o.obscured));
     config->Write("/Output/PdfPaper", static_cast<int>(output.paper));
-    config->Flush();
+    flush(*config);
 }
 
 wxString load_folder(const wxString& dialog) {
@@ -98,7 +200,7 @@ void save_folder(const wxString& dialog, const wxString& folder) {
     if (!config || folder.empty())
         return;
     config->Write("/Folders/" + dialog, folder);
-    config->Flush();
+    flush(*config);
 }
 
 bool load_window_place(wxRect& place) {
@@ -108,6 +210,18 @@ bool load_window_place(wxRect& place) {
         !config->Read("/Window/Width", &width) || !config->Read("/Window/Height", &height) ||
         width < 100 || height < 100 || width > 100000 || height > 100000)
         return false;
+    // No larger than the largest screen: a window beyond every screen
+    // cannot be moved or resized by its edges.
+    long widest = 0, tallest = 0;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect screen = wxDisplay(i).GetClientArea();
+        widest = std::max<long>(widest, screen.width);
+        tallest = std::max<long>(tallest, screen.height);
+    }
+    if (widest > 0 && tallest > 0) {
+        width = std::min(width, widest);
+        height = std::min(height, tallest);
+    }
     place = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
                    static_cast<int>(height));
     // Where the window was, as long as the strip where its title bar is
@@ -139,5 +253,5 @@ void save_window_place(const wxRect& place) {
     config->Write("/Window/Y", place.y);
     config->Write("/Window/Width", place.width);
     config->Write("/Window/Height", place.height);
-    config->Flush();
+    flush(*config);
 }

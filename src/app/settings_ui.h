@@ -16,8 +16,17 @@ class wxConfigBase;
 
 // The application's store: the file MARLOWEN_SETTINGS names when it is
 // set, else the platform's own place (the registry under Windows, the
-// user's configuration folder elsewhere).
-void use_application_settings();
+// user's configuration folder elsewhere). A file goes through
+// use_settings_file. Returns "" or the note for the user that it gives.
+wxString use_application_settings();
+
+// Makes the file at `path` the store when it is Marlowen's own: missing or
+// empty, or a small file of Marlowen's sections and "Name=value" lines,
+// that can be written. Any other file (a project file, a folder, a file far
+// too large) is left untouched and there is no store, so nothing is kept
+// this run; the result is then a note naming the path and why. Settings
+// that later cannot be written are told about once, naming the path.
+wxString use_settings_file(const wxString& path);
 
 // The paper the window writes PDFs on: the locale's, Letter or A4 (the
 // positions of its choice control).
@@ -40,6 +49,7 @@ wxString load_folder(const wxString& dialog);
 void save_folder(const wxString& dialog, const wxString& folder);
 
 // The window's last place and size, when they were kept; a place whose title
-// bar would be on no screen attached now is moved to the main screen's middle.
+// bar would be on no screen attached now is moved to the main screen's middle,
+// and a size larger than its screen is cut down to the screen.
 bool load_window_place(wxRect& place);
 void save_window_place(const wxRect& place);

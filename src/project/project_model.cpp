@@ -58,6 +58,7 @@ void ProjectModel::delete_rows(const std::vector<size_t>& rows) {
 
 bool ProjectModel::append_loaded(LoadedProject&& loaded, const LoadProgress& progress) {
     const bool keep_unsaved = has_unsaved_lists();
+    const size_t first_rows = row_count();
     const size_t total = loaded.rows.size();
     if (row_count() == 0 && total > 0) {
         // Nothing to append to: the rows as read are the project.
@@ -83,7 +84,8 @@ bool ProjectModel::append_loaded(LoadedProject&& loaded, const LoadProgress& pro
         m_project_id = std::move(*loaded.project_id);
     if (loaded.seed)
         m_seed = std::move(*loaded.seed);
-    m_unsaved = keep_unsaved;
+    // Rows from two places make a table that no file holds.
+    m_unsaved = keep_unsaved || (first_rows > 0 && total > 0);
     return true;
 }
 

@@ -40,9 +40,9 @@ public:
     // stops.
     using LoadProgress = std::function<bool(size_t done, size_t total)>;
     // Appends the rows a project file gave and takes the Project ID and seed
-    // it reached. The project then counts as saved, unless it held rows in
-    // no file before. When `progress` stops it, nothing has changed and the
-    // result is false.
+    // it reached. The project then counts as saved when it held no rows
+    // before (the file is the project) or the file gave none. When `progress` stops it, nothing has
+    // changed and the result is false.
     bool append_loaded(LoadedProject&& loaded, const LoadProgress& progress = {});
 
     // The rows at `indices`, each numbered by its place, for an output run.

@@ -69,9 +69,12 @@ protected:
         // Backwards, so that every page is drawn afresh.
         for (int page = printout->page_count(); page >= 1; --page) {
             ASSERT_TRUE(show_page(preview, page)) << page;
-            EXPECT_EQ(text_of(printout->drawn_sheet()),
-                      text_of(expected[static_cast<size_t>(page - 1)]))
-                << "page " << page;
+            const TextPage* drawn = printout->drawn_sheet();
+            EXPECT_NE(drawn, nullptr) << "page " << page << " was not laid out";
+            if (drawn) {
+                EXPECT_EQ(text_of(*drawn), text_of(expected[static_cast<size_t>(page - 1)]))
+                    << "page " << page;
+            }
         }
     }
 };
@@ -81,7 +84,8 @@ TEST_F(Print, the_button_previews_the_selected_lists_page_for_page_as_the_pdf) {
     ui.seed->SetValue("4711");
     add_srs_row(frame, "A", "700", "5", false);
     add_three_p_row_kz(frame, "B", "10", "40", "20");
-    add_srs_row(frame, "C", "0", "5", true);
+    // A list of no entries, which only a project file or the table makes.
+    window_controls::append_table_rows(*ui.table, {{"C", "SRS", "0", "5", "Yes"}});
     add_three_p_row_kz(frame, "D", "500", "30", "12");
     ui.table->SelectRow(0);
     ui.table->SelectRow(2, true);
@@ -131,6 +135,29 @@ TEST_F(Print, ctrl_p_previews_all_lists_after_asking_with_a_seed_from_the_clock)
     expect_pages_equal_the_pdf(preview);
 }
 
+// The preview opens showing a whole page, portrait or landscape: its page
+// needs no scrolling.
+TEST_F(Print, the_preview_opens_showing_a_whole_page_in_either_layout) {
+    add_srs_row(frame, "A", "700", "5", false);
+    ui.table->SelectRow(0);
+    for (int layout : {0, 1}) {
+        SCOPED_TRACE(layout == 0 ? "portrait" : "landscape");
+        gui_test::Choose(ui.page_layout, layout);
+        gui_test::Click(ui.print);
+        EXPECT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
+        DocumentPreviewFrame* preview = open_preview();
+        if (!preview)
+            continue;
+        EXPECT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
+        gui_test::WaitFor([] { return false; }, 300);
+        wxWindow* canvas = preview->preview()->GetCanvas();
+        const wxSize shown = canvas->GetClientSize(), whole = canvas->GetVirtualSize();
+        EXPECT_GE(shown.x, whole.x) << "the page is cut at the right";
+        EXPECT_GE(shown.y, whole.y) << "the page is cut at the bottom";
+        close_preview(preview);
+    }
+}
+
 TEST_F(Print, an_empty_project_or_a_refused_row_opens_no_preview) {
     wxTEST_DIALOG(gui_test::Click(ui.print),
                   ExpectMessageBox("Please add a list to the current project!", "Message",
@@ -138,7 +165,8 @@ TEST_F(Print, an_empty_project_or_a_refused_row_opens_no_preview) {
     EXPECT_EQ(ui.notebook->GetSelection(), 0);
     EXPECT_EQ(open_preview(), nullptr);
 
-    add_srs_row(frame, "A", "12x", "5", true);
+    // As typed into the table: the add buttons refuse it.
+    window_controls::append_table_rows(*ui.table, {{"A", "SRS", "12x", "5", "Yes"}});
     ui.table->SelectRow(0);
     wxTEST_DIALOG(gui_test::Click(ui.print), ExpectMessageWith({"Row 1", "\"A\""}));
     EXPECT_EQ(open_preview(), nullptr);
@@ -154,7 +182,8 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     DocumentPrintout* printout = preview->printout();
     // The first page came without writing the rest.
     EXPECT_TRUE(gui_test::WaitFor([&] { return printout->drawn_page() == 1; }));
-    EXPECT_FALSE(printout->drawn_sheet().empty());
+    ASSERT_NE(printout->drawn_sheet(), nullptr);
+    EXPECT_FALSE(printout->drawn_sheet()->empty());
     const int last = printout->page_count();
     EXPECT_EQ(last, 1000000 / 500); // 10 pt portrait: 500 entries a page
 
@@ -163,7 +192,7 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     EXPECT_TRUE(cancel.cancelled);
     EXPECT_EQ(Str(cancel.seen_title), "Print Preview");
     EXPECT_EQ(printout->drawn_page(), last);
-    EXPECT_TRUE(printout->drawn_sheet().empty());
+    EXPECT_EQ(printout->drawn_sheet(), nullptr);
 }
 
 } // namespace

@@ -125,7 +125,11 @@ TEST_F(ProjectFiles, loading_appends_after_existing_rows_and_takes_the_last_fiel
                                                  "X2,22,new2,3P,20,5,,100,9,20\n"
                                                  "X3,33,new3,SRS,30,3,No,,,");
     wxTEST_DIALOG(load(path), ExpectMessageBox("3 row(s) from three.csv were added after the 2 "
-                                               "row(s) already in the table.",
+                                               "row(s) already in the table.\n\nThe Project ID "
+                                               "now reads \"X3\" and the seed \"33\", as that "
+                                               "file gives them; every list written from this "
+                                               "table carries them. Save the project to keep the "
+                                               "whole table in one file.",
                                                "Message", wxICON_INFORMATION, wxOK));
     const std::vector<ListDefinition> rows = table_rows(frame);
     ASSERT_EQ(rows.size(), 5u);

@@ -9,11 +9,14 @@
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
 #include "app/my_frame.h"
+#include "app/printout_ui.h"
+#include "app/settings_ui.h"
 #include "gui_test.h"
 #include "output_test.h"
 
@@ -65,8 +68,9 @@ TEST_F(WindowHabits, the_title_follows_add_edit_save_and_load) {
     EXPECT_TRUE(TitleIs(frame, "Marlowen - P1.csv"));
 
     // Loaded into an empty table, the file is the project; appended to rows
-    // already there, the user is told how many came (every row is in a
-    // file, so the project counts as saved).
+    // already there, the table is in no one file: the title names none and
+    // marks the project unsaved, and the note says how many rows came and
+    // which Project ID and seed the fields took.
     MyFrame* second = gui_test::NewMainWindow();
     PathAnswers second_answers;
     answer_paths(second, second_answers);
@@ -76,12 +80,17 @@ TEST_F(WindowHabits, the_title_follows_add_edit_save_and_load) {
     EXPECT_EQ(second_ui.table->GetNumberRows(), 1);
     EXPECT_TRUE(TitleIs(second, "Marlowen - P1.csv"));
     second_answers.paths = {path};
+    second_ui.project_id->SetValue("Other");
     wxTEST_DIALOG(gui_test::Click(second_ui.load_project),
                   ExpectMessageBox("1 row(s) from P1.csv were added after the 1 row(s) already in "
-                                   "the table.",
+                                   "the table.\n\nThe Project ID now reads \"P1\" and the seed "
+                                   "\"77\", as that file gives them; every list written from this "
+                                   "table carries them. Save the project to keep the whole table "
+                                   "in one file.",
                                    "Message", wxICON_INFORMATION, wxOK));
     EXPECT_EQ(second_ui.table->GetNumberRows(), 2);
-    EXPECT_TRUE(TitleIs(second, "Marlowen - P1.csv"));
+    EXPECT_EQ(Str(second_ui.project_id->GetValue()), "P1");
+    EXPECT_TRUE(TitleIs(second, "Marlowen *"));
     gui_test::DestroyWindow(second);
 }
 
@@ -90,6 +99,7 @@ TEST_F(WindowHabits, enter_in_a_list_field_adds_the_list_and_the_page_names_its_
     const wxPoint reset_at = ui.srs_reset->GetPosition();
     ASSERT_TRUE(gui_test::TypeInto(ui.srs_list_id, "A1"));
     ASSERT_TRUE(gui_test::TypeInto(ui.srs_n, "40"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.srs_frequency, "5"));
     wxUIActionSimulator sim;
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 1; }));
@@ -109,6 +119,7 @@ TEST_F(WindowHabits, enter_in_a_list_field_adds_the_list_and_the_page_names_its_
     ui.notebook->SetSelection(1);
     gui_test::Choose(ui.value_mode, 0);
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_list_id, "B"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.three_p_n, "30"));
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_kz, "12"));
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 2; }));
@@ -282,4 +293,197 @@ TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next
     gui_test::DestroyWindow(moved);
 }
 
+// Closes `frame` as the user does, so that it keeps its place.
+void close_window(MyFrame* frame) {
+    wxWeakRef<wxWindow> alive(frame);
+    if (wxTheApp->GetTopWindow() == frame)
+        wxTheApp->SetTopWindow(nullptr);
+    frame->Close(true);
+    gui_test::WaitFor([&] { return !alive; });
+}
+
+// The settings store writes only a file of its own: anything else is left
+// byte for byte, nothing is kept, and the note names the file and why.
+TEST_F(RememberedSettings, a_file_that_is_not_marlowens_settings_is_left_alone_and_named) {
+    struct Case {
+        const char* name;
+        bool folder;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"project.csv", false,
+         "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n"
+         "P1,-1,A,SRS,100,5,Yes,,,\r\n",
+         "does not read as Marlowen's settings."},
+        {"notes.conf", false, "[Output]\nPageLayout=1\nsome notes of the user's\n",
+         "does not read as Marlowen's settings."},
+        {"huge.conf", false, "[Output]\n" + std::string(200 * 1024, '#') + "\n",
+         "is far larger than Marlowen's settings are."},
+        {"a folder", true, "", "is a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        if (c.folder) {
+            ASSERT_TRUE(wxFileName::Mkdir(path));
+        } else {
+            write_file(path, c.bytes);
+        }
+        const wxString note = use_settings_file(wxString::FromUTF8(path));
+        EXPECT_EQ(Str(note), "The settings file " + path + " " + c.why +
+                                 "\nIt is left as it is, and the settings (options, folders, the "
+                                 "window's place) are not kept this run.");
+        EXPECT_EQ(wxConfigBase::Get(false), nullptr);
+        // A run that changes what would be kept, and closes.
+        MyFrame* frame = gui_test::NewMainWindow();
+        gui_test::Choose(window_controls::Controls(frame).page_layout, 1);
+        close_window(frame);
+        if (!c.folder) {
+            EXPECT_EQ(read_file(path), c.bytes) << "the file was changed";
+        }
+    }
+}
+
+TEST_F(RememberedSettings,
+       marlowens_own_file_is_taken_and_a_window_larger_than_the_screens_is_cut) {
+    delete wxConfigBase::Set(nullptr);
+    const std::string path = dir.file("own.conf");
+    write_file(path, "[Output]\nPageLayout=1\n[Window]\nX=10\nY=10\nWidth=99999\n"
+                     "Height=99999\n");
+    EXPECT_EQ(Str(use_settings_file(wxString::FromUTF8(path))), "");
+    ASSERT_NE(wxConfigBase::Get(false), nullptr);
+    MyFrame* frame = gui_test::NewMainWindow();
+    EXPECT_EQ(window_controls::Controls(frame).page_layout->GetSelection(), 1);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_LE(frame->GetSize().x, screen.width);
+    EXPECT_LE(frame->GetSize().y, screen.height);
+    gui_test::DestroyWindow(frame);
+}
+
 } // namespace
+
+// The keyboard as a user first meets it: the cursor waits in "Project ID",
+// Ctrl+PgUp and Ctrl+PgDn turn the pages wherever the cursor is (in the
+// table too), and Enter never starts printing.
+TEST_F(WindowHabits, focus_starts_in_the_project_id_and_ctrl_page_keys_turn_pages_from_anywhere) {
+    EXPECT_TRUE(gui_test::WaitFor([&] { return wxWindow::FindFocus() == ui.project_id; }))
+        << "the cursor does not start in \"Project ID\"";
+
+    add_srs_row(frame, "A", "10", "5", true);
+    struct Case {
+        const char* from;
+        wxWindow* focus;
+        int page;
+        int key;
+        int expected_page;
+    };
+    const Case cases[] = {
+        {"the table, forward", ui.table, 2, WXK_PAGEDOWN, 3},
+        {"the table, back", ui.table, 2, WXK_PAGEUP, 1},
+        {"Project ID", ui.project_id, 0, WXK_PAGEDOWN, 1},
+        {"an SRS field", ui.srs_n, 0, WXK_PAGEDOWN, 1},
+    };
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        ui.notebook->SetSelection(c.page);
+        c.focus->SetFocus();
+        // The table gives the focus on to the window of its cells.
+        if (!gui_test::WaitFor([&] {
+                const wxWindow* focus = wxWindow::FindFocus();
+                return focus && (focus == c.focus || focus->GetParent() == c.focus);
+            })) {
+            ADD_FAILURE() << "no focus";
+            continue;
+        }
+        sim.Char(c.key, wxMOD_CONTROL);
+        EXPECT_TRUE(gui_test::WaitFor([&] {
+            return ui.notebook->GetSelection() == c.expected_page;
+        })) << "on page "
+            << ui.notebook->GetSelection();
+    }
+}
+
+namespace {
+
+DocumentPreviewFrame* open_preview() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* preview = dynamic_cast<DocumentPreviewFrame*>(window))
+            if (!preview->IsBeingDeleted())
+                return preview;
+    return nullptr;
+}
+
+} // namespace
+
+// Ctrl+P, Enter for "Use all list(s)...?", and another Enter: the preview
+// opens, and nothing is printed (the print dialog, which would be the only
+// way to print, is not even asked for).
+TEST_F(WindowHabits, enter_in_the_preview_does_not_print) {
+    add_srs_row(frame, "A", "130", "5", true);
+    ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('p', wxMOD_CONTROL);
+            gui_test::WaitFor([] { return open_preview() != nullptr; }, 3000);
+        },
+        ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
+                         wxICON_QUESTION, wxYES));
+    DocumentPreviewFrame* preview = open_preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
+    gui_test::WaitFor([] { return false; }, 300);
+    // Not on the Print button, where Enter would press it.
+    const wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_FALSE(focus && focus->GetId() == wxID_PREVIEW_PRINT) << "the Print button has the focus";
+    bool print_pressed = false;
+    preview->Bind(
+        wxEVT_BUTTON, [&](wxCommandEvent&) { print_pressed = true; }, wxID_PREVIEW_PRINT);
+    // Enter where the preview put the focus, then on the page itself, which
+    // would take Enter for Print (an unexpected print dialog fails the test).
+    for (bool on_page : {false, true}) {
+        if (on_page)
+            gui_test::FocusOn(preview->preview()->GetCanvas());
+        sim.Char(WXK_RETURN);
+        sim.Char(WXK_NUMPAD_ENTER);
+        gui_test::WaitFor([] { return false; }, 300);
+    }
+    EXPECT_FALSE(print_pressed);
+    preview->Close(true);
+    gui_test::WaitFor([] { return open_preview() == nullptr; });
+}
+
+// "Open" with no program for the document: the user is told so, with the
+// file and what to do, rather than a line in a log nobody sees.
+TEST_F(WindowHabits, open_without_a_program_for_the_document_says_so) {
+    add_srs_row(frame, "A", "30", "5", true);
+    ui.table->SelectRow(0);
+    answers.paths = {dir.file("K.rtf")};
+    gui_test::Click(ui.generate_output);
+    wxButton* open = dynamic_cast<wxButton*>(Window(frame, ID_OPEN_DOCUMENT));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->IsEnabled());
+
+    // A desktop that knows no program for the file: its opener fails.
+    const std::string bin = dir.file("bin");
+    ASSERT_TRUE(wxFileName::Mkdir(bin));
+    write_file(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
+    ASSERT_TRUE(
+        wxFileName(bin + "/xdg-open").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE));
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", wxString::FromUTF8(bin) + ":" + path);
+    wxTEST_DIALOG(
+        {
+            gui_test::Click(open);
+            // The message comes once the opener has ended.
+            gui_test::WaitFor([] { return false; }, 1500);
+        },
+        ExpectMessageBox("No program on this computer opened\n" + dir.file("K.rtf") +
+                             "\n\nInstall a program for RTF documents (a word processor or a "
+                             "PDF viewer), or open the file from one that is installed.",
+                         "Message", wxICON_INFORMATION, wxOK));
+    wxSetEnv("PATH", path);
+}

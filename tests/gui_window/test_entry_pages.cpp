@@ -1,5 +1,8 @@
 // The " SRS" and "  3-P" pages: the value mode switch and the two resets.
 
+#include <algorithm>
+#include <cmath>
+
 #include <wx/notebook.h>
 #include <wx/statline.h>
 #include <wx/uiaction.h>
@@ -13,7 +16,21 @@ using namespace gui_test;
 namespace {
 
 const wxColour kBlack(0, 0, 0), kWhite(255, 255, 255);
-const wxColour kGreyText(230, 230, 230), kGreyBack(224, 223, 227);
+const wxColour kGreyBack(224, 223, 227);
+
+// The contrast of two colours as the accessibility guidelines measure it:
+// 4.5 or more reads as ordinary text.
+double Contrast(const wxColour& a, const wxColour& b) {
+    const auto luminance = [](const wxColour& c) {
+        const auto channel = [](unsigned char v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 ::testing::AssertionResult IsActive(const wxTextCtrl* field) {
     if (field->IsEditable() && field->GetForegroundColour() == kBlack &&
@@ -26,9 +43,10 @@ const wxColour kGreyText(230, 230, 230), kGreyBack(224, 223, 227);
 }
 
 ::testing::AssertionResult IsInactive(const wxTextCtrl* field) {
-    // Read-only, not disabled: it still takes the focus.
-    if (!field->IsEditable() && field->GetForegroundColour() == kGreyText &&
-        field->GetBackgroundColour() == kGreyBack && field->IsEnabled())
+    // Read-only, not disabled: it still takes the focus. Its text (KZ as
+    // derived) stays readable on the grey.
+    if (!field->IsEditable() && field->GetBackgroundColour() == kGreyBack &&
+        Contrast(field->GetForegroundColour(), kGreyBack) >= 4.5 && field->IsEnabled())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "field " << field->GetId() << " editable=" << field->IsEditable()
@@ -60,7 +78,6 @@ TEST_F(EntryPages, start_in_sum_kpi_mode_with_kz_greyed_out) {
     // The maximum KPI field is never switched: editable, in the toolkit's own colours.
     wxTextCtrl* max_kpi = ui.three_p_max_kpi;
     EXPECT_TRUE(max_kpi->IsEditable());
-    EXPECT_NE(kGreyText, max_kpi->GetForegroundColour());
     EXPECT_NE(kGreyBack, max_kpi->GetBackgroundColour());
 }
 
@@ -108,6 +125,8 @@ TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus) {
 TEST_F(EntryPages, clicking_the_chosen_value_mode_again_changes_nothing) {
     // A KZ derived from the KPI figures shows in the greyed KZ field; a
     // second switch to "Sum KPI and n3P" would empty it.
+    ui.three_p_list_id->SetValue("P");
+    ui.three_p_n->SetValue("100");
     sum->SetValue("1000");
     n3p->SetValue("30");
     Click(ui.three_p_add);

@@ -78,61 +78,67 @@ TEST_F(MainWindow, fields_and_options_start_with_their_initial_texts_and_choices
     EXPECT_EQ(0, ui.table->GetNumberRows());
 }
 
-// Each control, found by its window id, is of its class, on its page, with
-// its minimum size.
-TEST_F(MainWindow, every_control_has_its_window_id_class_page_and_minimum_size) {
-    struct Control {
-        wxWindow* window;
-        wxWindow* page;
-        wxSize min_size; // wxDefaultSize: none set
-    };
-    const wxSize entry(120, 20), none = wxDefaultSize;
-    const Control controls[] = {
-        {ui.project_id, ui.top_strip, wxSize(150, 21)},
-        {ui.seed, ui.top_strip, wxSize(150, 20)},
-        {ui.srs_list_id, ui.srs_page, entry},
-        {ui.srs_n, ui.srs_page, entry},
-        {ui.srs_frequency, ui.srs_page, entry},
-        {ui.srs_block_sampling, ui.srs_page, none},
-        {ui.srs_add, ui.srs_page, none},
-        {ui.srs_reset, ui.srs_page, none},
-        {ui.three_p_list_id, ui.three_p_page, entry},
-        {ui.three_p_n, ui.three_p_page, entry},
-        {ui.three_p_max_kpi, ui.three_p_page, entry},
-        {ui.value_mode, ui.three_p_page, none},
-        {ui.three_p_kz, ui.three_p_page, entry},
-        {ui.three_p_sum_kpi, ui.three_p_page, entry},
-        {ui.three_p_n3p, ui.three_p_page, entry},
-        {ui.three_p_add, ui.three_p_page, none},
-        {ui.three_p_reset, ui.three_p_page, none},
-        {ui.table, ui.lists_page, none},
-        {ui.load_project, ui.lists_page, wxSize(-1, 20)},
-        {ui.save_project, ui.lists_page, wxSize(-1, 20)},
-        {ui.page_layout, ui.output_page, none},
-        {ui.color_text, ui.output_page, none},
-        {ui.writing_space, ui.output_page, none},
-        {ui.font_size, ui.output_page, none},
-        {ui.obscure, ui.output_page, none},
-        {ui.generate_output, ui.output_page, wxSize(-1, 20)},
-        {ui.print, ui.output_page, wxSize(-1, 20)},
-        // Narrowed from 325 so that "Print..." and "Open" fit beside it.
-        {ui.output_path, ui.output_page, wxSize(120, 20)},
-        {ui.output_text, ui.output_page, none},
-        {ui.help_button, ui.help_page, wxSize(-1, 20)},
-    };
-    for (const Control& c : controls) {
-        ASSERT_NE(nullptr, c.window) << "a control was not found by its id";
-        EXPECT_EQ(c.page, c.window->GetParent()) << "id " << c.window->GetId();
-        EXPECT_EQ(c.min_size, c.window->GetMinSize()) << "id " << c.window->GetId();
+// A control as a failure message names it.
+std::string Named(const wxWindow* control) {
+    const wxString label = control->GetLabel();
+    return Str(control->GetClassInfo()->GetClassName()) + " id " +
+           std::to_string(control->GetId()) + (label.empty() ? "" : " \"" + Str(label) + "\"");
+}
+
+// What the user sees at the window's starting size, page by page: every
+// control of the page and of the strip above it inside the window, at least
+// as large as it asks to be (the table and the output text, which scroll,
+// may be smaller, but the table's headings are whole) and over none of its
+// neighbours. Run again with the fonts
+// at 150% and 200% (GDK_DPI_SCALE, see CMakeLists.txt).
+TEST_F(MainWindow, every_control_of_every_page_is_whole_and_inside_the_window_at_the_start) {
+    // The window cannot be made smaller than its controls need.
+    EXPECT_NE(wxDefaultSize, frame->GetMinSize());
+    EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
+    EXPECT_GE(frame->GetSize().y, frame->GetMinSize().y);
+    const wxRect window(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    for (size_t index = 0; index < ui.notebook->GetPageCount(); ++index) {
+        SCOPED_TRACE(Str(ui.notebook->GetPageText(index)));
+        ui.notebook->SetSelection(index);
+        wxWindow* page = ui.notebook->GetPage(index);
+        ASSERT_TRUE(WaitFor([&] { return page->IsShownOnScreen(); }));
+        for (wxWindow* parent : {ui.top_strip, page}) {
+            const wxRect area = parent->GetScreenRect();
+            EXPECT_TRUE(window.Contains(area)) << "the page or strip reaches out of the window";
+            std::vector<wxRect> placed;
+            for (wxWindow* control : parent->GetChildren()) {
+                if (!control->IsShown() || control->IsTopLevel())
+                    continue;
+                const wxRect rect = control->GetScreenRect();
+                EXPECT_TRUE(area.Contains(rect)) << Named(control) << " lies outside the window";
+                const bool scrolls = control == ui.table || control == ui.output_text;
+                const wxSize wanted = control->GetEffectiveMinSize();
+                if (!scrolls) {
+                    EXPECT_GE(rect.width, wanted.x) << Named(control) << " is cut";
+                    EXPECT_GE(rect.height, wanted.y) << Named(control) << " is cut";
+                }
+                const auto* field = dynamic_cast<const wxTextCtrl*>(control);
+                if (dynamic_cast<const wxButton*>(control) ||
+                    dynamic_cast<const wxChoice*>(control) || (field && !field->IsMultiLine())) {
+                    EXPECT_GE(rect.height, control->GetCharHeight())
+                        << Named(control) << " is lower than its text";
+                }
+                if (control == ui.table) {
+                    wxClientDC dc(ui.table);
+                    dc.SetFont(ui.table->GetLabelFont());
+                    EXPECT_GE(ui.table->GetColLabelSize(), dc.GetCharHeight())
+                        << "the column headings are cut";
+                    for (int col = 0; col < ui.table->GetNumberCols(); ++col)
+                        EXPECT_GE(ui.table->GetColSize(col),
+                                  dc.GetTextExtent(ui.table->GetColLabelValue(col)).x)
+                            << "the heading of column " << col << " is cut";
+                }
+                for (const wxRect& other : placed)
+                    EXPECT_FALSE(rect.Intersects(other)) << Named(control) << " covers another";
+                placed.push_back(rect);
+            }
+        }
     }
-    // Exactly the three value fields of the 3-P page are MyTextCtrls.
-    for (const Control& c : controls)
-        EXPECT_EQ(c.window == ui.three_p_kz || c.window == ui.three_p_sum_kpi ||
-                      c.window == ui.three_p_n3p,
-                  dynamic_cast<MyTextCtrl*>(c.window) != nullptr)
-            << "id " << c.window->GetId();
-    EXPECT_TRUE(ui.output_text->IsMultiLine());
-    EXPECT_TRUE(ui.output_text->IsEditable());
 }
 
 // Creation order is the Tab order the user walks through.

@@ -177,3 +177,36 @@ TEST_F(PlanAndVerify, verify_cancelled_shows_nothing) {
     frame->AnswerPathsWith([](const PathQuestion&) { return PathAnswer{}; });
     Click(verify); // no dialog is expected: an unexpected one fails the test
 }
+
+// A report whose lines are longer than the dialog's usual width (a warning
+// naming a long list ID, a difference quoting a whole line, a long path in
+// the headline): the dialog opens wide enough that no line is cut.
+TEST_F(PlanAndVerify, a_report_dialog_shows_its_longest_lines_whole) {
+    const wxString long_line =
+        "Row 12 (list \"" + wxString('W', 90) + "\"): a warning that runs on";
+    const wxString headline = "The document differs from the lists of its seed:\n/home/crew/" +
+                              wxString('p', 120) + ".rtf";
+    ReportDialog dialog(frame, "Verify", headline, "short line\n" + long_line + "\nend");
+    dialog.Show();
+    ASSERT_TRUE(WaitFor([&] { return dialog.IsShownOnScreen(); }));
+    wxTextCtrl* report = nullptr;
+    wxStaticText* heading = nullptr;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            report = text;
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            heading = label;
+    }
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(heading, nullptr);
+    wxClientDC dc(report);
+    dc.SetFont(report->GetFont());
+    EXPECT_GE(report->GetClientSize().x, dc.GetTextExtent(long_line).x)
+        << "the longest line of the report is cut";
+    const wxRect inside(wxPoint(0, 0), dialog.GetClientSize());
+    EXPECT_TRUE(inside.Contains(heading->GetRect())) << "the headline is cut";
+    dc.SetFont(heading->GetFont());
+    EXPECT_GE(heading->GetSize().x, dc.GetTextExtent("/home/crew/" + wxString('p', 120) + ".rtf").x)
+        << "the path in the headline is cut";
+    dialog.Hide();
+}

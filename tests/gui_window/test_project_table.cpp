@@ -24,6 +24,13 @@ using Row = std::vector<std::string>;
 
 class ProjectTable : public MainWindowTest {
 protected:
+    // Figures the output run takes, so that an add is refused only where a
+    // test means it to be.
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ui.srs_n->SetValue("10");
+        ui.srs_frequency->SetValue("5");
+    }
     Row CellsOf(int row) const {
         Row cells;
         for (int col = 0; col < ui.table->GetNumberCols(); ++col)
@@ -147,22 +154,25 @@ TEST_F(ProjectTable, has_eight_labelled_columns_and_whole_row_selection) {
 }
 
 TEST_F(ProjectTable, srs_add_copies_the_fields_as_typed) {
-    // Every field empty: only the type and the block choice.
+    ui.srs_list_id->SetValue("A");
     Click(ui.srs_add);
-    EXPECT_EQ((Row{"", "SRS", "", "", "Yes", "", "", ""}), CellsOf(0));
+    EXPECT_EQ((Row{"A", "SRS", "10", "5", "Yes", "", "", ""}), CellsOf(0));
     EXPECT_EQ(1, ui.table->GetNumberRows());
 
+    ui.srs_list_id->Clear();
+    ui.srs_n->Clear();
+    ui.srs_frequency->Clear();
     ASSERT_TRUE(TypeInto(ui.srs_list_id, "Unit 4.b"));
     ASSERT_TRUE(TypeInto(ui.srs_n, "250"));
-    ASSERT_TRUE(TypeInto(ui.srs_frequency, "-1-0"));
-    ASSERT_TRUE(WaitFor([&] { return ui.srs_frequency->GetValue() == "-1-0"; }));
+    ASSERT_TRUE(TypeInto(ui.srs_frequency, "10"));
+    ASSERT_TRUE(WaitFor([&] { return ui.srs_frequency->GetValue() == "10"; }));
     Choose(ui.srs_block_sampling, 1);
     // A real click on the button.
     wxUIActionSimulator sim;
     sim.MouseMove(CentreOf(ui.srs_add));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([&] { return ui.table->GetNumberRows() == 2; }));
-    EXPECT_EQ((Row{"Unit 4.b", "SRS", "250", "-1-0", "No", "", "", ""}), CellsOf(1));
+    EXPECT_EQ((Row{"Unit 4.b", "SRS", "250", "10", "No", "", "", ""}), CellsOf(1));
     // The page keeps its fields.
     EXPECT_EQ("Unit 4.b", Str(ui.srs_list_id->GetValue()));
     EXPECT_EQ("250", Str(ui.srs_n->GetValue()));
@@ -229,20 +239,79 @@ TEST_F(ProjectTable, three_p_add_from_typed_figures_shows_kz_in_the_greyed_field
     EXPECT_EQ(2, ui.table->GetNumberRows());
 }
 
-TEST_F(ProjectTable, adds_take_any_text_without_failing) {
-    const wxString long_text(L'9', 5000);
-    for (const wxString& text : {wxString("-"), wxString("--5"), long_text, wxString("4294967296"),
-                                 wxString::FromUTF8("Fläche 7")}) {
-        ui.srs_n->SetValue(text);
-        ui.srs_frequency->SetValue(text);
-        Click(ui.srs_add);
-        ui.three_p_n->SetValue(text);
-        AddThreeP("", text, text);
-        const int row = ui.table->GetNumberRows() - 1;
-        EXPECT_EQ(Str(text), Str(ui.table->GetCellValue(row - 1, 3)));
-        EXPECT_EQ(Str(text), Str(ui.table->GetCellValue(row, 5)));
+// A list the output run would refuse, or one without an ID or entries, is
+// not added: the message gives the run's reason and names the field to
+// fill, and the focus goes there.
+TEST_F(ProjectTable, an_add_that_could_not_be_written_is_refused_naming_the_field) {
+    struct Case {
+        const char* name;
+        bool three_p;
+        int mode; // 3-P: 0 "KZ Only", 1 "Sum KPI and n3P"
+        const char* id;
+        const char* n;
+        const char* freq_or_kz; // SRS frequency, or KZ in "KZ Only"
+        const char* sum;
+        const char* n3p;
+        const char* message;
+        wxTextCtrl* focus;
+    };
+    const char* const written = "This list cannot be added, since it could not be written:\n";
+    const Case cases[] = {
+        {"SRS without an ID", false, 0, "", "10", "5", "", "",
+         "This list cannot be added: it has no ID, and its ID heads every page of it.\n\n"
+         "Fill in \"Random Number List ID\".",
+         ui.srs_list_id},
+        {"SRS frequency 0", false, 0, "A", "10", "0", "", "",
+         "Row 1 (list \"A\"): the frequency must be at least 1 (it reads as 0).\n\n"
+         "Fill in \"Frequency\" (at least 1).",
+         ui.srs_frequency},
+        {"SRS N empty", false, 0, "A", "", "5", "", "",
+         "Row 1 (list \"A\"): N \"\" is not a whole number.\n\n"
+         "Fill in \"Number of Samples in Random Number List\".",
+         ui.srs_n},
+        {"SRS N 0", false, 0, "A", "0", "5", "", "",
+         "This list cannot be added: it would hold no entries.\n\n"
+         "Fill in \"Number of Samples in Random Number List\".",
+         ui.srs_n},
+        {"3P n3P left empty", true, 1, "Tree3P", "10", "", "1000", "",
+         "Row 1 (list \"Tree3P\"): KZ must be at least 1 (it reads as 0).\n\n"
+         "Fill in \"Expected Sum of the KPI's\" and \"Desired Number of 3P Samples\", whose "
+         "quotient is KZ (at least 1).",
+         ui.three_p_sum_kpi},
+        {"3P KZ 0 typed", true, 0, "T", "10", "0", "", "",
+         "Row 1 (list \"T\"): KZ must be at least 1 (it reads as 0).\n\n"
+         "Fill in \"Desired KZ\" (at least 1).",
+         ui.three_p_kz},
+        {"3P N negative", true, 0, "T", "-5", "7", "", "",
+         "Row 1 (list \"T\"): the number of entries cannot be negative (it reads as -5).\n\n"
+         "Fill in \"Number of Samples in Random Number List\".",
+         ui.three_p_n},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.notebook->SetSelection(c.three_p ? 1 : 0);
+        wxButton* add = c.three_p ? ui.three_p_add : ui.srs_add;
+        if (c.three_p) {
+            Choose(ui.value_mode, c.mode);
+            ui.three_p_list_id->SetValue(c.id);
+            ui.three_p_n->SetValue(c.n);
+            ui.three_p_kz->SetValue(c.mode == 0 ? c.freq_or_kz : "");
+            ui.three_p_sum_kpi->SetValue(c.sum);
+            ui.three_p_n3p->SetValue(c.n3p);
+        } else {
+            ui.srs_list_id->SetValue(c.id);
+            ui.srs_n->SetValue(c.n);
+            ui.srs_frequency->SetValue(c.freq_or_kz);
+        }
+        const std::string message = c.message;
+        const bool run_refuses = message.rfind("Row 1", 0) == 0;
+        wxTEST_DIALOG(Click(add),
+                      ExpectMessageBox(wxString::FromUTF8((run_refuses ? written : "") + message),
+                                       "Message", wxICON_WARNING, wxOK));
+        EXPECT_EQ(0, ui.table->GetNumberRows());
+        EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == c.focus; }))
+            << "the field to fill has no focus";
     }
-    EXPECT_EQ(10, ui.table->GetNumberRows());
 }
 
 TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
@@ -250,6 +319,8 @@ TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     ui.table->SelectRow(2);
     ui.srs_list_id->SetValue("L6");
     Click(ui.srs_add);
+    ui.three_p_list_id->SetValue("P");
+    ui.three_p_n->SetValue("10");
     AddThreeP("5", "", "");
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());
 }
@@ -330,8 +401,8 @@ TEST_F(ProjectTable, row_labels_fit_the_largest_row_number) {
         // The grid draws a label's text 2 pixels inside either edge.
         return width + 4 <= table->GetRowLabelSize();
     };
-    for (int i = 0; i < 2000; ++i)
-        Click(ui.srs_add);
+    window_controls::append_table_rows(
+        *table, std::vector<ListDefinition>(2000, {"L", "SRS", "10", "5", "Yes"}));
     ASSERT_EQ(2000, table->GetNumberRows());
     for (int row : {0, 8, 98, 998, 1989, 1994, 1999})
         EXPECT_TRUE(label_fits(row)) << "row " << row + 1;
@@ -342,8 +413,8 @@ TEST_F(ProjectTable, row_labels_fit_the_largest_row_number) {
         MenuCommand(frame, ID_MENU_DELETE_ROWS),
         ExpectMessageBox("Delete the 2000 selected row(s)?", "Confirm", wxICON_QUESTION, wxYES));
     EXPECT_EQ(20, table->GetRowLabelSize());
-    for (int i = 0; i < 12; ++i)
-        Click(ui.srs_add);
+    window_controls::append_table_rows(
+        *table, std::vector<ListDefinition>(12, {"L", "SRS", "10", "5", "Yes"}));
     for (int row = 0; row < 12; ++row)
         EXPECT_TRUE(label_fits(row)) << "row " << row + 1;
 }

@@ -127,7 +127,8 @@ TEST(project_model, writes_itself_as_the_project_file) {
     EXPECT_FALSE(project.write_file(failed, ProjectFileForm::Comma));
 }
 
-TEST(project_model, a_load_appends_takes_the_fields_it_reached_and_counts_as_saved_if_all_was) {
+TEST(project_model,
+     a_load_appends_takes_the_fields_it_reached_and_counts_as_saved_if_one_file_holds_all) {
     struct Case {
         const char* name;
         std::vector<ListDefinition> before;
@@ -137,7 +138,7 @@ TEST(project_model, a_load_appends_takes_the_fields_it_reached_and_counts_as_sav
     };
     const Case cases[] = {
         {"into an empty project", {}, false, "X", false},
-        {"onto saved rows", {kSrsRow}, true, "X", false},
+        {"onto saved rows", {kSrsRow}, true, "X", true},
         {"onto rows in no file", {kSrsRow}, false, "X", true},
         {"a file without data lines", {kSrsRow}, true, nullptr, false},
     };
