@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "lists/document.h"
-#include "lists/plan.h"
-#include "lists/ranmar.h"
-#include "lists/rtf_page_sink.h"
-#include "lists/srs_writer.h"
-#include "lists/three_p_writer.h"
+#include "checks/plan.h"
+#include "documents/document.h"
+#include "documents/rtf_page_sink.h"
+#include "sampling/ranmar.h"
+#include "sampling/srs_writer.h"
+#include "sampling/three_p_writer.h"
 
 namespace {
 

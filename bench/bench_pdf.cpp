@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "lists/document.h"
+#include "documents/document.h"
 
 namespace {
 

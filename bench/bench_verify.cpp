@@ -10,9 +10,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "checks/verify.h"
 #include "common/whole_file.h"
-#include "lists/document.h"
-#include "lists/verify.h"
+#include "documents/document.h"
 
 namespace {
 

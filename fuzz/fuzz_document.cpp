@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/cell_numbers.h"
-#include "lists/document.h"
+#include "documents/document.h"
 
 namespace {
 

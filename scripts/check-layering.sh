@@ -1,11 +1,14 @@
 #!/bin/sh
 # The house stands one way up: includes between folders of src/ run down only.
 #
-#   app      the window: the frame and the window files of every subsystem
-#   cli      marlowen-cli
-#   lists    generator, writers, documents      help   reading the help file
-#   project  project rows and files
-#   common   text, numbers, files
+#   app        the window: the frame and the window files of every subsystem
+#   cli        marlowen-cli
+#   checks     plan and verify
+#   documents  page composer, RTF and PDF forms, sheets, output run
+#   sampling   generator, list parameters, writers, page events and shape
+#   help       reading the help file
+#   project    project rows and files
+#   common     text, numbers, files
 #
 # The core (everything outside app/) builds without the toolkit: no wx header
 # and no window file (*_ui) there. The build with the toolkit compiles the
@@ -15,7 +18,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 # Folder and its floor; a folder may include only folders on lower floors.
-RANKS="common=0 project=1 lists=2 help=2 cli=3 app=4"
+RANKS="common=0 project=1 sampling=2 help=2 documents=3 checks=4 cli=5 app=6"
 
 status=0
 for file in $(find src -path src/app -prune -o \( -name '*_ui.h' -o -name '*_ui.cpp' \) -print | sort); do

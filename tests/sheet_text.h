@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lists/document.h"
-#include "lists/page_lines.h"
+#include "documents/document.h"
+#include "documents/page_lines.h"
 
 inline std::vector<TextPage> whole_run_sheets(const DocumentRequest& request,
                                               const PreparedDocument& prepared) {

@@ -111,7 +111,7 @@ private:
     void CommitCellEdit();
     wxString AskPath(const PathQuestion& question);
 
-    // Output run (lists/)
+    // Output run (documents/)
     void OnGenerateOutput(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnOpenDocument(wxCommandEvent& event);
@@ -119,7 +119,7 @@ private:
     // user says so. False (the user told) when there are none to take.
     bool ChooseOutputRows(std::vector<int>& rows);
     DocumentRequest RequestFor(const std::vector<int>& rows, int32_t seed) const;
-    // Plan and verify (lists/)
+    // Plan and verify (checks/)
     wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
     void OnPlan(wxCommandEvent& event);
     void OnVerify(wxCommandEvent& event);

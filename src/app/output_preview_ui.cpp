@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "app/path_text_ui.h"
-#include "lists/rtf_preview.h"
+#include "documents/rtf_preview.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "app/path_text_ui.h"
 #include "app/printout_ui.h"
 #include "app/settings_ui.h"
-#include "lists/document.h"
-#include "lists/output_run.h"
-#include "lists/pdf_document.h"
+#include "documents/document.h"
+#include "documents/output_run.h"
+#include "documents/pdf_document.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/my_frame.h"
 #include "app/report_dialog_ui.h"
 #include "app/window_ids.h"
-#include "lists/document.h"
-#include "lists/plan.h"
+#include "checks/plan.h"
+#include "documents/document.h"
 
 // The Lists page's button row: "Plan..." at the left edge and "Verify..." at
 // the right, of one width, with the project buttons centred between them

@@ -11,7 +11,7 @@
 #include <wx/progdlg.h>
 
 #include "common/text_encoding.h"
-#include "lists/pdf_layout.h"
+#include "documents/pdf_layout.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <wx/print.h>
 
-#include "lists/document.h"
-#include "lists/document_sheets.h"
+#include "documents/document.h"
+#include "documents/document_sheets.h"
 
 // The document as the Output page would write it now, printed or previewed
-// through the toolkit: the same sheets as the PDF's (lists/document_sheets.h)
-// laid out by the same geometry (lists/pdf_layout.h) for the paper the
+// through the toolkit: the same sheets as the PDF's (documents/document_sheets.h)
+// laid out by the same geometry (documents/pdf_layout.h) for the paper the
 // printer or the preview has.
 
 // One printout's document: the request with its seed drawn once, so the

@@ -7,7 +7,7 @@
 #include "app/my_text_ctrl.h"
 #include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
-#include "lists/document.h"
+#include "documents/document.h"
 #include "project/kz_rule.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "lists/document_form.h"
-#include "lists/output_options.h"
+#include "documents/document_form.h"
+#include "sampling/output_options.h"
 
 class wxConfigBase;
 

@@ -4,8 +4,8 @@
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
 #include "app/report_dialog_ui.h"
+#include "checks/verify.h"
 #include "common/whole_file.h"
-#include "lists/verify.h"
 
 void MyFrame::OnVerify(wxCommandEvent&) {
     PathQuestion question;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "lists/output_options.h"
+#include "sampling/output_options.h"
 
 // The two commands beside writing a document: "plan" tells what a design
 // will yield before it is printed, "verify" proves a printed document is the

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lists/document_form.h"
-#include "lists/output_options.h"
+#include "documents/document_form.h"
+#include "sampling/output_options.h"
 
 // marlowen-cli's command line, checked strictly: every value is verified here
 // so that a mistyped option never turns into a silently different document.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "checks/plan.h"
+#include "checks/verify.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_platform.h"
@@ -15,9 +17,7 @@
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "common/whole_file.h"
-#include "lists/document.h"
-#include "lists/plan.h"
-#include "lists/verify.h"
+#include "documents/document.h"
 #include "project/project_file.h"
 
 #ifndef MARLOWEN_VERSION

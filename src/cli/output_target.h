@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lists/output_run.h"
+#include "documents/output_run.h"
 
 // Where marlowen-cli puts a document: "-" is standard output, anything else
 // a file written by the output run (complete or not at all).

@@ -25,8 +25,8 @@
 #include <unistd.h>
 
 #include "../common/child_process.h"
+#include "documents/document.h"
 #include "golden/golden.h"
-#include "lists/document.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

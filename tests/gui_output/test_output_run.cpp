@@ -14,9 +14,9 @@
 #include <wx/progdlg.h>
 
 #include "app/my_frame.h"
+#include "documents/document.h"
 #include "golden/golden.h"
 #include "gui_test.h"
-#include "lists/document.h"
 #include "output_test.h"
 
 using gui_test::ExpectMessageBox;

@@ -9,9 +9,9 @@
 #include "app/list_table_ui.h"
 #include "app/my_frame.h"
 #include "app/printout_ui.h"
+#include "documents/document.h"
+#include "documents/page_lines.h"
 #include "gui_test.h"
-#include "lists/document.h"
-#include "lists/page_lines.h"
 #include "output_test.h"
 #include "sheet_text.h"
 

@@ -14,8 +14,8 @@
 #include "app/my_frame.h"
 #include "app/report_dialog_ui.h"
 #include "app/window_ids.h"
+#include "documents/document.h"
 #include "gui_test.h"
-#include "lists/document.h"
 #include "temp_folder.h"
 
 using namespace gui_test;

@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "lists/list_record.h"
-#include "lists/ranmar.h"
+#include "sampling/list_record.h"
+#include "sampling/ranmar.h"
 
 // A generator initialised from a run seed as the output run does it.
 inline RanmarState run_generator(int32_t run_seed) {

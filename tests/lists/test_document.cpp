@@ -4,10 +4,10 @@
 #include <streambuf>
 
 #include "common/text_encoding.h"
+#include "documents/document.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
-#include "lists/document.h"
-#include "lists/parse_list.h"
+#include "sampling/parse_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "lists/document_form.h"
+#include "documents/document_form.h"
 
 TEST(document_form, a_name_ending_in_pdf_asks_for_the_pdf) {
     const std::pair<const char*, DocumentFormat> cases[] = {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "lists/document.h"
-#include "lists/document_sheets.h"
-#include "lists/page_lines.h"
+#include "documents/document.h"
+#include "documents/document_sheets.h"
+#include "documents/page_lines.h"
 #include "sheet_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "lists/output_run.h"
+#include "documents/output_run.h"
 
 #include <gtest/gtest.h>
 

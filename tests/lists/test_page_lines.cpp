@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "documents/document.h"
+#include "documents/page_lines.h"
+#include "documents/rtf_page_sink.h"
+#include "documents/rtf_preview.h"
 #include "list_fixture.h"
-#include "lists/document.h"
-#include "lists/page_lines.h"
-#include "lists/rtf_page_sink.h"
-#include "lists/rtf_preview.h"
 
 namespace {
 

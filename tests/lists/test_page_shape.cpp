@@ -1,4 +1,4 @@
-#include "lists/page_shape.h"
+#include "sampling/page_shape.h"
 
 #include <gtest/gtest.h>
 

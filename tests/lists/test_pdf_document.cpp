@@ -7,13 +7,13 @@
 #include <sstream>
 #include <streambuf>
 
+#include "documents/document.h"
+#include "documents/pdf_document.h"
+#include "documents/pdf_layout.h"
+#include "documents/rtf_preview.h"
 #include "list_fixture.h"
-#include "lists/document.h"
-#include "lists/page_shape.h"
-#include "lists/pdf_document.h"
-#include "lists/pdf_layout.h"
-#include "lists/rtf_preview.h"
 #include "pdf_reading.h"
+#include "sampling/page_shape.h"
 
 using namespace pdf_reading;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "documents/pdf_layout.h"
 #include "list_fixture.h"
-#include "lists/pdf_layout.h"
 
 // The geometry alone, for both papers and every layout: the tallest page
 // and the widest designed line fit with the margin, the type at its size.

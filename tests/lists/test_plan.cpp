@@ -1,4 +1,4 @@
-#include "lists/plan.h"
+#include "checks/plan.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <sstream>
 
-#include "lists/document.h"
-#include "lists/document_sheets.h"
-#include "lists/verify.h"
+#include "checks/verify.h"
+#include "documents/document.h"
+#include "documents/document_sheets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "lists/ranmar.h"
+#include "sampling/ranmar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lists/rtf_preview.h"
+#include "documents/rtf_preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lists/rtf_text.h"
+#include "documents/rtf_text.h"
 
 TEST(rtf_text, escapes_what_could_break_the_document) {
     struct Case {

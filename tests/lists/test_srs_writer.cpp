@@ -6,11 +6,11 @@
 #include <sstream>
 #include <vector>
 
+#include "documents/rtf_page_sink.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
-#include "lists/rtf_page_sink.h"
-#include "lists/srs_writer.h"
 #include "numeric_locale.h"
+#include "sampling/srs_writer.h"
 
 namespace {
 

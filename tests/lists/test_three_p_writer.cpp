@@ -4,10 +4,10 @@
 #include <sstream>
 #include <vector>
 
+#include "documents/rtf_page_sink.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
-#include "lists/rtf_page_sink.h"
-#include "lists/three_p_writer.h"
+#include "sampling/three_p_writer.h"
 
 namespace {
 

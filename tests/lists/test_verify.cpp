@@ -1,13 +1,13 @@
-#include "lists/verify.h"
+#include "checks/verify.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "documents/document.h"
+#include "documents/pdf_document.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
-#include "lists/document.h"
-#include "lists/pdf_document.h"
 
 namespace {
 

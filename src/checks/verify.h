@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/list_rows.h"
+#include "sampling/output_options.h"
+
+// Proof that a printed document is the genuine list of its seed: the lists
+// are recovered from the document's own pages (IDs, parameters, seed, layout
+// and options), written again in memory by the same writers, and compared
+// entry by entry, mark by mark and summary by summary.
+
+// One page of a document as its reader sees it: its lines of text (UTF-8),
+// without the blanks at their ends and without blank lines at the page's end.
+struct DocumentTextPage {
+    std::vector<std::string> lines;
+    size_t rtf_begin = 0; // the page's bytes in an RTF document
+    size_t rtf_end = 0;
+};
+
+struct DocumentText {
+    std::vector<DocumentTextPage> pages;
+    bool rtf = false;
+    // What an RTF tells of its options: the layout and font size of its head,
+    // and whether any figure is red. A PDF's text tells none of these.
+    OutputOptions options;
+};
+
+// Reads an RTF document as Marlowen writes it: its head must be one of
+// Marlowen's heads and its body only the text and control words the list
+// writers produce, ending with the closing brace. Anything else (another
+// program's RTF, a file cut short) is refused: false with `error` set.
+bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error);
+
+// Reads the text of a PDF that Marlowen wrote, sheet by sheet, placing each
+// word at its character column. False with `error` when the file is not such
+// a PDF, or when this build cannot read PDFs.
+bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error);
+bool pdf_reading_available();
+
+struct VerifyDifference {
+    int page = 0;         // 1-based page of the document (sheet of a PDF)
+    int line = 0;         // 1-based line of the page; 0 when it concerns the whole page or list
+    int column = 0;       // 1-based character column; 0 with line 0
+    std::string printed;  // what the document shows
+    std::string expected; // what the seed (or the project) gives
+    std::string note;     // what the difference means, when not plain from the two texts
+    bool from_project = false; // `expected` comes from the project's rows, not the seed
+};
+
+// What a project file holds, to check the document against its rows too.
+struct VerifyProject {
+    ListRows rows;
+    std::optional<std::string> project_id;
+    std::optional<std::string> seed;
+};
+
+enum class VerifyResult { Verified, Differs, Refused };
+
+constexpr size_t kVerifyDifferencesShown = 20;
+
+struct VerifyReport {
+    VerifyResult result = VerifyResult::Refused;
+    std::string refusal; // why the document cannot be verified at all
+    int64_t lists = 0;
+    int64_t pages = 0;
+    int64_t entries = 0;
+    int32_t seed = 0;
+    std::string project_id;
+    std::vector<VerifyDifference> differences; // the first kVerifyDifferencesShown
+    int64_t difference_count = 0;              // all that were found
+    bool colours_checked = false;              // false for a PDF: its text carries no colour
+};
+
+// Verifies the document whose bytes are given (RTF or PDF, told by its first
+// bytes); with `project`, its lists must also match that project's rows.
+VerifyReport verify_document(const std::string& bytes,
+                             const std::optional<VerifyProject>& project = std::nullopt);
+
+// The report as lines of text: "verified: ..." or the differences, or why the
+// document was refused.
+std::string verify_report_text(const VerifyReport& report);

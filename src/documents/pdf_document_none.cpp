@@ -1,0 +1,13 @@
+// The PDF form in a build without cairo: every request for it is refused
+// with a message that says so, and the RTF form is offered instead of it.
+#include "documents/pdf_document.h"
+
+bool pdf_form_available() {
+    return false;
+}
+
+DocumentResult write_pdf_document(std::ostream&, const DocumentRequest&, const PreparedDocument&,
+                                  std::string& error, const DocumentProgress&) {
+    error = "This build of Marlowen writes RTF documents only; the PDF form is not part of it.";
+    return DocumentResult::Refused;
+}
