@@ -720,8 +720,12 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             }
             ++end; // the stand-in character for readers without Unicode
         } else {
-            return refuse("the control word \\" + word + digits +
-                          " is not one the list writers use");
+            // A message quotes a short excerpt of what it refuses, however
+            // long the word the file holds.
+            const size_t shown = 24;
+            const std::string quoted =
+                word.size() > shown ? word.substr(0, shown) + "..." : word + digits;
+            return refuse("the control word \\" + quoted + " is not one the list writers use");
         }
         at = end;
     }
@@ -976,6 +980,18 @@ VerifyReport verify_document(const std::string& bytes,
                 from_project.push_back(list.parameters);
             }
         }
+        // A row the document holds no list of is as much a difference as a
+        // list the project does not hold.
+        for (size_t r = 0; r < project->rows.size(); ++r) {
+            if (used[r])
+                continue;
+            const ListDefinition row = project->rows.cells(r);
+            found.add({0, 0, 0, "", "",
+                       "project row " + std::to_string(project->rows.row_number(r)) + " (list \"" +
+                           std::string(row[COL_LIST_ID]) + "\", " +
+                           std::string(row[COL_LIST_TYPE]) + ") has no list in the document",
+                       true});
+        }
         if (project->project_id && !project->project_id->empty() &&
             *project->project_id != request.project_id)
             found.add({1, 1, 1, request.project_id, *project->project_id, "the project ID", true});
@@ -996,14 +1012,18 @@ std::string verify_report_text(const VerifyReport& report) {
     if (report.result == VerifyResult::Refused)
         return "refused: " + message_text(report.refusal) + "\n";
     if (report.result == VerifyResult::Verified) {
+        // A PDF is checked by the text a reader extracts from it, not by what
+        // its sheets show when printed: the verdict says so in its first word.
         std::string text =
-            "verified: " + std::to_string(report.lists) +
-            (report.lists == 1 ? " list, " : " lists, ") + std::to_string(report.pages) +
-            (report.pages == 1 ? " page, " : " pages, ") + std::to_string(report.entries) +
-            (report.entries == 1 ? " entry" : " entries") + ", seed " +
-            std::to_string(report.seed) + "\n";
+            std::string(report.colours_checked ? "verified: " : "text verified: ") +
+            std::to_string(report.lists) + (report.lists == 1 ? " list, " : " lists, ") +
+            std::to_string(report.pages) + (report.pages == 1 ? " page, " : " pages, ") +
+            std::to_string(report.entries) + (report.entries == 1 ? " entry" : " entries") +
+            ", seed " + std::to_string(report.seed) + "\n";
         if (!report.colours_checked)
-            text += "(the text of a PDF carries no colour: the colours were not compared)\n";
+            text += "(only the PDF's text was compared: its fonts, drawing and colours, and so how "
+                    "its sheets print, were not checked; print it and compare, or verify the RTF "
+                    "written from the same project and seed)\n";
         return text;
     }
     std::string text = "NOT verified: " + std::to_string(report.difference_count) +
@@ -1013,7 +1033,7 @@ std::string verify_report_text(const VerifyReport& report) {
         text += "; the first " + std::to_string(report.differences.size()) + " follow";
     text += ":\n";
     for (const VerifyDifference& d : report.differences) {
-        text += "page " + std::to_string(d.page);
+        text += d.page > 0 ? "page " + std::to_string(d.page) : std::string("the document");
         if (d.line > 0)
             text += ", line " + std::to_string(d.line) + ", column " + std::to_string(d.column);
         if (d.line > 0 || !d.printed.empty() || !d.expected.empty()) {

@@ -42,7 +42,7 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
 bool pdf_reading_available();
 
 struct VerifyDifference {
-    int page = 0;         // 1-based page of the document (sheet of a PDF)
+    int page = 0;         // 1-based page of the document (sheet of a PDF); 0: the whole document
     int line = 0;         // 1-based line of the page; 0 when it concerns the whole page or list
     int column = 0;       // 1-based character column; 0 with line 0
     std::string printed;  // what the document shows
@@ -72,7 +72,7 @@ struct VerifyReport {
     std::string project_id;
     std::vector<VerifyDifference> differences; // the first kVerifyDifferencesShown
     int64_t difference_count = 0;              // all that were found
-    bool colours_checked = false;              // false for a PDF: its text carries no colour
+    bool colours_checked = false; // false for a PDF: only its extracted text was compared
 };
 
 // Verifies the document whose bytes are given (RTF or PDF, told by its first

@@ -40,10 +40,18 @@ bool is_rule(const Word& word) {
                                                   [](const std::string& c) { return c == "-"; });
 }
 
-DocumentTextPage page_text(std::vector<Word> words) {
-    DocumentTextPage page;
+// No line Marlowen writes comes near this many characters (an ID of the
+// longest a PDF takes, 250, and its heading); a word placed beyond it is
+// refused before any memory is given to the columns in between.
+constexpr long kMostColumns = 1024;
+constexpr long kMostLines = 1000;
+
+// The lines of a sheet's words, each word at its character column; false
+// when a word lies outside what any sheet of Marlowen's holds.
+bool page_text(std::vector<Word> words, DocumentTextPage& page) {
+    page = DocumentTextPage{};
     if (words.empty())
-        return page;
+        return true;
     std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
         return std::abs(a.y - b.y) > 0.5 ? a.y < b.y : a.x < b.x;
     });
@@ -84,8 +92,8 @@ DocumentTextPage page_text(std::vector<Word> words) {
         lines[line].push_back(&w);
     }
     for (const auto& [index, line_words] : lines) {
-        if (index < 0 || index > 10000)
-            continue;
+        if (index < 0 || index > kMostLines)
+            return false;
         // A line too long for the sheet is narrowed as a whole: its own
         // character width tells by how much.
         double line_advance = advance;
@@ -98,7 +106,12 @@ DocumentTextPage page_text(std::vector<Word> words) {
             line_advance = advance;
         std::vector<std::string> cells;
         for (const Word* w : line_words) {
-            const long column = std::max(0L, std::lround((w->x - left) / line_advance));
+            const double at = (w->x - left) / line_advance;
+            if (!(at < static_cast<double>(kMostColumns)))
+                return false;
+            const long column = std::max(0L, std::lround(at));
+            if (static_cast<size_t>(column) + w->chars.size() > static_cast<size_t>(kMostColumns))
+                return false;
             if (cells.size() < static_cast<size_t>(column) + w->chars.size())
                 cells.resize(static_cast<size_t>(column) + w->chars.size(), " ");
             for (size_t k = 0; k < w->chars.size(); ++k)
@@ -111,7 +124,7 @@ DocumentTextPage page_text(std::vector<Word> words) {
             page.lines.resize(static_cast<size_t>(index) + 1);
         page.lines[static_cast<size_t>(index)] = text;
     }
-    return page;
+    return true;
 }
 
 } // namespace
@@ -140,10 +153,17 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
         error = std::string(kNotMarlowen) + "the PDF names another program as its creator.";
         return false;
     }
+    // Every sheet of the page tree counts: Marlowen writes no sheet that
+    // cannot be read or holds no text, so such a sheet is named, not skipped.
     for (int i = 0; i < document->pages(); ++i) {
+        const std::string sheet_name =
+            "sheet " + std::to_string(i + 1) + " of " + std::to_string(document->pages()) + " ";
         std::unique_ptr<poppler::page> page(document->create_page(i));
-        if (!page)
-            continue;
+        if (!page) {
+            error = std::string(kNotMarlowen) + sheet_name + "cannot be read.";
+            return false;
+        }
+        const poppler::rectf sheet_box = page->page_rect();
         std::vector<Word> words;
         for (const poppler::text_box& box : page->text_list()) {
             const poppler::byte_array utf8 = box.text().to_utf8();
@@ -152,18 +172,35 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
             w.x = box.bbox().left();
             w.y = box.bbox().bottom();
             w.width = box.bbox().width();
-            if (!w.chars.empty())
-                words.push_back(std::move(w));
+            if (w.chars.empty())
+                continue;
+            // Text off the sheet is never printed, and Marlowen puts none there.
+            if (!(w.x >= sheet_box.left() - 1 && w.x <= sheet_box.right() + 1 &&
+                  w.y >= sheet_box.top() - 1 && w.y <= sheet_box.bottom() + 1)) {
+                error = std::string(kNotMarlowen) + sheet_name + "holds text outside the sheet.";
+                return false;
+            }
+            words.push_back(std::move(w));
         }
-        DocumentTextPage sheet = page_text(std::move(words));
+        if (words.empty()) {
+            error = std::string(kNotMarlowen) + sheet_name + "holds no text.";
+            return false;
+        }
+        DocumentTextPage sheet;
+        if (!page_text(std::move(words), sheet)) {
+            error = std::string(kNotMarlowen) + sheet_name + "holds text where no line is.";
+            return false;
+        }
         for (std::string& line : sheet.lines)
             line.erase(line.find_last_not_of(' ') + 1);
         while (!sheet.lines.empty() && sheet.lines.back().empty())
             sheet.lines.pop_back();
-        if (!sheet.lines.empty())
-            sheet.lines.front().erase(0, sheet.lines.front().find_first_not_of(' '));
-        if (!sheet.lines.empty())
-            text.pages.push_back(std::move(sheet));
+        if (sheet.lines.empty()) {
+            error = std::string(kNotMarlowen) + sheet_name + "holds no text.";
+            return false;
+        }
+        sheet.lines.front().erase(0, sheet.lines.front().find_first_not_of(' '));
+        text.pages.push_back(std::move(sheet));
     }
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "documents/document.h"
 #include "documents/pdf_document.h"
@@ -61,6 +64,45 @@ int line_at(const std::string& rtf, int page, size_t at) {
 size_t first_entry(const std::string& rtf, int page, const std::string& mark) {
     const size_t rule = rtf.find("-\\line ", page_start(rtf, page)) + 7;
     return rtf.find(mark, rule);
+}
+
+// A PDF of the given sheets' content streams, made by hand with Marlowen
+// named as its creator, so that what a reader finds on each sheet is exactly
+// what the test puts there.
+std::string hand_made_pdf(const std::vector<std::string>& sheets) {
+    std::vector<std::string> objects;
+    std::string kids;
+    const size_t first_sheet = 5;
+    for (size_t k = 0; k < sheets.size(); ++k)
+        kids += std::to_string(first_sheet + 2 * k) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
+                      std::to_string(sheets.size()) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    objects.push_back("<< /Creator (Marlowen) /Author (Marlowen) >>");
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources "
+                          "<< /Font << /F1 3 0 R >> >> /Contents " +
+                          std::to_string(first_sheet + 2 * k + 1) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(sheets[k].size()) + " >>\nstream\n" +
+                          sheets[k] + "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 } // namespace
@@ -237,6 +279,11 @@ TEST(verify, documents_marlowen_could_not_have_written_are_refused) {
          genuine.substr(0, page_start(genuine, 2)) + "\\par " +
              genuine.substr(page_start(genuine, 2)),
          "\\par"},
+        // Only an excerpt of a long word goes into the message.
+        {"a control word of a million letters",
+         genuine.substr(0, page_start(genuine, 2)) + "\\" + std::string(1000000, 'x') + " " +
+             genuine.substr(page_start(genuine, 2)),
+         "the control word \\xxxxxxxxxxxxxxxxxxxxxxxx... is not one the list writers use at byte"},
         {"no list page", genuine.substr(0, genuine.find(" Project:")) + " Hello}", "no page"},
         {"a seed beyond the generator's",
          [&] {
@@ -275,6 +322,57 @@ TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
     const VerifyReport foreign = verify_document(other);
     EXPECT_EQ(foreign.result, VerifyResult::Refused);
     EXPECT_NE(foreign.refusal.find("another program"), std::string::npos) << foreign.refusal;
+}
+
+// Marlowen writes no sheet without text and no text off its sheet: a sheet
+// like that is named, never skipped, and text placed far away costs nothing.
+TEST(verify, pdf_sheets_that_print_nothing_or_hide_their_text_are_refused) {
+    if (!pdf_reading_available())
+        GTEST_SKIP() << "built without PDF reading";
+    const std::string line = "BT /F1 10 Tf 40 700 Td ( Project: P  List: A) Tj ET";
+    struct Case {
+        const char* what;
+        std::vector<std::string> sheets;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a blank sheet", {""}, "sheet 1 of 1 holds no text."},
+        {"a blank sheet after a written one", {line, ""}, "sheet 2 of 2 holds no text."},
+        // A reader shows nothing of text placed off the sheet.
+        {"text only far to the right of the sheet",
+         {"BT /F1 10 Tf 400000000 700 Td (12 *) Tj ET"},
+         "sheet 1 of 1 holds no text."},
+        {"text only beyond any coordinate a sheet has",
+         {"BT /F1 10 Tf 3000000000 700 Td (12 *) Tj ET"},
+         "sheet 1 of 1 holds no text."},
+        // A rule of dashes a thousandth of a point wide sets the width of a
+        // column, which puts a word at the right edge millions of columns out.
+        {"a word millions of columns out",
+         {"BT /F1 0.001 Tf 40 700 Td (" + std::string(60, '-') +
+          ") Tj ET BT /F1 10 Tf 560 700 Td (12) Tj ET"},
+         "sheet 1 of 1 holds text where no line is."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VerifyReport report = verify_document(hand_made_pdf(c.sheets));
+        EXPECT_EQ(report.result, VerifyResult::Refused) << verify_report_text(report);
+        EXPECT_EQ(report.refusal,
+                  std::string("This is not a document Marlowen wrote: ") + c.reason);
+    }
+}
+
+// A PDF is compared by the text a reader extracts, which is not what its
+// sheets print: the verdict says what was compared and what was not.
+TEST(verify, a_genuine_pdf_is_reported_as_verified_by_its_text_only) {
+    if (!pdf_reading_available() || !pdf_form_available())
+        GTEST_SKIP() << "built without PDF";
+    const VerifyReport report =
+        verify_document(written(request_of(31328, {}, DocumentFormat::Pdf)));
+    EXPECT_EQ(verify_report_text(report),
+              "text verified: 3 lists, 5 pages, 1570 entries, seed 31328\n"
+              "(only the PDF's text was compared: its fonts, drawing and colours, and so how its "
+              "sheets print, were not checked; print it and compare, or verify the RTF written "
+              "from the same project and seed)\n");
 }
 
 TEST(verify, a_colour_changed_where_the_text_agrees_is_found) {
@@ -333,6 +431,40 @@ TEST(verify, with_a_project_the_lists_must_match_its_rows) {
             EXPECT_EQ(first.expected, c.expected);
         }
         EXPECT_NE(verify_report_text(report).find("project"), std::string::npos);
+    }
+}
+
+// Every row of the project is accounted for: a list cut out of the document,
+// or a row added to the project, is named by its row, ID and kind.
+TEST(verify, a_project_row_with_no_list_in_the_document_is_named) {
+    const ListDefinition kSrsD = {"D", "SRS", "100", "5", "Yes", "", "", ""};
+    DocumentRequest without_b = request_of(5000);
+    without_b.lists = {DocumentList{1, kSrsA}, DocumentList{3, kSrsC}};
+    struct Case {
+        const char* what;
+        std::string document;
+        ListRows rows;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a list cut out of the document", written(without_b),
+         ListRows{DocumentList{1, kSrsA}, DocumentList{2, kThreePB}, DocumentList{3, kSrsC}},
+         "NOT verified: 1 difference from the lists of seed 5000:\n"
+         "the document: project row 2 (list \"B\", 3P) has no list in the document\n"},
+        {"a row the document never held", written(request_of(5000)),
+         ListRows{DocumentList{1, kSrsA}, DocumentList{2, kThreePB}, DocumentList{3, kSrsC},
+                  DocumentList{4, kSrsD}},
+         "NOT verified: 1 difference from the lists of seed 5000:\n"
+         "the document: project row 4 (list \"D\", SRS) has no list in the document\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerifyProject project;
+        project.rows = c.rows;
+        project.project_id = "North Block";
+        project.seed = "5000";
+        const VerifyReport report = verify_document(c.document, project);
+        EXPECT_EQ(verify_report_text(report), c.report);
     }
 }
 
