@@ -68,10 +68,19 @@ if ! wait "$window_tests"; then
 fi
 tail -n 4 build/window-tests.log
 step "Sanitizer tests (build-sanitize/)"
-(cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
 # GTK and fontconfig keep caches until exit that the leak checker reports as
-# leaks; the window tests still run under every other check.
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$((JOBS * 2))" -R '^gui_')
+# leaks; the window tests still run under every other check, beside the
+# others, and report after them.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS" -R '^gui_') \
+    >build-sanitize/window-tests.log 2>&1 &
+window_tests=$!
+(cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
+if ! wait "$window_tests"; then
+    cat build-sanitize/window-tests.log
+    echo "window tests failed (build-sanitize/)" >&2
+    exit 1
+fi
+tail -n 4 build-sanitize/window-tests.log
 
 if [ "$FUZZ_SECONDS" -gt 0 ]; then
     step "Fuzzing each fuzzer for $FUZZ_SECONDS s, side by side"
