@@ -83,7 +83,8 @@ std::string quoted(const std::string& id) {
 }
 
 std::string list_name(const ListPlan& list) {
-    return "list " + quoted(list.list_id) + " (row " + std::to_string(list.row_number) + ")";
+    return "list " + quoted(list.parameters.list_id) + " (row " + std::to_string(list.row_number) +
+           ")";
 }
 
 bool blank(const std::string& text) {
@@ -93,7 +94,6 @@ bool blank(const std::string& text) {
 void plan_srs(const ListParameters& record, const OutputOptions& options, ListPlan& list) {
     const int32_t per_page = page_shape(ListKind::Srs, options).entries_per_page;
     list.pages = list_page_count(record.entry_count, per_page);
-    list.block = record.selection == Selection::Block;
     const float reciprocal = frequency_reciprocal(record.freq_kz);
     // At 1 in 1 the threshold passes the largest draw: every entry, no more.
     const double p = std::min(1.0, static_cast<double>(reciprocal_in_units(reciprocal) + 1) /
@@ -106,7 +106,9 @@ void plan_srs(const ListParameters& record, const OutputOptions& options, ListPl
             list_entries_on_page(record.entry_count, per_page, list.pages, list.pages);
         const std::pair<int32_t, int64_t> sizes[2] = {{per_page, list.pages - 1}, {last, 1}};
         for (const auto& [entries, count] : sizes) {
-            const int32_t quota = list.block ? block_quota(entries, record.freq_kz, reciprocal) : 0;
+            const int32_t quota = record.selection == Selection::Block
+                                      ? block_quota(entries, record.freq_kz, reciprocal)
+                                      : 0;
             if (quota > 0)
                 fixed += quota * count;
             else
@@ -169,8 +171,6 @@ void plan_three_p(const ListParameters& record, const DocumentList& row,
                   const OutputOptions& options, ListPlan& list) {
     list.pages =
         list_page_count(record.entry_count, page_shape(ListKind::ThreeP, options).entries_per_page);
-    list.largest_kpi = record.largest_kpi;
-    list.kpi_sum = record.expected_kpi_sum;
     list.shown_share = std::clamp(
         static_cast<double>(record.largest_kpi) / static_cast<double>(record.freq_kz), 0.0, 1.0);
     if (!blank(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
@@ -213,7 +213,7 @@ void add_warnings(Plan& plan) {
     std::vector<const ListPlan*> by_design;
     by_id.reserve(plan.lists.size());
     for (const ListPlan& list : plan.lists) {
-        if (blank(list.list_id))
+        if (blank(list.parameters.list_id))
             plan.warnings.push_back("row " + std::to_string(list.row_number) +
                                     ": the list ID is empty, so its pages cannot be told from "
                                     "another list's.");
@@ -223,59 +223,72 @@ void add_warnings(Plan& plan) {
             continue;
         }
         by_design.push_back(&list);
-        if (list.kind == ListKind::Srs && list.freq_kz >= list.entry_count)
-            plan.warnings.push_back(list_name(list) + ": F = " + std::to_string(list.freq_kz) +
-                                    " is at least N = " + std::to_string(list.entry_count) +
-                                    ", so no selection is expected on some pages.");
-        if (list.kind == ListKind::ThreeP && list.freq_kz <= list.largest_kpi)
-            plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
-                                    " is at most the largest KPI " +
-                                    std::to_string(list.largest_kpi) +
-                                    ", so trees at or above KZ are always sample trees and no "
-                                    "number is obscured" +
-                                    (list.has_expectation && list.freq_kz < list.largest_kpi
-                                         ? "; the expected count takes no KPI above KZ, so it is "
-                                           "the most to expect."
-                                         : "."));
+        if (list.parameters.kind == ListKind::Srs &&
+            list.parameters.freq_kz >= list.parameters.entry_count)
+            plan.warnings.push_back(
+                list_name(list) + ": F = " + std::to_string(list.parameters.freq_kz) +
+                " is at least N = " + std::to_string(list.parameters.entry_count) +
+                ", so no selection is expected on some pages.");
+        if (list.parameters.kind == ListKind::ThreeP &&
+            list.parameters.freq_kz <= list.parameters.largest_kpi)
+            plan.warnings.push_back(
+                list_name(list) + ": KZ = " + std::to_string(list.parameters.freq_kz) +
+                " is at most the largest KPI " + std::to_string(list.parameters.largest_kpi) +
+                ", so trees at or above KZ are always sample trees and no "
+                "number is obscured" +
+                (list.has_expectation && list.parameters.freq_kz < list.parameters.largest_kpi
+                     ? "; the expected count takes no KPI above KZ, so it is "
+                       "the most to expect."
+                     : "."));
         // SumKPI beyond what N trees can hold (one tree an entry, each
         // counting up to min(MaxKPI, KZ)): the plan expects fewer sample
         // trees than SumKPI / KZ, and says why.
-        if (list.kind == ListKind::ThreeP && list.has_expectation &&
-            list.expected < static_cast<double>(list.kpi_sum) / list.freq_kz - 1e-9)
+        if (list.parameters.kind == ListKind::ThreeP && list.has_expectation &&
+            list.expected <
+                static_cast<double>(list.parameters.expected_kpi_sum) / list.parameters.freq_kz -
+                    1e-9)
             plan.warnings.push_back(
-                list_name(list) +
-                ": SumKPI / KZ = " + fixed1(static_cast<double>(list.kpi_sum) / list.freq_kz) +
-                ", but N = " + std::to_string(list.entry_count) + " entries yield at most " +
-                fixed1(list.expected) + " sample trees (one tree an entry" +
-                (list.largest_kpi > 0 && list.largest_kpi < list.freq_kz
-                     ? ", each of KPI at most " + std::to_string(list.largest_kpi)
+                list_name(list) + ": SumKPI / KZ = " +
+                fixed1(static_cast<double>(list.parameters.expected_kpi_sum) /
+                       list.parameters.freq_kz) +
+                ", but N = " + std::to_string(list.parameters.entry_count) +
+                " entries yield at most " + fixed1(list.expected) +
+                " sample trees (one tree an entry" +
+                (list.parameters.largest_kpi > 0 &&
+                         list.parameters.largest_kpi < list.parameters.freq_kz
+                     ? ", each of KPI at most " + std::to_string(list.parameters.largest_kpi)
                      : std::string()) +
                 "); is N too small?");
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
-        if (list.kind == ListKind::ThreeP && list.has_rule_kz &&
-            std::abs(static_cast<double>(list.freq_kz) - list.rule_kz) >
+        if (list.parameters.kind == ListKind::ThreeP && list.has_rule_kz &&
+            std::abs(static_cast<double>(list.parameters.freq_kz) - list.rule_kz) >
                 std::max(1.0, 0.1 * std::abs(static_cast<double>(list.rule_kz))))
-            plan.warnings.push_back(list_name(list) + ": KZ = " + std::to_string(list.freq_kz) +
+            plan.warnings.push_back(list_name(list) +
+                                    ": KZ = " + std::to_string(list.parameters.freq_kz) +
                                     " is far from SumKPI / n3P = " + std::to_string(list.rule_kz) +
                                     "; was the table edited after KZ was derived?");
     }
     // Stable, so each group keeps the rows' order; groups in order of ID.
-    std::stable_sort(by_id.begin(), by_id.end(),
-                     [](const ListPlan* a, const ListPlan* b) { return a->list_id < b->list_id; });
+    std::stable_sort(by_id.begin(), by_id.end(), [](const ListPlan* a, const ListPlan* b) {
+        return a->parameters.list_id < b->parameters.list_id;
+    });
     for_each_group(
-        by_id, [](const ListPlan* a, const ListPlan* b) { return a->list_id == b->list_id; },
+        by_id,
+        [](const ListPlan* a, const ListPlan* b) {
+            return a->parameters.list_id == b->parameters.list_id;
+        },
         [&](const ListPlan* const* first, const ListPlan* const* last) {
-            if (last - first < 2 || blank((*first)->list_id))
+            if (last - first < 2 || blank((*first)->parameters.list_id))
                 return;
             std::string rows;
             for (auto list = first; list != last; ++list)
                 rows += (rows.empty() ? "" : ", ") + std::to_string((*list)->row_number);
-            plan.warnings.push_back("list " + quoted((*first)->list_id) + ": rows " + rows +
-                                    " have the same list ID.");
+            plan.warnings.push_back("list " + quoted((*first)->parameters.list_id) + ": rows " +
+                                    rows + " have the same list ID.");
         });
     const auto design = [](const ListPlan* list) {
-        return std::make_pair(list->kind, list->freq_kz);
+        return std::make_pair(list->parameters.kind, list->parameters.freq_kz);
     };
     std::stable_sort(by_design.begin(), by_design.end(),
                      [&](const ListPlan* a, const ListPlan* b) { return design(a) < design(b); });
@@ -287,11 +300,12 @@ void add_warnings(Plan& plan) {
             std::string names;
             for (auto list = first; list != last; ++list)
                 names += (names.empty() ? "" : ", ") + list_name(**list);
-            plan.warnings.push_back(
-                names + ": " +
-                ((*first)->kind == ListKind::Srs ? "SRS lists with F = " : "3P lists with KZ = ") +
-                std::to_string((*first)->freq_kz) +
-                " start from the same seed and so select the same positions.");
+            plan.warnings.push_back(names + ": " +
+                                    ((*first)->parameters.kind == ListKind::Srs
+                                         ? "SRS lists with F = "
+                                         : "3P lists with KZ = ") +
+                                    std::to_string((*first)->parameters.freq_kz) +
+                                    " start from the same seed and so select the same positions.");
         });
 }
 
@@ -317,18 +331,18 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
     each(head);
     std::vector<std::string> row;
     for (const ListPlan& list : plan.lists) {
-        row = {std::to_string(list.row_number), list.list_id};
+        row = {std::to_string(list.row_number), list.parameters.list_id};
         if (!list.refusal.empty()) {
             row.push_back("refused");
             row.resize(head.size());
             each(row);
             continue;
         }
-        row.push_back(list.kind == ListKind::ThreeP ? "3P"
-                      : list.block                  ? "SRS block"
-                                                    : "SRS indep.");
-        row.push_back(std::to_string(list.entry_count));
-        row.push_back(std::to_string(list.freq_kz));
+        row.push_back(list.parameters.kind == ListKind::ThreeP        ? "3P"
+                      : list.parameters.selection == Selection::Block ? "SRS block"
+                                                                      : "SRS indep.");
+        row.push_back(std::to_string(list.parameters.entry_count));
+        row.push_back(std::to_string(list.parameters.freq_kz));
         row.push_back(std::to_string(list.pages));
         if (list.has_expectation) {
             row.push_back(fixed1(list.expected));
@@ -336,7 +350,8 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
         } else {
             row.insert(row.end(), {"-", "-"});
         }
-        row.push_back(list.kind == ListKind::ThreeP ? fixed1(100 * list.shown_share) + "%" : "");
+        row.push_back(
+            list.parameters.kind == ListKind::ThreeP ? fixed1(100 * list.shown_share) + "%" : "");
         row.push_back(list.has_rule_kz ? std::to_string(list.rule_kz) : "");
         if (plan.with_error) {
             row.push_back(list.has_error ? fixed1(list.error_percent) : "-");
@@ -426,17 +441,16 @@ Plan make_plan(const PlanRequest& request) {
                 needed_sample_count(*request.cv_percent, kPlanErrorTargets[k], request.confidence);
     std::map<double, double> t_at_expected;
     plan.lists.reserve(request.lists.size());
-    ListParameters parameters;
     for (const DocumentList& row : request.lists) {
         ListPlan list;
         list.row_number = row.row_number;
-        list.list_id = row.cells[COL_LIST_ID];
+        ListParameters& parameters = list.parameters;
         list.refusal = parse_list(row, parameters);
-        if (list.refusal.empty()) {
-            list.kind = parameters.kind;
-            list.entry_count = parameters.entry_count;
-            list.freq_kz = parameters.freq_kz;
-            if (list.kind == ListKind::Srs)
+        if (!list.refusal.empty()) {
+            parameters = ListParameters();
+            parameters.list_id = row.cells[COL_LIST_ID];
+        } else {
+            if (parameters.kind == ListKind::Srs)
                 plan_srs(parameters, request.options, list);
             else
                 plan_three_p(parameters, row, request.options, list);

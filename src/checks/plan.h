@@ -21,12 +21,9 @@ constexpr double kPlanErrorTargets[3] = {5.0, 10.0, 15.0};
 
 struct ListPlan {
     int row_number = 0;
-    std::string list_id;
     std::string refusal; // not empty: the row cannot be written, and nothing below is set
-    ListKind kind = ListKind::Srs;
-    int32_t entry_count = 0;
-    int32_t freq_kz = 0;
-    bool block = false; // SRS: block sampling
+    // The list as its row defines it; of a refused row only the list ID.
+    ListParameters parameters;
     int32_t pages = 0;
 
     // SRS: selected entries; 3P: sample trees (none when SumKPI is not given).
@@ -38,8 +35,6 @@ struct ListPlan {
 
     // 3P
     double shown_share = 0; // share of entries shown with a number
-    int32_t largest_kpi = 0;
-    int32_t kpi_sum = 0;
     bool has_rule_kz = false;
     int32_t rule_kz = 0; // the KZ that SumKPI / n3P would derive
 

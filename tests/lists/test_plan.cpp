@@ -229,9 +229,10 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                                 ++tree;
                             }
                     }
-                if (tree != list.entry_count || count > list.entry_count) {
+                if (tree != list.parameters.entry_count || count > list.parameters.entry_count) {
                     ADD_FAILURE() << "seed " << seed << ": " << tree << " trees, " << count
-                                  << " sample trees, for " << list.entry_count << " entries";
+                                  << " sample trees, for " << list.parameters.entry_count
+                                  << " entries";
                     break;
                 }
             }
@@ -328,7 +329,7 @@ TEST(plan, every_expected_count_and_range_lies_within_the_list) {
                      row.cells[COL_SUM_KPI] + " MaxKPI " + row.cells[COL_MAX_KPI]);
         EXPECT_TRUE(list.refusal.empty()) << list.refusal;
         EXPECT_TRUE(list.has_expectation);
-        const auto n = static_cast<double>(list.entry_count);
+        const auto n = static_cast<double>(list.parameters.entry_count);
         EXPECT_LE(0, list.low);
         EXPECT_LE(static_cast<double>(list.low), list.expected);
         EXPECT_LE(list.expected, static_cast<double>(list.high));
