@@ -108,7 +108,16 @@ const TextPage* DocumentPrintout::SheetFor(int page) {
         shown = permille;
         return dialog->Update(permille);
     };
-    return m_sheets.sheet(page - 1, progress);
+    const TextPage* sheet = m_sheets.sheet(page - 1, progress);
+    // The preview lays a page out inside its canvas's paint, and the progress
+    // dialog's own event loop can leave that paint unshown: the page stayed
+    // white until the next zoom or page. Once the page is laid out (and kept),
+    // the canvas is painted again from it.
+    if (dialog && IsPreview())
+        if (wxPrintPreviewBase* preview = GetPreview())
+            if (wxWindow* canvas = preview->GetCanvas())
+                canvas->CallAfter([canvas] { canvas->Refresh(); });
+    return sheet;
 }
 
 bool DocumentPrintout::OnPrintPage(int page) {
