@@ -71,7 +71,7 @@ step "Sanitizer tests (build-sanitize/)"
 # GTK and fontconfig keep caches until exit that the leak checker reports as
 # leaks; the window tests still run under every other check, beside the
 # others, and report after them.
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS" -R '^gui_') \
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$((JOBS * 2))" -R '^gui_') \
     >build-sanitize/window-tests.log 2>&1 &
 window_tests=$!
 (cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
