@@ -188,12 +188,9 @@ TEST_F(OutputRun, refuses_before_any_dialog_what_cannot_be_written) {
         {"7", "SRS", "0", {"Row 2", "Bad-1"}},
         {"7", "3P", "-4", {"Row 2", "Bad-1"}},
         // The seed field loaded from a file is not filtered: what it shows
-        // is refused unless it is a whole number.
+        // is refused unless it is a whole number (the spellings are the
+        // core's test; this is the window's way to its message).
         {"1,500", "SRS", "5", {"The seed \"1,500\" is not a whole number"}},
-        {"2.9", "SRS", "5", {"The seed \"2.9\" is not a whole number"}},
-        {"1e6", "SRS", "5", {"The seed \"1e6\" is not a whole number"}},
-        {"12abc", "SRS", "5", {"The seed \"12abc\" is not a whole number"}},
-        {"abc", "SRS", "5", {"The seed \"abc\" is not a whole number"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.seed) + " " + c.list_type + " " + c.freq);
