@@ -72,10 +72,6 @@ int read_choice(wxConfigBase& config, const wxString& key, int count, int fallba
     return static_cast<int>(value);
 }
 
-} // namespace
-
-namespace {
-
 // Why the file at `path` is no store of ours ("" when it is one).
 wxString settings_file_refusal(const wxString& path) {
     const wxString not_kept = "\nIt is left as it is, and the settings (options, folders, the "
