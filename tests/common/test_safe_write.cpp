@@ -220,37 +220,42 @@ TEST_F(safe_write, the_temporary_is_hidden_beside_the_target_and_named_within_th
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());
-        const std::set<std::string> before = [&] {
-            const std::vector<std::string> now = entries();
-            return std::set<std::string>(now.begin(), now.end());
-        }();
-        std::string temp;
-        std::string error;
-        const auto result = write_file_safely((dir / name).string(),
-                                              [&](std::ostream& out) {
-                                                  for (const std::string& entry : entries())
-                                                      if (!before.count(entry))
-                                                          temp += entry + "/";
-                                                  return bool(out << "list " << name.size());
-                                              },
-                                              error);
-        ASSERT_EQ(result, SafeWriteResult::Written) << error;
-        EXPECT_EQ(read_whole_file((dir / name).string()), "list " + std::to_string(name.size()));
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            const std::set<std::string> before = [&] {
+                const std::vector<std::string> now = entries();
+                return std::set<std::string>(now.begin(), now.end());
+            }();
+            std::string temp;
+            std::string error;
+            const auto result = write_file_safely((dir / name).string(),
+                                                  [&](std::ostream& out) {
+                                                      for (const std::string& entry : entries())
+                                                          if (!before.count(entry))
+                                                              temp += entry + "/";
+                                                      return bool(out << "list " << name.size());
+                                                  },
+                                                  error);
+            ASSERT_EQ(result, SafeWriteResult::Written) << error;
+            EXPECT_EQ(read_whole_file((dir / name).string()),
+                      "list " + std::to_string(name.size()));
 
-        ASSERT_EQ(temp.back(), '/') << "exactly one new file while writing: " << temp;
-        temp.pop_back();
-        ASSERT_EQ(temp.find('/'), std::string::npos) << temp;
-        EXPECT_LE(temp.size(), most);
-        ASSERT_GE(temp.size(), 8u);
-        EXPECT_EQ(temp[0], '.');
-        EXPECT_EQ(temp[temp.size() - 7], '.');
-        const std::string stem = temp.substr(1, temp.size() - 8);
-        EXPECT_EQ(name.compare(0, stem.size(), stem), 0) << stem;
-        EXPECT_GE(stem.size() + 3, std::min(name.size(), most - 8));
-        if (stem.size() < name.size()) {
-            EXPECT_NE(static_cast<unsigned char>(name[stem.size()]) & 0xC0, 0x80) << "cut a letter";
-        }
-        EXPECT_EQ(fs::exists(dir / temp), false);
+            ASSERT_EQ(temp.back(), '/') << "exactly one new file while writing: " << temp;
+            temp.pop_back();
+            ASSERT_EQ(temp.find('/'), std::string::npos) << temp;
+            EXPECT_LE(temp.size(), most);
+            ASSERT_GE(temp.size(), 8u);
+            EXPECT_EQ(temp[0], '.');
+            EXPECT_EQ(temp[temp.size() - 7], '.');
+            const std::string stem = temp.substr(1, temp.size() - 8);
+            EXPECT_EQ(name.compare(0, stem.size(), stem), 0) << stem;
+            EXPECT_GE(stem.size() + 3, std::min(name.size(), most - 8));
+            if (stem.size() < name.size()) {
+                EXPECT_NE(static_cast<unsigned char>(name[stem.size()]) & 0xC0, 0x80)
+                    << "cut a letter";
+            }
+            EXPECT_EQ(fs::exists(dir / temp), false);
+        }();
     }
     EXPECT_EQ(read_whole_file((dir / ".p.txt.Ab12Cd").string()), "someone else's");
     EXPECT_EQ(entries().size(), names.size() + 1);
@@ -351,31 +356,34 @@ TEST_F(safe_write, a_writable_file_in_a_read_only_folder_is_written_in_place) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms(0755));
-        ASSERT_EQ(save(path, "old contents"), "");
-        give(path, user);
-        struct stat before;
-        ASSERT_EQ(::stat(path.c_str(), &before), 0);
-        fs::permissions(folder, fs::perms(0555));
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            fs::create_directories(folder);
+            fs::permissions(folder, fs::perms(0755));
+            ASSERT_EQ(save(path, "old contents"), "");
+            give(path, user);
+            struct stat before;
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            fs::permissions(folder, fs::perms(0555));
 
-        const ChildEnd end = run_in_child(
-            [&] {
-                if (c.file_size_limit)
-                    limit_file_size(c.file_size_limit);
-                return save_outcome(path, c.write);
-            },
-            user);
-        EXPECT_EQ(end.said, c.said);
-        EXPECT_EQ(end.exit_code, 0);
-        const std::string left = read_whole_file(path).value_or("(none)");
-        EXPECT_TRUE(left == c.left) << left.size() << " bytes: " << left.substr(0, 40);
-        struct stat after;
-        ASSERT_EQ(::stat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(entries(folder), std::vector<std::string>{"doc.csv"});
-        fs::permissions(folder, fs::perms(0755));
-        fs::remove_all(folder);
+            const ChildEnd end = run_in_child(
+                [&] {
+                    if (c.file_size_limit)
+                        limit_file_size(c.file_size_limit);
+                    return save_outcome(path, c.write);
+                },
+                user);
+            EXPECT_EQ(end.said, c.said);
+            EXPECT_EQ(end.exit_code, 0);
+            const std::string left = read_whole_file(path).value_or("(none)");
+            EXPECT_TRUE(left == c.left) << left.size() << " bytes: " << left.substr(0, 40);
+            struct stat after;
+            ASSERT_EQ(::stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(entries(folder), std::vector<std::string>{"doc.csv"});
+            fs::permissions(folder, fs::perms(0755));
+            fs::remove_all(folder);
+        }();
     }
 
     // A writer that throws after its first bytes went out leaves the file
@@ -536,30 +544,33 @@ TEST_F(safe_write, another_users_link_or_fifo_in_a_shared_folder_is_refused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(shared);
-        fs::remove_all(home);
-        fs::create_directory(shared);
-        fs::permissions(shared, fs::perms(01777));
-        fs::create_directory(home);
-        ASSERT_EQ(save(secret, "private"), "");
-        give(secret, victim);
-        give(home, victim);
-        fs::permissions(home, fs::perms(0700));
-        for (const Plant& plant : c.plants)
-            ASSERT_EQ(run_in_child(plant.make, plant.by).said, "");
-        const std::vector<std::string> planted = entries(shared);
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            fs::remove_all(shared);
+            fs::remove_all(home);
+            fs::create_directory(shared);
+            fs::permissions(shared, fs::perms(01777));
+            fs::create_directory(home);
+            ASSERT_EQ(save(secret, "private"), "");
+            give(secret, victim);
+            give(home, victim);
+            fs::permissions(home, fs::perms(0700));
+            for (const Plant& plant : c.plants)
+                ASSERT_EQ(run_in_child(plant.make, plant.by).said, "");
+            const std::vector<std::string> planted = entries(shared);
 
-        const ChildEnd end = run_in_child(
-            [&] {
-                ::alarm(5); // a FIFO opened after all would wait for a reader
-                return save_outcome(c.written, writes("document"));
-            },
-            victim);
-        EXPECT_EQ(end.said, c.said);
-        EXPECT_EQ(end.exit_code, 0);
-        EXPECT_EQ(read_whole_file(secret), c.secret_after);
-        EXPECT_EQ(entries(shared), planted);
-        EXPECT_TRUE(fs::is_symlink(doc) || fs::is_fifo(doc));
+            const ChildEnd end = run_in_child(
+                [&] {
+                    ::alarm(5); // a FIFO opened after all would wait for a reader
+                    return save_outcome(c.written, writes("document"));
+                },
+                victim);
+            EXPECT_EQ(end.said, c.said);
+            EXPECT_EQ(end.exit_code, 0);
+            EXPECT_EQ(read_whole_file(secret), c.secret_after);
+            EXPECT_EQ(entries(shared), planted);
+            EXPECT_TRUE(fs::is_symlink(doc) || fs::is_fifo(doc));
+        }();
     }
 }
 
@@ -573,25 +584,28 @@ TEST_F(safe_write, a_signal_that_ends_the_program_removes_the_temporary) {
                           {SIGUSR1, false}, {SIGUSR2, false}, {SIGALRM, false}, {SIGHUP, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::strsignal(c.signal));
-        ASSERT_EQ(save(path, "old document"), "");
-        const ChildEnd end = run_in_child([&] {
-            ::prctl(PR_SET_DUMPABLE, 0); // SIGQUIT: no core file
-            if (c.ignored)
-                ::signal(c.signal, SIG_IGN);
-            return save_outcome(path, [&](std::ostream& out) {
-                out << kLong << std::flush;
-                ::raise(c.signal);
-                return bool(out);
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            ASSERT_EQ(save(path, "old document"), "");
+            const ChildEnd end = run_in_child([&] {
+                ::prctl(PR_SET_DUMPABLE, 0); // SIGQUIT: no core file
+                if (c.ignored)
+                    ::signal(c.signal, SIG_IGN);
+                return save_outcome(path, [&](std::ostream& out) {
+                    out << kLong << std::flush;
+                    ::raise(c.signal);
+                    return bool(out);
+                });
             });
-        });
-        if (c.ignored) {
-            EXPECT_EQ(end.said, "Written");
-            EXPECT_TRUE(read_whole_file(path) == kLong);
-        } else {
-            EXPECT_EQ(end.signal, c.signal) << end.said;
-            EXPECT_EQ(read_whole_file(path), "old document");
-        }
-        EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
+            if (c.ignored) {
+                EXPECT_EQ(end.said, "Written");
+                EXPECT_TRUE(read_whole_file(path) == kLong);
+            } else {
+                EXPECT_EQ(end.signal, c.signal) << end.said;
+                EXPECT_EQ(read_whole_file(path), "old document");
+            }
+            EXPECT_EQ(entries(), std::vector<std::string>{"doc.rtf"});
+        }();
     }
 }
 
@@ -678,38 +692,42 @@ TEST_F(safe_write, an_in_place_write_ended_by_a_signal_says_the_file_was_left_em
     fs::create_directories(folder);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal_number));
-        fs::permissions(folder, fs::perms(0755));
-        ASSERT_EQ(save(path, "old document"), "");
-        give(path, user);
-        fs::permissions(folder, fs::perms(0555));
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const ChildEnd end = run_in_child(
-            [&] {
-                ::prctl(PR_SET_DUMPABLE, 0);
-                ::dup2(said[1], STDERR_FILENO);
-                return save_outcome(path, [&](std::ostream& out) {
-                    out << "{\\rtf1\\ansi " << kLong << std::flush;
-                    ::raise(signal_number);
-                    return bool(out);
-                });
-            },
-            user);
-        ::close(said[1]);
-        std::string message;
-        char chunk[4096];
-        for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
-            message.append(chunk, static_cast<size_t>(n));
-        ::close(said[0]);
-        EXPECT_EQ(end.signal, signal_number) << end.said;
-        EXPECT_EQ(read_whole_file(path), "");
-        EXPECT_EQ(message, std::string(program_invocation_short_name) + ": cannot write " + path +
-                               ": ended by " +
-                               (signal_number == SIGINT    ? "SIGINT"
-                                : signal_number == SIGTERM ? "SIGTERM"
-                                                           : "SIGHUP") +
-                               "; its folder cannot take a new file, so it was written in place "
-                               "and has been left empty\n");
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            fs::permissions(folder, fs::perms(0755));
+            ASSERT_EQ(save(path, "old document"), "");
+            give(path, user);
+            fs::permissions(folder, fs::perms(0555));
+            int said[2];
+            ASSERT_EQ(::pipe(said), 0);
+            const ChildEnd end = run_in_child(
+                [&] {
+                    ::prctl(PR_SET_DUMPABLE, 0);
+                    ::dup2(said[1], STDERR_FILENO);
+                    return save_outcome(path, [&](std::ostream& out) {
+                        out << "{\\rtf1\\ansi " << kLong << std::flush;
+                        ::raise(signal_number);
+                        return bool(out);
+                    });
+                },
+                user);
+            ::close(said[1]);
+            std::string message;
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+                message.append(chunk, static_cast<size_t>(n));
+            ::close(said[0]);
+            EXPECT_EQ(end.signal, signal_number) << end.said;
+            EXPECT_EQ(read_whole_file(path), "");
+            EXPECT_EQ(message,
+                      std::string(program_invocation_short_name) + ": cannot write " + path +
+                          ": ended by " +
+                          (signal_number == SIGINT    ? "SIGINT"
+                           : signal_number == SIGTERM ? "SIGTERM"
+                                                      : "SIGHUP") +
+                          "; its folder cannot take a new file, so it was written in place "
+                          "and has been left empty\n");
+        }();
     }
 }
 
@@ -794,25 +812,28 @@ TEST_F(safe_write, an_in_place_write_cut_short_does_not_start_as_a_document) {
     fs::create_directories(folder);
     for (const std::string start : {"{\\rtf1\\ansi ", "%PDF-1.4\n"}) {
         SCOPED_TRACE(start);
-        fs::permissions(folder, fs::perms(0755));
-        ASSERT_EQ(save(path, "old document"), "");
-        give(path, user);
-        fs::permissions(folder, fs::perms(0555));
-        const ChildEnd end = run_in_child(
-            [&] {
-                ::prctl(PR_SET_DUMPABLE, 0);
-                return save_outcome(path, [&](std::ostream& out) {
-                    out << start << kLong << std::flush;
-                    ::raise(SIGKILL);
-                    return bool(out);
-                });
-            },
-            user);
-        EXPECT_EQ(end.signal, SIGKILL);
-        // Everything but the first bytes, which are still NULs.
-        std::string expected = start + kLong;
-        std::fill(expected.begin(), expected.begin() + 16, '\0');
-        EXPECT_TRUE(read_whole_file(path) == expected);
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            fs::permissions(folder, fs::perms(0755));
+            ASSERT_EQ(save(path, "old document"), "");
+            give(path, user);
+            fs::permissions(folder, fs::perms(0555));
+            const ChildEnd end = run_in_child(
+                [&] {
+                    ::prctl(PR_SET_DUMPABLE, 0);
+                    return save_outcome(path, [&](std::ostream& out) {
+                        out << start << kLong << std::flush;
+                        ::raise(SIGKILL);
+                        return bool(out);
+                    });
+                },
+                user);
+            EXPECT_EQ(end.signal, SIGKILL);
+            // Everything but the first bytes, which are still NULs.
+            std::string expected = start + kLong;
+            std::fill(expected.begin(), expected.begin() + 16, '\0');
+            EXPECT_TRUE(read_whole_file(path) == expected);
+        }();
     }
 }
 
