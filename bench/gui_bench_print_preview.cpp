@@ -9,19 +9,12 @@
 
 #include "app/printout_ui.h"
 #include "gui_bench_output.h"
+#include "open_preview.h"
 
 namespace {
 
 const ListDefinition kSrs = {"Big", "SRS", "1000000", "10", "Yes", "", "", ""};
 const ListDefinition kThreeP = {"Big", "3P", "1000000", "40", "", "1000", "20", "25"};
-
-DocumentPreviewFrame* open_preview() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* preview = dynamic_cast<DocumentPreviewFrame*>(window))
-            if (!preview->IsBeingDeleted())
-                return preview;
-    return nullptr;
-}
 
 MyFrame* frame_with(const ListDefinition& row) {
     MyFrame* frame = gui_bench::new_main_window();

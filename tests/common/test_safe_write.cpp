@@ -108,6 +108,17 @@ protected:
         }
     }
 
+    // An old document at `path`, given to `who`, in a folder that only root
+    // may write again: a write there goes in place. The save's error, or "".
+    std::string old_document_in_read_only_folder(const fs::path& folder, const std::string& path,
+                                                 const Identity& who) {
+        fs::permissions(folder, fs::perms(0755));
+        const std::string error = save(path, "old document");
+        give(path, who);
+        fs::permissions(folder, fs::perms(0555));
+        return error;
+    }
+
     std::optional<TempFolder> m_folder;
     fs::path dir;
 };
@@ -634,10 +645,7 @@ TEST_F(safe_write, a_signal_at_any_moment_of_an_in_place_write_leaves_no_partial
     for (int round = 0; round < 42; ++round) {
         const int signal_number = signals[round % 7];
         SCOPED_TRACE(std::to_string(round) + ": " + ::strsignal(signal_number));
-        fs::permissions(folder, fs::perms(0755));
-        ASSERT_EQ(save(path, "old document"), "");
-        give(path, user);
-        fs::permissions(folder, fs::perms(0555));
+        ASSERT_EQ(old_document_in_read_only_folder(folder, path, user), "");
 
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -694,10 +702,7 @@ TEST_F(safe_write, an_in_place_write_ended_by_a_signal_says_the_file_was_left_em
         SCOPED_TRACE(::strsignal(signal_number));
         // A failed step ends this row only, not the rows after it.
         [&] {
-            fs::permissions(folder, fs::perms(0755));
-            ASSERT_EQ(save(path, "old document"), "");
-            give(path, user);
-            fs::permissions(folder, fs::perms(0555));
+            ASSERT_EQ(old_document_in_read_only_folder(folder, path, user), "");
             int said[2];
             ASSERT_EQ(::pipe(said), 0);
             const ChildEnd end = run_in_child(
@@ -814,10 +819,7 @@ TEST_F(safe_write, an_in_place_write_cut_short_does_not_start_as_a_document) {
         SCOPED_TRACE(start);
         // A failed step ends this row only, not the rows after it.
         [&] {
-            fs::permissions(folder, fs::perms(0755));
-            ASSERT_EQ(save(path, "old document"), "");
-            give(path, user);
-            fs::permissions(folder, fs::perms(0555));
+            ASSERT_EQ(old_document_in_read_only_folder(folder, path, user), "");
             const ChildEnd end = run_in_child(
                 [&] {
                     ::prctl(PR_SET_DUMPABLE, 0);

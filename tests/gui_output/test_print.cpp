@@ -12,6 +12,7 @@
 #include "documents/document.h"
 #include "documents/page_lines.h"
 #include "gui_test.h"
+#include "open_preview.h"
 #include "output_test.h"
 #include "sheet_text.h"
 
@@ -20,14 +21,6 @@ using gui_test::Str;
 using namespace output_test;
 
 namespace {
-
-DocumentPreviewFrame* open_preview() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* preview = dynamic_cast<DocumentPreviewFrame*>(window))
-            if (!preview->IsBeingDeleted())
-                return preview;
-    return nullptr;
-}
 
 void close_preview(DocumentPreviewFrame* preview) {
     preview->Close(true);
@@ -116,15 +109,7 @@ TEST_F(Print, ctrl_p_previews_all_lists_after_asking_with_a_seed_from_the_clock)
     add_srs_row(frame, "A", "130", "5", true);
     add_three_p_row_kz(frame, "B", "70", "40", "20");
     ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
-    wxUIActionSimulator sim;
-    wxTEST_DIALOG(
-        {
-            sim.Char('p', wxMOD_CONTROL);
-            gui_test::WaitFor([] { return open_preview() != nullptr; }, 3000);
-        },
-        ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
-                         wxICON_QUESTION, wxYES));
-    DocumentPreviewFrame* preview = open_preview();
+    DocumentPreviewFrame* preview = preview_all_lists_by_ctrl_p();
     ASSERT_NE(preview, nullptr);
     const int32_t seed = preview->job().request.seed;
     EXPECT_GE(seed, 0);

@@ -18,6 +18,7 @@
 #include "app/printout_ui.h"
 #include "app/settings_ui.h"
 #include "gui_test.h"
+#include "open_preview.h"
 #include "output_test.h"
 
 using gui_test::ExpectMessageBox;
@@ -405,36 +406,17 @@ TEST_F(WindowHabits, focus_starts_in_the_project_id_and_ctrl_page_keys_turn_page
     }
 }
 
-namespace {
-
-DocumentPreviewFrame* open_preview() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* preview = dynamic_cast<DocumentPreviewFrame*>(window))
-            if (!preview->IsBeingDeleted())
-                return preview;
-    return nullptr;
-}
-
-} // namespace
-
 // Ctrl+P, Enter for "Use all list(s)...?", and another Enter: the preview
 // opens, and nothing is printed (the print dialog, which would be the only
 // way to print, is not even asked for).
 TEST_F(WindowHabits, enter_in_the_preview_does_not_print) {
     add_srs_row(frame, "A", "130", "5", true);
     ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
-    wxUIActionSimulator sim;
-    wxTEST_DIALOG(
-        {
-            sim.Char('p', wxMOD_CONTROL);
-            gui_test::WaitFor([] { return open_preview() != nullptr; }, 3000);
-        },
-        ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
-                         wxICON_QUESTION, wxYES));
-    DocumentPreviewFrame* preview = open_preview();
+    DocumentPreviewFrame* preview = preview_all_lists_by_ctrl_p();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
     gui_test::WaitFor([] { return false; }, 300);
+    wxUIActionSimulator sim;
     // Not on the Print button, where Enter would press it.
     const wxWindow* focus = wxWindow::FindFocus();
     EXPECT_FALSE(focus && focus->GetId() == wxID_PREVIEW_PRINT) << "the Print button has the focus";
