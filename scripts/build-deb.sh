@@ -98,16 +98,20 @@ if dpkg-query -W -f='${Status}' marlowen 2>/dev/null | grep -q 'ok installed'; t
     exit 0
 fi
 
-# Whatever the install adds (the package, and the libraries and font it needs
+# Whatever this install adds (the package, and the libraries and font it needs
 # where this machine lacks them) is removed again, also when a check fails.
+# Only the packages apt names for this install count: a package that another
+# process installs meanwhile is not ours to remove.
 installed_list() {
-    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
-        sed -n 's/^ii *//p' | sort
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' |
+        sed -n 's/^ii *//p' | sort -u
 }
 installed_list >"$scratch/before"
+env DEBIAN_FRONTEND=noninteractive apt-get install -s -y "$deb" |
+    sed -n 's/^Inst \([^ :]*\).*/\1/p' | sort -u >"$scratch/ours"
 remove_added() {
     installed_list >"$scratch/after"
-    added=$(comm -13 "$scratch/before" "$scratch/after" | tr '\n' ' ')
+    added=$(comm -13 "$scratch/before" "$scratch/after" | comm -12 - "$scratch/ours" | tr '\n' ' ')
     if [ -n "$added" ]; then
         echo "build-deb: removing what the install added: $added"
         # shellcheck disable=SC2086

@@ -12,6 +12,17 @@ JOBS=${JOBS:-2}
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 start=$(date +%s)
 
+# A step that fails ends the run: the window tests running in the background
+# end with it instead of living on with their displays.
+window_tests=""
+kill_tree() {
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        kill_tree "$child"
+    done
+    kill "$1" 2>/dev/null || true
+}
+trap '[ -z "$window_tests" ] || kill_tree "$window_tests"' EXIT
+
 step() {
     echo
     echo "=== $* ($(($(date +%s) - start)) s)"
@@ -62,10 +73,12 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Deb
 cmake --build build-sanitize -j "$JOBS"
 step "Window tests (build/)"
 if ! wait "$window_tests"; then
+    window_tests=""
     cat build/window-tests.log
     echo "window tests failed (build/)" >&2
     exit 1
 fi
+window_tests=""
 tail -n 4 build/window-tests.log
 step "Sanitizer tests (build-sanitize/)"
 # GTK and fontconfig keep caches until exit that the leak checker reports as
@@ -76,10 +89,12 @@ step "Sanitizer tests (build-sanitize/)"
 window_tests=$!
 (cd build-sanitize && ctest --output-on-failure -j "$JOBS" -E '^gui_')
 if ! wait "$window_tests"; then
+    window_tests=""
     cat build-sanitize/window-tests.log
     echo "window tests failed (build-sanitize/)" >&2
     exit 1
 fi
+window_tests=""
 tail -n 4 build-sanitize/window-tests.log
 
 if [ "$FUZZ_SECONDS" -gt 0 ]; then
