@@ -10,6 +10,9 @@
 #   project    project rows and files
 #   common     text, numbers, files
 #
+# The command-line library CLI11 is marlowen-cli's alone: no folder but cli/
+# includes it.
+#
 # The core (everything outside app/) builds without the toolkit: no wx header
 # and no window file (*_ui) there. The build with the toolkit compiles the
 # core without its include paths; this check also covers what it never
@@ -46,6 +49,11 @@ FNR == 1 {
     if (folder != "app" && $0 ~ /^[ \t]*#[ \t]*include[ \t]*[<"](wx\/|[^">]*_ui\.h)/) {
         print FILENAME ":" FNR ":" $0
         print "check-layering: " FILENAME " is core code but includes window code (above)" > "/dev/stderr"
+        status = 1
+    }
+    if (folder != "cli" && $0 ~ /^[ \t]*#[ \t]*include[ \t]*[<"]CLI\//) {
+        print FILENAME ":" FNR ":" $0
+        print "check-layering: " FILENAME " includes CLI11 (above), which only cli/ uses" > "/dev/stderr"
         status = 1
     }
     if (match($0, /"[a-z_]+\//)) {

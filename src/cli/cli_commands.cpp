@@ -4,46 +4,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
+
+#include "cli/cli_parser.h"
 
 const char* const kPlanUsageLine = "usage: marlowen-cli plan PROJECT_FILE [options]";
 const char* const kVerifyUsageLine = "usage: marlowen-cli verify DOCUMENT [--project PROJECT_FILE]";
 
 namespace {
 
-// Splits "--name=value" and "--name value"; false when a value is missing.
-struct ValuedArgument {
-    std::string name;
-    std::string value;
-};
-
-bool take_value(const std::vector<std::string>& args, size_t& i, ValuedArgument& out,
-                std::string& error) {
-    const std::string& arg = args[i];
-    const size_t equals = arg.find('=');
-    if (equals != std::string::npos) {
-        out.name = arg.substr(0, equals);
-        out.value = arg.substr(equals + 1);
-        return true;
-    }
-    out.name = arg;
-    if (i + 1 >= args.size()) {
-        error = "option '" + arg + "' needs a value";
-        return false;
-    }
-    out.value = args[++i];
-    return true;
-}
-
-bool choose(const std::string& value, std::initializer_list<std::pair<const char*, int>> choices,
-            int& position) {
-    for (const auto& [word, p] : choices)
-        if (value == word) {
-            position = p;
-            return true;
-        }
-    return false;
-}
+const ChoiceWords<int> kConfidenceWords = {{"90", 90}, {"95", 95}};
+const ChoiceWords<bool> kPlanCsvWords = {{"text", false}, {"csv", true}};
 
 // A percentage above 0: digits with at most one point, nothing else.
 bool parse_percent(const std::string& text, double& value) {
@@ -56,141 +26,104 @@ bool parse_percent(const std::string& text, double& value) {
     return errno == 0 && *end == '\0' && std::isfinite(value) && value > 0 && value <= 1000;
 }
 
-// Reads the arguments of plan or verify: the command's one file name
-// (`what` names it in messages), "--" after which every argument is a name,
-// --help, and each option, which `option(i)` reads (taking the value after
-// it where it has one) and answers with "" or what is wrong with it.
-template <typename Option>
-CommandAction read_arguments(const std::vector<std::string>& args, std::string& name,
-                             const std::string& what, std::string& error, const Option& option) {
-    bool have_name = false, options_ended = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (options_ended || arg.empty() || arg == "-" || arg[0] != '-') {
-            if (have_name)
-                error = "more than one " + what + " given ('" + name + "', '" + arg + "')";
-            else if (arg.empty())
-                error = "the " + what + " name is empty";
-            if (!error.empty())
-                return CommandAction::UsageError;
-            name = arg;
-            have_name = true;
-        } else if (arg == "--") {
-            options_ended = true;
-        } else if (arg == "--help" || arg == "-h") {
-            return CommandAction::Help;
-        } else {
-            error = option(i);
-            if (!error.empty())
-                return CommandAction::UsageError;
-        }
+bool is_percent(const std::string& text) {
+    double value = 0;
+    return parse_percent(text, value);
+}
+
+template <typename Parse, typename Options>
+Parse parse_command(const std::vector<std::string>& args, const std::string& what,
+                    void (*describe)(CLI::App&, Options&, std::vector<std::string>&),
+                    std::string Options::*file) {
+    Parse parse;
+    std::vector<std::string> files;
+    CLI::App app;
+    describe(app, parse.options, files);
+    switch (parse_command_line(app, args, files, what, parse.error)) {
+    case ParseOutcome::Run:
+        parse.options.*file = files[0];
+        parse.action = CommandAction::Run;
+        break;
+    case ParseOutcome::Help:
+        parse.action = CommandAction::Help;
+        break;
+    case ParseOutcome::Version:
+    case ParseOutcome::UsageError:
+        break;
     }
-    if (!have_name) {
-        error = "no " + what + " given";
-        return CommandAction::UsageError;
-    }
-    return CommandAction::Run;
+    return parse;
+}
+
+template <typename Options>
+std::string command_help(void (*describe)(CLI::App&, Options&, std::vector<std::string>&),
+                         const char* usage_line) {
+    Options options;
+    std::vector<std::string> files;
+    CLI::App app;
+    describe(app, options, files);
+    return help_text(app, usage_line);
 }
 
 } // namespace
 
+void describe_plan_command(CLI::App& app, PlanCliOptions& o, std::vector<std::string>& files) {
+    app.description(
+        "Tells, before printing, what each list of a project will yield: its pages, the\n"
+        "selections (SRS) or sample trees (3P) to expect with a 90% range, and warnings.");
+    app.footer("Exit status: 0 planned; 1 bad project file or a row that cannot be written; 2 "
+               "usage\n"
+               "error.\n");
+    add_help_flags(app, false);
+    app.add_option("PROJECT_FILE", files);
+    add_rows_option(app, o.rows);
+    add_page_options(app, o.output_options);
+    add_writing_space_option(app, o.output_options, " (3P lists)");
+    app.add_option_function<std::string>(
+           "--cv",
+           [&o](const std::string& text) {
+               double cv = 0;
+               parse_percent(text, cv);
+               o.cv_percent = cv;
+           },
+           "coefficient of variation of measured/predicted (3P)\n"
+           "or of tree volume (SRS): adds the sampling error at\n"
+           "the expected count and the counts for 5, 10, 15%")
+        ->check(checked_by(is_percent))
+        ->type_name("PERCENT");
+    add_choice(app, "--confidence", o.confidence, kConfidenceWords,
+               "for the sampling error; default " + word_for(kConfidenceWords, o.confidence));
+    add_choice(app, "--format", o.csv, kPlanCsvWords,
+               "default " + word_for(kPlanCsvWords, o.csv) + " (an aligned table and warnings)");
+}
+
+void describe_verify_command(CLI::App& app, VerifyCliOptions& o, std::vector<std::string>& files) {
+    app.description(
+        "Proves that an RTF or PDF document Marlowen wrote holds the genuine lists of the\n"
+        "seed it shows: every list is recovered from the pages, written again in memory and\n"
+        "compared entry by entry, mark by mark and summary by summary.");
+    app.footer(
+        "Exit status: 0 verified; 1 differences found (the first 20 are listed by page, line\n"
+        "and column) or a document Marlowen could not have written; 2 usage error.\n");
+    add_help_flags(app, false);
+    app.add_option("DOCUMENT", files);
+    add_text(app, "--project", o.project_file, "FILE",
+             "the lists must also match this project file's rows", is_not_empty);
+}
+
 PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
-    PlanCliParse parse;
-    PlanCliOptions& o = parse.options;
-    std::vector<std::string> seen;
-    parse.action = read_arguments(
-        args, o.project_file, "project file", parse.error, [&](size_t& i) -> std::string {
-            const std::string& arg = args[i];
-            ValuedArgument v;
-            std::string error;
-            static const char* const kNames[] = {"--rows",          "--layout", "--font",
-                                                 "--writing-space", "--cv",     "--confidence",
-                                                 "--format"};
-            const std::string name = arg.substr(0, arg.find('='));
-            if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
-                return "unknown option '" + arg + "'";
-            if (!take_value(args, i, v, error))
-                return error;
-            if (std::find(seen.begin(), seen.end(), v.name) != seen.end())
-                return "option '" + v.name + "' given more than once";
-            seen.push_back(v.name);
-            bool ok = true;
-            if (v.name == "--rows") {
-                // The writing command's parser knows the row lists.
-                const CliParse rows = parse_cli_options({"x", "-o", "-", "--rows", v.value});
-                ok = rows.action == CliAction::Run;
-                o.rows = rows.options.rows;
-            } else if (v.name == "--layout" || v.name == "--font" || v.name == "--writing-space") {
-                ok = read_output_option(v.name, v.value, o.output_options);
-            } else if (v.name == "--cv") {
-                double cv = 0;
-                ok = parse_percent(v.value, cv);
-                o.cv_percent = cv;
-            } else if (v.name == "--confidence") {
-                ok = choose(v.value, {{"90", 90}, {"95", 95}}, o.confidence);
-            } else if (v.name == "--format") {
-                int csv = 0;
-                ok = choose(v.value, {{"text", 0}, {"csv", 1}}, csv);
-                o.csv = csv == 1;
-            }
-            if (!ok)
-                return "invalid value '" + v.value + "' for option '" + v.name + "'";
-            return {};
-        });
-    return parse;
+    return parse_command<PlanCliParse>(args, "project file", describe_plan_command,
+                                       &PlanCliOptions::project_file);
 }
 
 VerifyCliParse parse_verify_options(const std::vector<std::string>& args) {
-    VerifyCliParse parse;
-    VerifyCliOptions& o = parse.options;
-    parse.action =
-        read_arguments(args, o.document, "document", parse.error, [&](size_t& i) -> std::string {
-            const std::string& arg = args[i];
-            if (arg.substr(0, arg.find('=')) != "--project")
-                return "unknown option '" + arg + "'";
-            ValuedArgument v;
-            std::string error;
-            if (!take_value(args, i, v, error))
-                return error;
-            if (o.project_file)
-                return "option '--project' given more than once";
-            if (v.value.empty())
-                return "invalid value '' for option '--project'";
-            o.project_file = v.value;
-            return {};
-        });
-    return parse;
+    return parse_command<VerifyCliParse>(args, "document", describe_verify_command,
+                                         &VerifyCliOptions::document);
 }
 
 std::string plan_help_text() {
-    return std::string(kPlanUsageLine) +
-           "\n"
-           "Tells, before printing, what each list of a project will yield: its pages, the\n"
-           "selections (SRS) or sample trees (3P) to expect with a 90% range, and warnings.\n"
-           "\n"
-           "  --rows LIST                   1-based rows of the file, e.g. 2,5-7; default: all\n"
-           "  --layout portrait|landscape   default portrait\n"
-           "  --font 8|10|12                default 10\n"
-           "  --writing-space yes|no        default yes (3P lists)\n"
-           "  --cv PERCENT                  coefficient of variation of measured/predicted (3P)\n"
-           "                                or of tree volume (SRS): adds the sampling error at\n"
-           "                                the expected count and the counts for 5, 10, 15%\n"
-           "  --confidence 90|95            for the sampling error; default 90\n"
-           "  --format text|csv             default text (an aligned table and warnings)\n"
-           "\n"
-           "Exit status: 0 planned; 1 bad project file or a row that cannot be written; 2 usage\n"
-           "error.\n";
+    return command_help(describe_plan_command, kPlanUsageLine);
 }
 
 std::string verify_help_text() {
-    return std::string(kVerifyUsageLine) +
-           "\n"
-           "Proves that an RTF or PDF document Marlowen wrote holds the genuine lists of the\n"
-           "seed it shows: every list is recovered from the pages, written again in memory and\n"
-           "compared entry by entry, mark by mark and summary by summary.\n"
-           "\n"
-           "  --project FILE   the lists must also match this project file's rows\n"
-           "\n"
-           "Exit status: 0 verified; 1 differences found (the first 20 are listed by page, line\n"
-           "and column) or a document Marlowen could not have written; 2 usage error.\n";
+    return command_help(describe_verify_command, kVerifyUsageLine);
 }

@@ -40,15 +40,18 @@ struct CliParse {
 // `args` are the arguments after the program name.
 CliParse parse_cli_options(const std::vector<std::string>& args);
 
-// The flags that choose the output options, "--layout portrait|landscape",
-// "--font 8|10|12", "--color", "--writing-space" and "--obscure" (each
-// yes|no), read into `options`: the one place where their words become the
-// core's names. False when `value` is not one of the flag's words.
-bool read_output_option(const std::string& flag, const std::string& value, OutputOptions& options);
-
-// The one-line synopsis and the full --help text.
+// The one-line synopsis and the full --help text, drawn from the options.
 extern const char* const kCliUsageLine;
 std::string cli_help_text();
+
+// Every option of marlowen-cli's commands: the documentation is checked
+// against it.
+struct CliOptionEntry {
+    std::string command;            // "" for writing a document, "plan", "verify"
+    std::vector<std::string> names; // "-o", "--output"
+    std::vector<std::string> words; // a choice's words, "portrait", "landscape"
+};
+std::vector<CliOptionEntry> cli_option_table();
 
 // Turns --rows into 0-based row indices of a file with `row_count` rows, in
 // the order given. Fails with a message when a row is beyond the file.
