@@ -61,8 +61,10 @@ bool is_row_list(const std::string& text) {
 // CLI11 reads "--name=" as "--name" taking the next argument as its value,
 // and "-oFILE" or "-o=FILE" as -o with "FILE" or "=FILE". marlowen-cli has
 // always read an empty value after "=" as that empty value, and a short
-// option's value only as the next argument: the first is given to CLI11
-// apart, the second refused as an unknown option.
+// option's value only as the next argument. So "--name=VALUE" goes to CLI11
+// as "--name" and "VALUE", which it reads alike whether VALUE is empty or
+// not, and "-oFILE" is refused as an unknown option. An option's value is
+// passed on as it is, whatever it looks like ("--project-id --x=").
 std::string attached_values_apart(const CLI::App& app, std::vector<std::string>& args) {
     std::vector<std::string> apart;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -113,6 +113,8 @@ TEST(cli_options, refuses_bad_command_lines) {
         "p.csv -o a.rtf --rows +2",
         "p.csv -o a.rtf --rows 99999999999",
         "p.csv -o a.rtf --layout Portrait",
+        "p.csv -o a.rtf --layout 1",
+        "p.csv -o a.rtf --font 0",
         "p.csv -o a.rtf --font 9",
         "p.csv -o a.rtf --font 10pt",
         "p.csv -o a.rtf --color 1",
@@ -123,6 +125,7 @@ TEST(cli_options, refuses_bad_command_lines) {
         "p.csv -o a.rtf --paper legal",
         "p.csv -o a.rtf --paper a4 --paper letter",
         "p.csv -o=a.rtf",
+        "p.csv -oa.rtf",
     };
     for (const char* line : bad) {
         const CliParse parse = parse_cli_options(split(line));
@@ -174,7 +177,7 @@ TEST(cli_options, plan_reads_its_options_and_refuses_bad_ones) {
          {"", "p.csv q.csv", "p.csv --cv", "p.csv --cv 0", "p.csv --cv -5", "p.csv --cv 1e3",
           "p.csv --cv 30%", "p.csv --cv .", "p.csv --cv 1.2.3", "p.csv --confidence 99",
           "p.csv --format tsv", "p.csv --rows 0", "p.csv --font 9", "p.csv --cv 5 --cv 6",
-          "p.csv -o x.rtf", "p.csv --seed 5"}) {
+          "p.csv -o x.rtf", "p.csv --seed 5", "p.csv --rows 2,", "p.csv --layout 0"}) {
         const PlanCliParse parse = parse_plan_options(split(line));
         EXPECT_EQ(parse.action, CommandAction::UsageError) << line;
         EXPECT_FALSE(parse.error.empty()) << line;
@@ -195,5 +198,41 @@ TEST(cli_options, verify_takes_a_document_and_an_optional_project) {
         const VerifyCliParse parse = parse_verify_options(split(line));
         EXPECT_EQ(parse.action, CommandAction::UsageError) << line;
         EXPECT_FALSE(parse.error.empty()) << line;
+    }
+}
+
+TEST(cli_options, usage_errors_say_what_is_wrong_and_name_the_option) {
+    const struct {
+        const char* command;
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"", "", "no project file given"},
+        {"", "p.csv", "no output given (-o FILE, or -o - for standard output)"},
+        {"", "p.csv q.csv -o a.rtf", "more than one project file given ('p.csv', 'q.csv')"},
+        {"", "p.csv -o", "option '--output' needs a value"},
+        {"", "p.csv --output=", "invalid value '' for option '--output'"},
+        {"", "p.csv -o a.rtf -o b.rtf", "option '--output' given more than once"},
+        {"", "p.csv -o a.rtf --bogus=1", "unknown option '--bogus=1'"},
+        {"", "p.csv -o=a.rtf", "unknown option '-o=a.rtf'"},
+        {"", "p.csv -o a.rtf --seed 1.5", "invalid value '1.5' for option '--seed'"},
+        {"", "p.csv -o a.rtf --rows 7-5", "invalid value '7-5' for option '--rows'"},
+        {"", "p.csv -o a.rtf --font 0", "invalid value '0' for option '--font'"},
+        {"", "p.csv -o a.rtf --paper a4 --paper=a4", "option '--paper' given more than once"},
+        {"plan", "p.csv --cv 30%", "invalid value '30%' for option '--cv'"},
+        {"plan", "p.csv --rows", "option '--rows' needs a value"},
+        {"plan", "p.csv -o x.rtf", "unknown option '-o'"},
+        {"verify", "", "no document given"},
+        {"verify", "a.rtf b.rtf", "more than one document given ('a.rtf', 'b.rtf')"},
+        {"verify", "a.rtf --project=", "invalid value '' for option '--project'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.line);
+        const std::string command = c.command;
+        const std::vector<std::string> args = split(c.line);
+        const std::string error = command == "plan"     ? parse_plan_options(args).error
+                                  : command == "verify" ? parse_verify_options(args).error
+                                                        : parse_cli_options(args).error;
+        EXPECT_EQ(error, c.error);
     }
 }
