@@ -73,7 +73,7 @@ void describe_plan_command(CLI::App& app, PlanCliOptions& o, std::vector<std::st
     app.footer("Exit status: 0 planned; 1 bad project file or a row that cannot be written; 2 "
                "usage\n"
                "error.\n");
-    add_help_flags(app, false);
+    set_up_command(app, false);
     app.add_option("PROJECT_FILE", files);
     add_rows_option(app, o.rows);
     add_page_options(app, o.output_options);
@@ -104,7 +104,7 @@ void describe_verify_command(CLI::App& app, VerifyCliOptions& o, std::vector<std
     app.footer(
         "Exit status: 0 verified; 1 differences found (the first 20 are listed by page, line\n"
         "and column) or a document Marlowen could not have written; 2 usage error.\n");
-    add_help_flags(app, false);
+    set_up_command(app, false);
     app.add_option("DOCUMENT", files);
     add_text(app, "--project", o.project_file, "FILE",
              "the lists must also match this project file's rows", is_not_empty);

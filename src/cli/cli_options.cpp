@@ -31,7 +31,7 @@ void describe_write_command(CLI::App& app, CliOptions& o, std::vector<std::strin
                "  marlowen-cli verify DOCUMENT [--project FILE] proof that a document holds the "
                "lists of its seed\n"
                "A project file called plan or verify is given as ./plan or ./verify.\n");
-    add_help_flags(app, true);
+    set_up_command(app, true);
     app.add_option("PROJECT_FILE", files);
     add_text(app, "-o,--output", o.output, "FILE",
              "the document to write; \"-\" writes to standard output", is_not_empty);

@@ -169,7 +169,8 @@ void add_writing_space_option(CLI::App& app, OutputOptions& options, const std::
                "default " + word_for(kYesNoWords, options.writing_space) + note);
 }
 
-void add_help_flags(CLI::App& app, bool with_version) {
+void set_up_command(CLI::App& app, bool with_version) {
+    app.allow_windows_style_options(false);
     app.set_help_flag();
     app.add_flag_callback("-h,--help", [] { throw CLI::CallForHelp(); })->trigger_on_parse();
     if (with_version)

@@ -84,9 +84,10 @@ void add_rows_option(CLI::App& app, std::vector<RowRange>& rows);
 void add_page_options(CLI::App& app, OutputOptions& options);
 void add_writing_space_option(CLI::App& app, OutputOptions& options, const std::string& note);
 
-// --help (and --version where `with_version`), answered as soon as they are
-// read, whatever follows.
-void add_help_flags(CLI::App& app, bool with_version);
+// What every command shares: --help (and --version where `with_version`),
+// answered as soon as they are read, and no "/name" options, which CLI11
+// takes on Windows and which would turn a path beginning with "/" into one.
+void set_up_command(CLI::App& app, bool with_version);
 
 enum class ParseOutcome { Run, Help, Version, UsageError };
 

@@ -70,6 +70,16 @@ TEST(cli_options, reads_every_option) {
     EXPECT_EQ(equals.options.project_file, "-p.csv");
 }
 
+TEST(cli_options, a_path_beginning_with_a_slash_is_a_file_on_every_system) {
+    const CliParse parse = parse_cli_options({"/lists/p.csv", "-o", "/out"});
+    ASSERT_EQ(parse.action, CliAction::Run) << parse.error;
+    EXPECT_EQ(parse.options.project_file, "/lists/p.csv");
+    EXPECT_EQ(parse.options.output, "/out");
+    const VerifyCliParse verify = parse_verify_options({"/lists.rtf"});
+    ASSERT_EQ(verify.action, CommandAction::Run) << verify.error;
+    EXPECT_EQ(verify.options.document, "/lists.rtf");
+}
+
 TEST(cli_options, format_and_paper) {
     const CliParse pdf = parse_cli_options(split("p.csv -o - --format pdf --paper a4"));
     ASSERT_EQ(pdf.action, CliAction::Run) << pdf.error;
