@@ -308,6 +308,56 @@ TEST_F(MainWindow, a_swallowed_character_shows_a_whole_numbers_hint_at_the_field
     EXPECT_EQ(nullptr, ShownHint(ui.srs_list_id));
 }
 
+namespace {
+
+// Answers a message box, noting whether a whole-number hint was on screen
+// when it opened.
+class ExpectMessageOverNoHint : public wxExpectModalBase<wxMessageDialog, ExpectMessageOverNoHint> {
+public:
+    ExpectMessageOverNoHint(wxWindow* field, bool* hint_shown, wxString* message)
+        : m_field(field), m_hint_shown(hint_shown), m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        *m_hint_shown = ShownHint(m_field) != nullptr;
+        *m_message = dialog->GetMessage();
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "a refusal"; }
+
+private:
+    wxWindow* m_field;
+    bool* m_hint_shown;
+    wxString* m_message;
+};
+
+} // namespace
+
+// The hint floats above every window: when the user, having typed "6000.5",
+// clicks "Add List to Project" and the list is refused, the hint must not
+// cover the refusal, which opens where the hint stands.
+TEST_F(MainWindow, the_whole_numbers_hint_is_gone_when_a_click_on_add_brings_a_refusal) {
+    ui.notebook->SetSelection(1);
+    wxTextCtrl* sum = ui.three_p_sum_kpi;
+    ASSERT_TRUE(TypeInto(sum, "6000.5"));
+    ASSERT_TRUE(WaitFor([&] { return sum->GetValue() == "60005"; }));
+    ASSERT_NE(nullptr, ShownHint(sum));
+    wxUIActionSimulator sim;
+    const wxRect add = ui.three_p_add->GetScreenRect();
+    bool hint_shown = true;
+    wxString message;
+    wxTEST_DIALOG(
+        {
+            sim.MouseMove(add.GetLeft() + add.width / 2, add.GetTop() + add.height / 2);
+            WaitFor([] { return false; }, 100);
+            sim.MouseClick();
+            WaitFor([&] { return !message.empty(); });
+        },
+        ExpectMessageOverNoHint(sum, &hint_shown, &message));
+    EXPECT_NE(wxString::npos, message.find("This list cannot be added")) << Str(message);
+    EXPECT_FALSE(hint_shown) << "the hint covers the refusal";
+}
+
 // Real clicks on the tabs: a handler that refused the change would keep the
 // page in front (a change made by the program is not put to it on GTK).
 TEST_F(MainWindow, changing_pages_is_never_refused) {
