@@ -20,6 +20,12 @@ wxArrayString lines_of(const wxString& text) {
     return lines;
 }
 
+// A report's text as its box shows it: without the last line's end, which
+// would add an empty line and scroll the box to it.
+wxString shown_text(const wxString& text) {
+    return text.EndsWith("\n") ? text.Left(text.length() - 1) : text;
+}
+
 int line_count(const wxString& text) {
     return static_cast<int>(text.Freq('\n')) + 1;
 }
@@ -65,15 +71,16 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
                            const wxString& table, const wxString& notes)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_headline(headline) {
+      m_headline(headline), m_report(table + notes) {
     m_heading = new wxStaticText(this, wxID_ANY, wxEmptyString);
     if (!table.empty()) {
-        m_table = new wxTextCtrl(this, wxID_ANY, table, wxDefaultPosition, wxDefaultSize,
-                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+        m_table =
+            new wxTextCtrl(this, wxID_ANY, shown_text(table), wxDefaultPosition, wxDefaultSize,
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
         m_table->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
         keep_scrollbars_shown(m_table);
     }
-    m_notes = new wxTextCtrl(this, wxID_ANY, notes, wxDefaultPosition, wxDefaultSize,
+    m_notes = new wxTextCtrl(this, wxID_ANY, shown_text(notes), wxDefaultPosition, wxDefaultSize,
                              wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
     keep_scrollbars_shown(m_notes);
     wxButton* copy = new wxButton(this, wxID_COPY, "&Copy");
@@ -103,7 +110,7 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     const wxRect screen =
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const int scrollbar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    const int frame = FromDIP(12); // a text box's own frame and padding
+    const int frame = FromDIP(16); // a text box's own frame, padding and margin
     int table_width = 0;
     int table_height = 0;
     if (m_table) {
@@ -115,9 +122,13 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
             line_height = std::max(line_height, extent.y);
         }
         table_width += frame + scrollbar;
-        table_height = static_cast<int>(lines.size()) * line_height + frame;
+        // Half a line more than the lines: the box's own spacing varies.
+        table_height = static_cast<int>(lines.size()) * line_height + line_height / 2 + frame;
     }
+    // At larger fonts (GTK scales them alone) wider, to keep a line of
+    // notes about as long as at the usual size.
     wxSize size = FromDIP(wxSize(720, 400));
+    size.x = std::max(size.x, 90 * m_notes->GetCharWidth());
     size.x = std::min(std::max(size.x, table_width + 2 * border), screen.width * 9 / 10);
     const int text_width = size.x - 2 * border;
     if (m_table && table_width > text_width)
@@ -147,6 +158,13 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     size.y =
         std::min(std::max(size.y, fixed + table_height + notes_height), screen.height * 9 / 10);
     SetSize(size);
+    // Both from their first line, the table's heading and the first note,
+    // and not hard against their frames.
+    for (wxTextCtrl* text : {m_table, m_notes})
+        if (text) {
+            text->SetMargins(FromDIP(4));
+            text->SetInsertionPoint(0);
+        }
     WrapHeadline();
     Layout();
     CentreOnParent();
@@ -166,7 +184,7 @@ void ReportDialog::OnSize(wxSizeEvent& event) {
 }
 
 wxString ReportDialog::GetReport() const {
-    return (m_table ? m_table->GetValue() : wxString()) + m_notes->GetValue();
+    return m_report;
 }
 
 bool ReportDialog::CopyReport() {

@@ -29,6 +29,7 @@ private:
     void WrapHeadline();
 
     wxString m_headline;
+    wxString m_report; // the table, then the notes, each line ended
     wxStaticText* m_heading = nullptr;
     wxTextCtrl* m_table = nullptr; // null without a table
     wxTextCtrl* m_notes = nullptr;
