@@ -78,11 +78,11 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
             new wxTextCtrl(this, wxID_ANY, shown_text(table), wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
         m_table->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
-        keep_scrollbars_shown(m_table);
+        prepare_report_box(m_table);
     }
     m_notes = new wxTextCtrl(this, wxID_ANY, shown_text(notes), wxDefaultPosition, wxDefaultSize,
                              wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
-    keep_scrollbars_shown(m_notes);
+    prepare_report_box(m_notes);
     wxButton* copy = new wxButton(this, wxID_COPY, "&Copy");
     wxButton* close = new wxButton(this, wxID_OK, "Close");
     close->SetDefault();
@@ -138,7 +138,8 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     int notes_lines = 0;
     for (const wxString& line : lines_of(notes))
         notes_lines += line_count(wrap_to_width(m_notes, line, text_width - frame - scrollbar));
-    int notes_height = notes_lines * notes_line + frame;
+    // A line to spare: the box spaces its lines a little wider than the font.
+    int notes_height = (notes_lines + 1) * notes_line + frame;
     const int heading_lines = line_count(wrap_to_width(m_heading, headline, text_width));
     const int fixed = heading_lines * m_heading->GetTextExtent("Ag").y + 3 * border +
                       copy->GetBestSize().y + FromDIP(16) + (m_table ? border : 0);
@@ -158,13 +159,10 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     size.y =
         std::min(std::max(size.y, fixed + table_height + notes_height), screen.height * 9 / 10);
     SetSize(size);
-    // Both from their first line, the table's heading and the first note,
-    // and not hard against their frames.
+    // Both from their first line, the table's heading and the first note.
     for (wxTextCtrl* text : {m_table, m_notes})
-        if (text) {
-            text->SetMargins(FromDIP(4));
+        if (text)
             text->SetInsertionPoint(0);
-        }
     WrapHeadline();
     Layout();
     CentreOnParent();
@@ -200,5 +198,7 @@ void ReportDialog::OnCopy(wxCommandEvent&) {
 
 #ifndef __WXGTK__
 // Elsewhere scrollbars are shown as long as there is more to see.
-void keep_scrollbars_shown(wxTextCtrl*) {}
+void prepare_report_box(wxTextCtrl* text) {
+    text->SetMargins(text->FromDIP(4));
+}
 #endif

@@ -39,7 +39,8 @@ private:
 // The headline's lines broken to `width` pixels as `window` draws them.
 wxString wrap_to_width(wxWindow* window, const wxString& text, int width);
 
-// Scrollbars that stay on screen while the table is wider or longer than
-// its box, where the platform would otherwise show thin ones only while
-// the pointer moves over it.
-void keep_scrollbars_shown(wxTextCtrl* text);
+// A report's text box with scrollbars that stay on screen while the text
+// is wider or longer than the box, where the platform would otherwise show
+// thin ones only while the pointer moves over it, and with a small margin
+// inside its frame.
+void prepare_report_box(wxTextCtrl* text);
