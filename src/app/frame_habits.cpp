@@ -10,8 +10,10 @@
 #include <wx/weakref.h>
 
 #include "app/my_frame.h"
+#include "app/path_text_ui.h"
 #include "app/project_title.h"
 #include "app/settings_ui.h"
+#include "documents/document_form.h"
 
 void MyFrame::OnIdle(wxIdleEvent& event) {
     // Every change of the project passes through the event loop, so the
@@ -111,13 +113,17 @@ void MyFrame::OnCloseKeepPlace(wxCloseEvent& event) {
     event.Skip();
 }
 
+wxString document_program(const wxString& path) {
+    return format_for_path(path_bytes(path)) == DocumentFormat::Pdf ? "a PDF viewer"
+                                                                    : "a word processor";
+}
+
 namespace {
 
 void tell_not_opened(wxWindow* parent, const wxString& path) {
     wxMessageBox("No program on this computer opened\n" + path + "\n\nInstall a program for " +
-                     wxFileName(path).GetExt().Upper() +
-                     " documents (a word processor or a PDF viewer), or open the file from "
-                     "one that is installed.",
+                     wxFileName(path).GetExt().Upper() + " documents (" + document_program(path) +
+                     "), or open the file from one that is installed.",
                  "Message", wxOK | wxICON_INFORMATION, parent);
 }
 

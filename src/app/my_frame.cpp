@@ -61,6 +61,13 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const wxSize kEntryFieldMinSize(120, 20);
+// The figures a field shows whole at any font size, and what its frame and
+// padding take besides.
+const int kFieldFigures = 14;
+const int kFieldFrameWidth = 18;
+// Between two labels of a grid row, which otherwise meet when the fonts are
+// scaled up and the labels, not the fields, set the width of the cells.
+const int kLabelGap = 5;
 const int kPageFontPointsMax = 8;
 
 const char kAboutText[] = "\n"
@@ -101,10 +108,15 @@ wxStaticText* NewLabel(wxWindow* page, const wxString& text) {
 }
 
 // A minimum size in pixels at 96 dpi, yet high enough for a line of the
-// control's text when the fonts are scaled up without the pixels (GTK).
-void SetTextMinSize(wxWindow* control, const wxSize& size) {
+// control's text when the fonts are scaled up without the pixels (GTK),
+// and, for a field, wide enough for as many figures as it shows at the
+// usual font size (a project ID of a dozen or so characters).
+void SetTextMinSize(wxWindow* control, const wxSize& size, int figures = 0) {
     wxSize min = control->FromDIP(size);
     min.y = std::max(min.y, control->GetCharHeight() + control->FromDIP(2));
+    if (figures > 0)
+        min.x = std::max(min.x, control->GetTextExtent(wxString('0', figures)).x +
+                                    control->FromDIP(kFieldFrameWidth));
     control->SetMinSize(min);
 }
 
@@ -119,6 +131,8 @@ void CapFontSize(wxWindow* page, int points) {
 
 // Where a label sits in its cell: at the bottom, so it hugs its field below.
 const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
+// The same in a grid of the entry pages, kept kLabelGap from its neighbours.
+const int kGridLabelFlags = kLabelFlags | wxLEFT | wxRIGHT;
 
 } // namespace
 
@@ -224,8 +238,8 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
                             wxTE_CENTRE, number_filter);
     m_project =
         ProjectModel(m_project_id->GetValue().utf8_string(), m_seed->GetValue().utf8_string());
-    SetTextMinSize(m_project_id, wxSize(150, 21));
-    SetTextMinSize(m_seed, wxSize(150, 20));
+    SetTextMinSize(m_project_id, wxSize(150, 21), kFieldFigures);
+    SetTextMinSize(m_seed, wxSize(150, 20), kFieldFigures);
 
     wxGridSizer* top_grid = new wxGridSizer(2, 2, 0, FromDIP(5));
     top_grid->Add(NewLabel(m_top_strip, "Project ID"), 0, kLabelFlags | wxBOTTOM, FromDIP(8));
@@ -247,14 +261,15 @@ void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& numb
     m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
     m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
     for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})
-        SetTextMinSize(field, kEntryFieldMinSize);
+        SetTextMinSize(field, kEntryFieldMinSize, kFieldFigures);
     m_srs_block_sampling->SetSelection(0);
 
     wxGridSizer* srs_grid = new wxGridSizer(2, 3, 0, 0);
-    srs_grid->Add(NewLabel(m_srs_page, "Random Number List ID"), 0, kLabelFlags | wxBOTTOM, 0);
-    srs_grid->Add(NewLabel(m_srs_page, "Number of Samples\nin Random Number List"), 0, kLabelFlags,
-                  0);
-    srs_grid->Add(NewLabel(m_srs_page, "Frequency"), 0, kLabelFlags, 0);
+    srs_grid->Add(NewLabel(m_srs_page, "Random Number List ID"), 0, kGridLabelFlags,
+                  FromDIP(kLabelGap));
+    srs_grid->Add(NewLabel(m_srs_page, "Number of Samples\nin Random Number List"), 0,
+                  kGridLabelFlags, FromDIP(kLabelGap));
+    srs_grid->Add(NewLabel(m_srs_page, "Frequency"), 0, kGridLabelFlags, FromDIP(kLabelGap));
     srs_grid->Add(m_srs_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     srs_grid->Add(m_srs_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     srs_grid->Add(m_srs_frequency, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
@@ -298,18 +313,19 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
          {m_three_p_list_id, m_three_p_n, static_cast<wxTextCtrl*>(m_three_p_kz),
           static_cast<wxTextCtrl*>(m_three_p_sum_kpi), m_three_p_max_kpi,
           static_cast<wxTextCtrl*>(m_three_p_n3p)})
-        SetTextMinSize(field, kEntryFieldMinSize);
+        SetTextMinSize(field, kEntryFieldMinSize, kFieldFigures);
     m_value_mode->SetSelection(1);
 
     // The first grid is declared for three rows but holds two; its rows
     // follow its items, so no empty third row pushes the page down.
     wxGridSizer* three_p_fields = new wxGridSizer(0, 3, 0, 0);
-    three_p_fields->Add(NewLabel(page, "Random Number List ID"), 0, kLabelFlags | wxBOTTOM, 0);
-    three_p_fields->Add(NewLabel(page, "Number of Samples\nin Random Number List"), 0, kLabelFlags,
-                        0);
+    three_p_fields->Add(NewLabel(page, "Random Number List ID"), 0, kGridLabelFlags,
+                        FromDIP(kLabelGap));
+    three_p_fields->Add(NewLabel(page, "Number of Samples\nin Random Number List"), 0,
+                        kGridLabelFlags, FromDIP(kLabelGap));
     // This two-line label keeps its lines left-aligned.
     three_p_fields->Add(new wxStaticText(page, wxID_ANY, "Expected Maximum\nKPI Value"), 0,
-                        kLabelFlags, 0);
+                        kGridLabelFlags, FromDIP(kLabelGap));
     three_p_fields->Add(m_three_p_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     three_p_fields->Add(m_three_p_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     three_p_fields->Add(m_three_p_max_kpi, 0, wxALIGN_CENTER | wxALL, FromDIP(5));

@@ -194,3 +194,7 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The kind of program that opens the document at `path`, as the user is
+// told of it: "a word processor" for the RTF, "a PDF viewer" for the PDF.
+wxString document_program(const wxString& path);

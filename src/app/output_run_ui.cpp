@@ -176,6 +176,11 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     m_output_path->SetValue(path);
     m_written_path = path;
     m_open_document->Enable();
+    m_open_document->SetToolTip("Open the document just written in " + document_program(path));
+    // What was written, where, shows on the Output page: a run started
+    // from another page with Ctrl+G goes there, or nothing would show that
+    // anything happened.
+    m_notebook->SetSelection(static_cast<size_t>(m_notebook->FindPage(m_output_page)));
     if (request.format == DocumentFormat::Pdf) {
         // The PDF's text is the RTF's, page for page: show that.
         std::istringstream rtf(document_rtf_start(request, prepared, 2 * kPreviewChars));

@@ -50,6 +50,7 @@ void MyFrame::OnPlan(wxCommandEvent&) {
     const wxString headline =
         wxString::Format("What the %s will yield with the Output page's layout and font:",
                          rows.size() == 1 ? "chosen list" : "chosen lists");
-    ReportDialog dialog(this, "Plan", headline, wxString::FromUTF8(plan_text(plan)));
+    ReportDialog dialog(this, "Plan", headline, wxString::FromUTF8(plan_table_text(plan)),
+                        wxString::FromUTF8(plan_notes_text(plan)));
     dialog.ShowModal();
 }

@@ -42,7 +42,7 @@ void MyFrame::OnVerify(wxCommandEvent&) {
         headline = "The document cannot be verified:";
         break;
     }
-    ReportDialog dialog(this, "Verify", headline + "\n" + path,
+    ReportDialog dialog(this, "Verify", headline + "\n" + path, wxEmptyString,
                         wxString::FromUTF8(verify_report_text(report)));
     dialog.ShowModal();
 }

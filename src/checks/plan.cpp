@@ -476,7 +476,7 @@ Plan make_plan(const PlanRequest& request) {
     return plan;
 }
 
-void write_plan_text(std::ostream& out, const Plan& plan) {
+void write_plan_table(std::ostream& out, const Plan& plan) {
     std::vector<size_t> widths(plan_head(plan).size(), 0);
     for_each_plan_row(plan, [&](const std::vector<std::string>& row) {
         for (size_t c = 0; c < row.size(); ++c)
@@ -501,6 +501,9 @@ void write_plan_text(std::ostream& out, const Plan& plan) {
         line += '\n';
         out << line;
     });
+}
+
+void write_plan_notes(std::ostream& out, const Plan& plan) {
     out << "Pages in all: " << plan.total_pages
         << " (one sheet a page). Expected counts with their 90% range";
     if (plan.with_error)
@@ -508,6 +511,11 @@ void write_plan_text(std::ostream& out, const Plan& plan) {
     out << ".\n";
     for (const std::string& warning : plan.warnings)
         out << "warning: " << warning << "\n";
+}
+
+void write_plan_text(std::ostream& out, const Plan& plan) {
+    write_plan_table(out, plan);
+    write_plan_notes(out, plan);
 }
 
 void write_plan_csv(std::ostream& out, const Plan& plan) {
@@ -524,6 +532,18 @@ void write_plan_csv(std::ostream& out, const Plan& plan) {
 std::string plan_text(const Plan& plan) {
     std::ostringstream out;
     write_plan_text(out, plan);
+    return out.str();
+}
+
+std::string plan_table_text(const Plan& plan) {
+    std::ostringstream out;
+    write_plan_table(out, plan);
+    return out.str();
+}
+
+std::string plan_notes_text(const Plan& plan) {
+    std::ostringstream out;
+    write_plan_notes(out, plan);
     return out.str();
 }
 

@@ -79,3 +79,10 @@ std::string plan_csv(const Plan& plan);
 // held as text first.
 void write_plan_text(std::ostream& out, const Plan& plan);
 void write_plan_csv(std::ostream& out, const Plan& plan);
+// The two parts of plan_text: the aligned table, whose columns must not
+// wrap, and the notes below it (the totals line, then the warnings), which
+// are sentences a window may wrap to its width.
+std::string plan_table_text(const Plan& plan);
+std::string plan_notes_text(const Plan& plan);
+void write_plan_table(std::ostream& out, const Plan& plan);
+void write_plan_notes(std::ostream& out, const Plan& plan);

@@ -42,12 +42,18 @@ volatile std::sig_atomic_t g_have_temp = 0;
 // A file being written in place that has lost its old contents: emptied on
 // a signal, so that what is left cannot pass for a document.
 volatile std::sig_atomic_t g_truncate_fd = -1;
-// What standard error is told when a signal empties that file, the
-// signal's name going between the two parts.
-char g_emptied_message[4096];
-volatile std::sig_atomic_t g_emptied_length = 0;
+// What standard error is told when a signal ends a write, the signal's name
+// going between the message and one of the tails below, which says what
+// became of the file.
+char g_stopped_message[4096];
+volatile std::sig_atomic_t g_stopped_length = 0;
 const char kEmptiedTail[] = "; its folder cannot take a new file, so it was written in place and "
                             "has been left empty\n";
+const char kKeptTail[] = "; the old file was kept as it was\n";
+const char kNothingTail[] = "; no file was made\n";
+// Which tail a signal during the write through our temporary gives: the
+// target was there before (kKeptTail) or not (kNothingTail).
+volatile std::sig_atomic_t g_temp_replaces = 0;
 struct sigaction g_previous[kCleanupCount];
 
 // write(2) to standard error, as a signal handler may.
@@ -65,21 +71,25 @@ void say(const char* text, size_t length) {
 
 extern "C" void remove_temp_and_stop(int signal_number) {
     const int saved_errno = errno;
-    if (g_have_temp)
+    const char* tail = nullptr;
+    if (g_have_temp) {
         ::unlink(g_temp_path);
+        tail = g_temp_replaces ? kKeptTail : kNothingTail;
+    }
     g_have_temp = 0;
     if (g_truncate_fd >= 0) {
         (void)::ftruncate(g_truncate_fd, 0);
-        // The message the failed write would give, as the program ends
-        // before it could give it.
-        for (size_t k = 0; k < kCleanupCount && g_emptied_length > 0; ++k)
-            if (kCleanupSignals[k] == signal_number) {
-                say(g_emptied_message, static_cast<size_t>(g_emptied_length));
-                say(kCleanupNames[k], std::strlen(kCleanupNames[k]));
-                say(kEmptiedTail, sizeof kEmptiedTail - 1);
-            }
+        tail = kEmptiedTail;
     }
     g_truncate_fd = -1;
+    // The message the failed write would give, as the program ends before
+    // it could give it.
+    for (size_t k = 0; k < kCleanupCount && tail && g_stopped_length > 0; ++k)
+        if (kCleanupSignals[k] == signal_number) {
+            say(g_stopped_message, static_cast<size_t>(g_stopped_length));
+            say(kCleanupNames[k], std::strlen(kCleanupNames[k]));
+            say(tail, std::strlen(tail));
+        }
     // The signal, blocked while this runs, reaches the earlier action on return.
     for (size_t k = 0; k < kCleanupCount; ++k)
         if (kCleanupSignals[k] == signal_number)
@@ -159,13 +169,34 @@ private:
     struct sigaction m_previous = {};
 };
 
+// Readies the message a signal gives while `path` is being written: the
+// program's name and the file, as a failed write's message names them.
+void set_stopped_message(const std::string& path) {
+    std::string message;
+#ifdef __GLIBC__
+    message = std::string(program_invocation_short_name) + ": ";
+#endif
+    message += "cannot write " + message_text(path) + ": ended by ";
+    SignalsBlocked blocked;
+    g_stopped_length = 0;
+    if (message.size() <= sizeof g_stopped_message) {
+        std::memcpy(g_stopped_message, message.data(), message.size());
+        g_stopped_length = static_cast<std::sig_atomic_t>(message.size());
+    }
+}
+
 // The new file beside the target. It is removed on every way out, an
 // exception or one of the signals above included, unless renamed into place.
 class TempFile {
 public:
-    TempFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {
+    // Call with the cleanup signals blocked. `target` is the file the
+    // caller named, and `replaces` whether it was there before.
+    TempFile(std::string path, int fd, const std::string& target, bool replaces)
+        : m_path(std::move(path)), m_fd(fd) {
         if (m_path.size() >= sizeof g_temp_path)
             return;
+        set_stopped_message(target);
+        g_temp_replaces = replaces ? 1 : 0;
         std::memcpy(g_temp_path, m_path.c_str(), m_path.size() + 1);
         g_have_temp = 1;
         m_cleanup.emplace();
@@ -180,6 +211,7 @@ public:
             ::unlink(m_path.c_str());
         m_cleanup.reset();
         g_have_temp = 0;
+        g_stopped_length = 0;
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -483,17 +515,7 @@ SafeWriteResult write_to_device(const std::string& path, const struct stat& st, 
 class InPlaceFile {
 public:
     InPlaceFile(int fd, const std::string& path) : m_fd(fd), m_buffer(fd, Head::HeldInPlace) {
-        std::string message;
-#ifdef __GLIBC__
-        message = std::string(program_invocation_short_name) + ": ";
-#endif
-        message += "cannot write " + message_text(path) + ": ended by ";
-        SignalsBlocked blocked;
-        g_emptied_length = 0;
-        if (message.size() <= sizeof g_emptied_message) {
-            std::memcpy(g_emptied_message, message.data(), message.size());
-            g_emptied_length = static_cast<std::sig_atomic_t>(message.size());
-        }
+        set_stopped_message(path);
     }
     ~InPlaceFile() {
         SignalsBlocked blocked;
@@ -502,15 +524,13 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
         g_truncate_fd = -1;
-        g_emptied_length = 0;
+        g_stopped_length = 0;
         m_cleanup.reset();
     }
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
-    FdOutBuf& buffer() {
-        return m_buffer;
-    }
+    FdOutBuf& buffer() { return m_buffer; }
     // Puts the first bytes in, the rest being on the disk: from then on the
     // file is whole and a signal leaves it so. The errno of a failure, or 0.
     int finish_head() {
@@ -745,7 +765,7 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     const int create_err = errno;
     std::optional<TempFile> temp;
     if (fd >= 0) {
-        temp.emplace(pattern, fd);
+        temp.emplace(pattern, fd, path, replacing);
         // Locked while we live, marked as ours from the start: what a run
         // killed by SIGKILL or a power cut leaves, a later one can remove.
         (void)::flock(fd, LOCK_EX | LOCK_NB);

@@ -573,36 +573,56 @@ TEST_F(CliRun, help_and_version_go_to_standard_output) {
     EXPECT_EQ(r.out.rfind("marlowen-cli ", 0), 0u);
 }
 
-TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file) {
+// Interrupted while writing over an earlier document: the temporary goes,
+// the earlier document stays, and the user is told so, with the file.
+TEST_F(CliRun, an_interrupted_write_leaves_no_temporary_file_keeps_the_old_one_and_says_so) {
     // Big enough that the tool is still writing when the signal comes.
     spit(m_project, std::string(kHeader) + "P1,5000,Huge,SRS,2000000000,2,No,,,\r\n");
     const fs::path doc = m_dir / "out.rtf";
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
-        SCOPED_TRACE(::strsignal(signal_number));
+    const std::pair<int, const char*> signals[] = {
+        {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},  {SIGQUIT, "SIGQUIT"},
+        {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}};
+    for (const auto& [signal_number, name] : signals) {
+        SCOPED_TRACE(name);
+        spit(doc, "old document");
+        int said[2];
+        if (::pipe(said) != 0) {
+            ADD_FAILURE() << "no pipe";
+            continue;
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
-            ::dup2(null, 2);
+            ::dup2(said[1], 2);
             const rlimit no_core = {0, 0};
             ::setrlimit(RLIMIT_CORE, &no_core);
             ::execl(MARLOWEN_CLI, MARLOWEN_CLI, m_project.c_str(), "-o", doc.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::close(said[1]);
         bool temp_seen = false;
         for (int k = 0; k < 2000 && !temp_seen; ++k) {
-            for (const std::string& name : other_files())
-                temp_seen = temp_seen || name.rfind(".out.rtf.", 0) == 0;
+            for (const std::string& other : other_files())
+                temp_seen = temp_seen || other.rfind(".out.rtf.", 0) == 0;
             if (!temp_seen)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ::kill(pid, signal_number);
+        std::string message;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+            message.append(chunk, static_cast<size_t>(n));
+        ::close(said[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(temp_seen);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-        EXPECT_TRUE(other_files().empty());
+        EXPECT_EQ(other_files(), std::vector<std::string>{"out.rtf"});
+        EXPECT_EQ(slurp(doc), "old document");
+        EXPECT_EQ(message, "marlowen-cli: cannot write " + doc.string() + ": ended by " + name +
+                               "; the old file was kept as it was\n");
     }
 }
 

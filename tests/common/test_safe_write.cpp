@@ -736,6 +736,57 @@ TEST_F(safe_write, an_in_place_write_ended_by_a_signal_says_the_file_was_left_em
     }
 }
 
+// In a folder that takes our temporary, a write ended by INT or TERM keeps
+// the old file; the user is told so, naming it, before the program ends.
+TEST_F(safe_write, a_write_ended_by_a_signal_says_the_old_file_was_kept) {
+    const std::string path = (dir / "doc.rtf").string();
+    struct Case {
+        int signal;
+        const char* name;
+        bool old_file; // the document was there before the write
+        const char* tail;
+    };
+    const Case cases[] = {
+        {SIGINT, "SIGINT", true, "; the old file was kept as it was\n"},
+        {SIGTERM, "SIGTERM", true, "; the old file was kept as it was\n"},
+        {SIGINT, "SIGINT", false, "; no file was made\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.old_file ? " over an old file" : " of a new file"));
+        // A failed step ends this row only, not the rows after it.
+        [&] {
+            fs::remove(path);
+            if (c.old_file) {
+                ASSERT_EQ(save(path, "old document"), "");
+            }
+            int said[2];
+            ASSERT_EQ(::pipe(said), 0);
+            const ChildEnd end = run_in_child([&] {
+                ::dup2(said[1], STDERR_FILENO);
+                return save_outcome(path, [&](std::ostream& out) {
+                    out << "{\\rtf1\\ansi " << kLong << std::flush;
+                    ::raise(c.signal);
+                    return bool(out);
+                });
+            });
+            ::close(said[1]);
+            std::string message;
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+                message.append(chunk, static_cast<size_t>(n));
+            ::close(said[0]);
+            EXPECT_EQ(end.signal, c.signal) << end.said;
+            EXPECT_EQ(message, std::string(program_invocation_short_name) + ": cannot write " +
+                                   path + ": ended by " + c.name + c.tail);
+            if (c.old_file) {
+                EXPECT_EQ(read_whole_file(path), "old document");
+            }
+            EXPECT_EQ(entries(), c.old_file ? std::vector<std::string>{"doc.rtf"}
+                                            : std::vector<std::string>{});
+        }();
+    }
+}
+
 // Our temporary starts with these bytes until the document is whole: a NUL,
 // which no reader takes for a document, and our name.
 const std::string kTempMarker("\0Marlowen part.\n", 16);

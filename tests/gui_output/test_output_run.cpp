@@ -12,6 +12,7 @@
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
+#include <wx/uiaction.h>
 
 #include "app/my_frame.h"
 #include "documents/document.h"
@@ -105,6 +106,33 @@ TEST_F(OutputRun, writes_the_published_srs_page_byte_for_byte_and_shows_it) {
     ASSERT_TRUE(ui.output_text->GetStyle(shown.Find("Simple Random"), attr));
     EXPECT_NE(attr.GetFontWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_TRUE(ui.output_text->GetFont().IsFixedWidth());
+}
+
+// Ctrl+G from a page that does not show the output: once the document is
+// written, the Output page comes to the front with its path and its text,
+// so the user sees that it was written and where.
+TEST_F(OutputRun, ctrl_g_from_a_list_page_shows_the_output_page_once_written) {
+    select_published_srs_list();
+    wxUIActionSimulator sim;
+    for (int page : {0, 1, 2}) {
+        SCOPED_TRACE("from page " + std::to_string(page));
+        const std::string path = dir.file("from" + std::to_string(page) + ".rtf");
+        answers.paths = {path};
+        ui.notebook->SetSelection(static_cast<size_t>(page));
+        ui.table->SelectRow(0);
+        frame->Raise();
+        ASSERT_TRUE(gui_test::WaitFor([&] { return frame->IsActive(); }));
+        sim.Char('G', wxMOD_CONTROL);
+        EXPECT_TRUE(gui_test::WaitFor([&] { return answers.asked.size() == 1; }))
+            << "Ctrl+G did not start the output";
+        answers.asked.clear();
+        EXPECT_EQ(read_file(path), srs_example_document());
+        EXPECT_TRUE(gui_test::WaitFor([&] { return ui.notebook->GetSelection() == 3; }))
+            << "on page " << ui.notebook->GetSelection();
+        EXPECT_EQ(Str(ui.output_path->GetValue()), path);
+        EXPECT_EQ(Str(ui.output_text->GetValue().BeforeFirst('\n')),
+                  "Project: P1 - List: A - Page 1 of 1 ");
+    }
 }
 
 TEST_F(OutputRun, without_a_selection_asks_and_yes_writes_every_row_top_to_bottom) {

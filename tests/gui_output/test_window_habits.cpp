@@ -17,6 +17,7 @@
 #include "app/my_frame.h"
 #include "app/printout_ui.h"
 #include "app/settings_ui.h"
+#include "documents/pdf_document.h"
 #include "gui_test.h"
 #include "open_preview.h"
 #include "output_test.h"
@@ -438,16 +439,11 @@ TEST_F(WindowHabits, enter_in_the_preview_does_not_print) {
 }
 
 // "Open" with no program for the document: the user is told so, with the
-// file and what to do, rather than a line in a log nobody sees.
+// file and the kind of program that opens it (a word processor for the
+// RTF, a PDF viewer for the PDF), rather than a line in a log nobody sees.
+// The button's tip names the same kind.
 TEST_F(WindowHabits, open_without_a_program_for_the_document_says_so) {
     add_srs_row(frame, "A", "30", "5", true);
-    ui.table->SelectRow(0);
-    answers.paths = {dir.file("K.rtf")};
-    gui_test::Click(ui.generate_output);
-    wxButton* open = dynamic_cast<wxButton*>(Window(frame, ID_OPEN_DOCUMENT));
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(open->IsEnabled());
-
     // A desktop that knows no program for the file: its opener fails.
     const std::string bin = dir.file("bin");
     ASSERT_TRUE(wxFileName::Mkdir(bin));
@@ -457,15 +453,36 @@ TEST_F(WindowHabits, open_without_a_program_for_the_document_says_so) {
     wxString path;
     wxGetEnv("PATH", &path);
     wxSetEnv("PATH", wxString::FromUTF8(bin) + ":" + path);
-    wxTEST_DIALOG(
-        {
-            gui_test::Click(open);
-            // The message comes once the opener has ended.
-            gui_test::WaitFor([] { return false; }, 1500);
-        },
-        ExpectMessageBox("No program on this computer opened\n" + dir.file("K.rtf") +
-                             "\n\nInstall a program for RTF documents (a word processor or a "
-                             "PDF viewer), or open the file from one that is installed.",
-                         "Message", wxICON_INFORMATION, wxOK));
+    wxButton* open = dynamic_cast<wxButton*>(Window(frame, ID_OPEN_DOCUMENT));
+    ASSERT_NE(open, nullptr);
+    struct Case {
+        const char* name;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"K.rtf", "a word processor"}, {"K.doc", "a word processor"}, {"K.pdf", "a PDF viewer"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "K.pdf" && !pdf_form_available())
+            continue;
+        ui.table->SelectRow(0);
+        answers.paths = {dir.file(c.name)};
+        gui_test::Click(ui.generate_output);
+        EXPECT_TRUE(open->IsEnabled());
+        EXPECT_EQ(Str(open->GetToolTipText()),
+                  std::string("Open the document just written in ") + c.program);
+        const std::string ext = std::string(c.name).substr(2);
+        wxTEST_DIALOG(
+            {
+                gui_test::Click(open);
+                // The message comes once the opener has ended.
+                gui_test::WaitFor([] { return false; }, 1500);
+            },
+            ExpectMessageBox("No program on this computer opened\n" + dir.file(c.name) +
+                                 "\n\nInstall a program for " + Str(wxString(ext).Upper()) +
+                                 " documents (" + c.program +
+                                 "), or open the file from one that is installed.",
+                             "Message", wxICON_INFORMATION, wxOK));
+    }
     wxSetEnv("PATH", path);
 }

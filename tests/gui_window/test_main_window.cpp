@@ -1,6 +1,7 @@
 // The main window as the user finds it at start-up, its filtered fields under
 // real typing, and closing it.
 
+#include <gtk/gtk.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
@@ -141,6 +142,56 @@ TEST_F(MainWindow, every_control_of_every_page_is_whole_and_inside_the_window_at
     }
 }
 
+// At any font size (run again at 150% and 200%, see CMakeLists.txt): the
+// labels over the fields of a page stand apart, not run together as one
+// line ("Random Number List IDin Random Number List"), and each ID field
+// shows a project or list ID of a usual length whole.
+TEST_F(MainWindow, labels_stand_apart_and_id_fields_show_a_whole_id_at_any_font_size) {
+    for (wxWindow* page : {ui.top_strip, ui.srs_page, ui.three_p_page}) {
+        if (page != ui.top_strip) {
+            ui.notebook->SetSelection(static_cast<size_t>(ui.notebook->FindPage(page)));
+            ASSERT_TRUE(WaitFor([&] { return page->IsShownOnScreen(); }));
+        }
+        std::vector<wxStaticText*> labels;
+        for (wxWindow* child : page->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->IsShown())
+                if (!label->GetLabel().empty())
+                    labels.push_back(label);
+        for (size_t a = 0; a < labels.size(); ++a)
+            for (size_t b = a + 1; b < labels.size(); ++b) {
+                const wxRect one = labels[a]->GetRect();
+                const wxRect two = labels[b]->GetRect();
+                if (one.GetBottom() < two.GetTop() || two.GetBottom() < one.GetTop())
+                    continue; // not side by side
+                const int gap =
+                    std::max(two.GetLeft() - one.GetRight(), one.GetLeft() - two.GetRight()) - 1;
+                EXPECT_GE(gap, labels[a]->GetTextExtent(" ").x)
+                    << "\"" << Str(labels[a]->GetLabel()) << "\" and \""
+                    << Str(labels[b]->GetLabel()) << "\" run together";
+            }
+    }
+    const wxString id = "Sale 26-17 U4";
+    for (wxTextCtrl* field : {ui.project_id, ui.srs_list_id, ui.three_p_list_id}) {
+        SCOPED_TRACE(field->GetId());
+        ui.notebook->SetSelection(field == ui.three_p_list_id ? 1 : 0);
+        ASSERT_TRUE(WaitFor([&] { return field->IsShownOnScreen(); }));
+        field->SetValue(id);
+        WaitFor([] { return false; }, 100);
+        // Where GTK lays the text out in the field, scrolled so that the
+        // cursor shows when it is wider than the field.
+        GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+        int x = 0, y = 0;
+        gtk_entry_get_layout_offsets(entry, &x, &y);
+        PangoRectangle text;
+        pango_layout_get_pixel_extents(gtk_entry_get_layout(entry), nullptr, &text);
+        EXPECT_EQ(Str(wxString::FromUTF8(pango_layout_get_text(gtk_entry_get_layout(entry)))),
+                  Str(id));
+        EXPECT_GE(x + text.x, 0) << "the ID's start is hidden";
+        EXPECT_LE(x + text.x + text.width, gtk_widget_get_allocated_width(GTK_WIDGET(entry)))
+            << "the ID's end is hidden";
+    }
+}
+
 // Creation order is the Tab order the user walks through.
 TEST_F(MainWindow, pages_keep_their_controls_in_tab_order) {
     auto focusable_children = [](wxWindow* page) {
@@ -255,6 +306,56 @@ TEST_F(MainWindow, a_swallowed_character_shows_a_whole_numbers_hint_at_the_field
     ASSERT_TRUE(TypeInto(ui.srs_list_id, "A.1"));
     ASSERT_TRUE(WaitFor([&] { return ui.srs_list_id->GetValue() == "A.1"; }));
     EXPECT_EQ(nullptr, ShownHint(ui.srs_list_id));
+}
+
+namespace {
+
+// Answers a message box, noting whether a whole-number hint was on screen
+// when it opened.
+class ExpectMessageOverNoHint : public wxExpectModalBase<wxMessageDialog, ExpectMessageOverNoHint> {
+public:
+    ExpectMessageOverNoHint(wxWindow* field, bool* hint_shown, wxString* message)
+        : m_field(field), m_hint_shown(hint_shown), m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        *m_hint_shown = ShownHint(m_field) != nullptr;
+        *m_message = dialog->GetMessage();
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "a refusal"; }
+
+private:
+    wxWindow* m_field;
+    bool* m_hint_shown;
+    wxString* m_message;
+};
+
+} // namespace
+
+// The hint floats above every window: when the user, having typed "6000.5",
+// clicks "Add List to Project" and the list is refused, the hint must not
+// cover the refusal, which opens where the hint stands.
+TEST_F(MainWindow, the_whole_numbers_hint_is_gone_when_a_click_on_add_brings_a_refusal) {
+    ui.notebook->SetSelection(1);
+    wxTextCtrl* sum = ui.three_p_sum_kpi;
+    ASSERT_TRUE(TypeInto(sum, "6000.5"));
+    ASSERT_TRUE(WaitFor([&] { return sum->GetValue() == "60005"; }));
+    ASSERT_NE(nullptr, ShownHint(sum));
+    wxUIActionSimulator sim;
+    const wxRect add = ui.three_p_add->GetScreenRect();
+    bool hint_shown = true;
+    wxString message;
+    wxTEST_DIALOG(
+        {
+            sim.MouseMove(add.GetLeft() + add.width / 2, add.GetTop() + add.height / 2);
+            WaitFor([] { return false; }, 100);
+            sim.MouseClick();
+            WaitFor([&] { return !message.empty(); });
+        },
+        ExpectMessageOverNoHint(sum, &hint_shown, &message));
+    EXPECT_NE(wxString::npos, message.find("This list cannot be added")) << Str(message);
+    EXPECT_FALSE(hint_shown) << "the hint covers the refusal";
 }
 
 // Real clicks on the tabs: a handler that refused the change would keep the

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <gtk/gtk.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -178,35 +180,150 @@ TEST_F(PlanAndVerify, verify_cancelled_shows_nothing) {
     Click(verify); // no dialog is expected: an unexpected one fails the test
 }
 
-// A report whose lines are longer than the dialog's usual width (a warning
-// naming a long list ID, a difference quoting a whole line, a long path in
-// the headline): the dialog opens wide enough that no line is cut.
-TEST_F(PlanAndVerify, a_report_dialog_shows_its_longest_lines_whole) {
-    const wxString long_line =
-        "Row 12 (list \"" + wxString('W', 90) + "\"): a warning that runs on";
-    const wxString headline = "The document differs from the lists of its seed:\n/home/crew/" +
-                              wxString('p', 120) + ".rtf";
-    ReportDialog dialog(frame, "Verify", headline, "short line\n" + long_line + "\nend");
-    dialog.Show();
-    ASSERT_TRUE(WaitFor([&] { return dialog.IsShownOnScreen(); }));
-    wxTextCtrl* report = nullptr;
+namespace {
+
+// What of `text` lies beyond `box`'s visible width, as the box shows it:
+// one line per cut line of text, naming where it is cut; "" when none is.
+std::string cut_lines(wxTextCtrl* box) {
+    const wxString text = box->GetValue();
+    const int visible = box->GetClientSize().x;
+    std::string cut;
+    long line_start = 0;
+    bool line_cut = false;
+    for (long at = 0; at < static_cast<long>(text.length()); ++at) {
+        if (text[at] == '\n') {
+            line_start = at + 1;
+            line_cut = false;
+            continue;
+        }
+        const wxPoint where = box->PositionToCoords(at);
+        if (!line_cut && where.x + box->GetTextExtent(wxString(text[at])).x > visible) {
+            line_cut = true;
+            cut += "cut after \"" + Str(text.Mid(line_start, at - line_start)) + "\"\n";
+        }
+    }
+    return cut;
+}
+
+// The horizontal scrollbar of a text box that scrolls sideways: shown in
+// full, not as GTK's thin overlay that appears only under the pointer.
+bool shows_a_full_scrollbar(wxTextCtrl* box) {
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(box->GetHandle());
+    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(scrolled);
+    return !gtk_scrolled_window_get_overlay_scrolling(scrolled) && bar &&
+           gtk_widget_get_mapped(bar);
+}
+
+// A report dialog as the user has it on this screen: inside the screen,
+// every line of its headline and of its notes inside the width it shows,
+// and its table whole or with a scrollbar that shows there is more.
+void ExpectEveryLineFits(ReportDialog* dialog) {
+    dialog->Show();
+    ASSERT_TRUE(WaitFor([&] { return dialog->IsShownOnScreen(); }));
+    WaitFor([] { return false; }, 300); // the text boxes wrap their text when idle
+    const int display = wxDisplay::GetFromWindow(dialog);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    EXPECT_TRUE(screen.Contains(dialog->GetScreenRect()))
+        << "the dialog reaches out of the screen " << screen.width << "x" << screen.height;
     wxStaticText* heading = nullptr;
-    for (wxWindow* child : dialog.GetChildren()) {
-        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
-            report = text;
+    wxTextCtrl* table = nullptr;
+    wxTextCtrl* notes = nullptr;
+    for (wxWindow* child : dialog->GetChildren()) {
         if (auto* label = dynamic_cast<wxStaticText*>(child))
             heading = label;
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            (text->HasFlag(wxTE_DONTWRAP) ? table : notes) = text;
     }
-    ASSERT_NE(report, nullptr);
     ASSERT_NE(heading, nullptr);
-    wxClientDC dc(report);
-    dc.SetFont(report->GetFont());
-    EXPECT_GE(report->GetClientSize().x, dc.GetTextExtent(long_line).x)
-        << "the longest line of the report is cut";
-    const wxRect inside(wxPoint(0, 0), dialog.GetClientSize());
+    ASSERT_NE(notes, nullptr);
+    const wxRect inside(wxPoint(0, 0), dialog->GetClientSize());
     EXPECT_TRUE(inside.Contains(heading->GetRect())) << "the headline is cut";
-    dc.SetFont(heading->GetFont());
-    EXPECT_GE(heading->GetSize().x, dc.GetTextExtent("/home/crew/" + wxString('p', 120) + ".rtf").x)
-        << "the path in the headline is cut";
-    dialog.Hide();
+    for (const wxString& line : wxSplit(heading->GetLabel(), '\n', '\0')) {
+        EXPECT_LE(heading->GetTextExtent(line).x, heading->GetSize().x)
+            << "the headline is cut at \"" << Str(line) << "\"";
+    }
+    EXPECT_TRUE(inside.Contains(notes->GetRect())) << "the notes' box is cut";
+    EXPECT_EQ(cut_lines(notes), "") << "a note runs beyond the dialog";
+    if (table) {
+        EXPECT_TRUE(inside.Contains(table->GetRect())) << "the table's box is cut";
+        const std::string cut = cut_lines(table);
+        if (!cut.empty()) {
+            EXPECT_TRUE(shows_a_full_scrollbar(table))
+                << "the table is wider than its box and shows no scrollbar:\n"
+                << cut;
+        }
+    }
+    dialog->Hide();
+}
+
+// Answers the report dialog after looking at every line of it.
+class ExpectReportFits : public wxExpectModalBase<ReportDialog, ExpectReportFits> {
+public:
+    explicit ExpectReportFits(wxString* report) : m_report(report) {}
+
+protected:
+    int OnInvoked(ReportDialog* dialog) const override {
+        *m_report = dialog->GetReport();
+        ExpectEveryLineFits(dialog);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "report dialog"; }
+
+private:
+    wxString* m_report;
+};
+
+} // namespace
+
+// The warnings are what matters most in a plan, and a difference in a
+// verification: on this screen, whatever its size and its fonts (run again
+// on a 1366 x 768 screen, at 100% and 200%, see CMakeLists.txt), each one
+// shows whole in the dialog, wrapped to its width.
+TEST_F(PlanAndVerify, every_line_of_plan_and_verify_shows_within_the_dialog) {
+    const char* const ids[] = {"Stand 14 North Block Unit 7 Cruise A",
+                               "Stand 14 North Block Unit 7 Cruise B"};
+    for (const char* id : ids)
+        AddSrs(id, "200000", "10");
+    ui.three_p_list_id->SetValue("Stand 14 South 3P Cruise of the whole sale");
+    ui.three_p_n->SetValue("100");
+    ui.three_p_sum_kpi->SetValue("1000");
+    ui.three_p_n3p->SetValue("50");
+    ui.three_p_max_kpi->SetValue("60");
+    Click(ui.three_p_add);
+    ASSERT_EQ(ui.table->GetNumberRows(), 3);
+    wxString report;
+    {
+        SCOPED_TRACE("Plan");
+        wxTEST_DIALOG(Click(plan), ExpectReportFits(&report));
+        // The lines that were cut before.
+        EXPECT_NE(report.find("so it is the most to expect."), wxString::npos) << Str(report);
+        EXPECT_NE(report.find("select the same positions."), wxString::npos) << Str(report);
+    }
+    {
+        SCOPED_TRACE("Verify");
+        std::string tampered = document_of(5000);
+        const std::string seed_line = "The seed used is 5000";
+        for (size_t at = 0; (at = tampered.find(seed_line, at)) != std::string::npos;)
+            tampered.replace(at + seed_line.size() - 1, 1, "9");
+        const std::string path = m_folder.file("a document with a long name of the crew.rtf");
+        std::ofstream(path, std::ios::binary) << tampered;
+        frame->AnswerPathsWith([path](const PathQuestion&) {
+            return PathAnswer{wxString::FromUTF8(path), 0};
+        });
+        wxTEST_DIALOG(Click(verify), ExpectReportFits(&report));
+        EXPECT_EQ(report.rfind("NOT verified: ", 0), 0u) << Str(report);
+    }
+    {
+        SCOPED_TRACE("a long path in the headline, a long warning");
+        const wxString long_line =
+            "Row 12 (list \"" + wxString('W', 90) + "\"): a warning that runs on and on";
+        ReportDialog dialog(frame, "Verify",
+                            "The document differs from the lists of its seed:\n/home/crew/" +
+                                wxString('p', 160) + ".rtf",
+                            "  1  A  SRS  30\n", "short line\n" + long_line + "\nend\n");
+        EXPECT_EQ(Str(dialog.GetReport()),
+                  Str("  1  A  SRS  30\nshort line\n" + long_line + "\nend\n"));
+        ExpectEveryLineFits(&dialog);
+    }
 }

@@ -407,6 +407,13 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
         }
         const std::string text = plan_text(plan);
         EXPECT_NE(text.find("warning: "), std::string::npos);
+        // The window wraps the notes and keeps the table's columns: the
+        // warnings are all in the notes, the text is the two together.
+        const std::string table = plan_table_text(plan);
+        const std::string notes = plan_notes_text(plan);
+        EXPECT_EQ(text, table + notes);
+        EXPECT_EQ(table.find("warning: "), std::string::npos) << table;
+        EXPECT_EQ(notes.rfind("Pages in all: ", 0), 0u) << notes;
     }
 }
 
