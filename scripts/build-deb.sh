@@ -65,7 +65,7 @@ trap 'exit 130' INT TERM HUP
 check_root="$scratch/root"
 dpkg-deb -x "$deb" "$check_root"
 missing=""
-for file in usr/bin/marlowen usr/bin/marlowen-cli usr/bin/Marlowen.chm \
+for file in usr/bin/marlowen usr/bin/marlowen-cli usr/share/marlowen/Marlowen.chm \
     usr/share/applications/marlowen.desktop \
     usr/share/icons/hicolor/48x48/apps/marlowen.png \
     usr/share/icons/hicolor/scalable/apps/marlowen.svg \

@@ -371,8 +371,24 @@ makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$app/src/app/marlowen
 (cd "$stage" && zip -q -X "$dist/Marlowen-$version-windows-x64.zip" ./*)
 
 step "Installer under Wine: silent install, start, silent uninstall"
+# What names the default programs of .csv and .txt; the installer adds
+# Marlowen to their "Open with" lists and must leave this as it was.
+file_defaults() {
+    for ext in .csv .txt; do
+        wine reg query "HKLM\\Software\\Classes\\$ext" /ve 2>/dev/null | tr -d '\r' || true
+    done
+}
+defaults_before=$(file_defaults)
 wine "$setup" /S
 wineserver -w
+for ext in .csv .txt; do
+    wine reg query "HKLM\\Software\\Classes\\$ext\\OpenWithProgids" /v Marlowen.Project \
+        >/dev/null 2>&1 || { echo "Open with does not list Marlowen for $ext" >&2; exit 1; }
+    wine reg query "HKLM\\Software\\Classes\\Applications\\marlowen.exe\\SupportedTypes" \
+        /v "$ext" >/dev/null 2>&1 || { echo "marlowen.exe does not list $ext" >&2; exit 1; }
+done
+[ "$(file_defaults)" = "$defaults_before" ] ||
+    { echo "the installer changed the default program of .csv or .txt" >&2; exit 1; }
 installed="$WINEPREFIX/drive_c/Program Files/Marlowen"
 for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-Regular.ttf \
     LiberationMono-Bold.ttf LiberationMono-License.txt Uninstall.exe; do
@@ -390,6 +406,12 @@ pdffonts "$out/installed.pdf" 2>/dev/null | grep -q 'LiberationMono.* yes ' ||
 wine "$installed/Uninstall.exe" /S
 wineserver -w
 sleep 2
+if wine reg query "HKLM\\Software\\Classes\\Applications\\marlowen.exe" >/dev/null 2>&1 ||
+    wine reg query "HKLM\\Software\\Classes\\.csv\\OpenWithProgids" /v Marlowen.Project \
+        >/dev/null 2>&1; then
+    echo "the uninstaller left Marlowen in Open with" >&2
+    exit 1
+fi
 for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-Regular.ttf \
     LiberationMono-Bold.ttf LiberationMono-License.txt; do
     if [ -e "$installed/$file" ]; then

@@ -1,6 +1,8 @@
 ; The Windows installer: the program, marlowen-cli, the user guide and the
 ; PDF's font (Liberation Mono, with its licence) in Program Files, a Start
-; menu folder, and an uninstaller that Windows lists under installed programs.
+; menu folder, Marlowen among the programs "Open with" offers for .csv and .txt
+; files (never their default program), and an uninstaller that Windows lists
+; under installed programs.
 ; makensis gets VERSION, STAGE (the files to install), ICON and OUTFILE with -D.
 ; A 64-bit installer for a 64-bit program: it runs where the program runs,
 ; Wine without its 32-bit part included.
@@ -34,6 +36,13 @@ VIAddVersionKey "LegalCopyright" ""
 !insertmacro MUI_LANGUAGE "English"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Marlowen"
+; "Open with": the program's own entry (its name and the file types it takes)
+; and a file type of its own that .csv and .txt list among their other
+; programs. Neither extension's default value, which names its default
+; program, is touched.
+!define APP_KEY "Software\Classes\Applications\marlowen.exe"
+!define PROGID "Marlowen.Project"
+!define PROGID_KEY "Software\Classes\${PROGID}"
 
 Section "Marlowen"
     SetShellVarContext all
@@ -53,6 +62,17 @@ Section "Marlowen"
     CreateShortcut "$SMPROGRAMS\Marlowen\Uninstall Marlowen.lnk" "$INSTDIR\Uninstall.exe"
 
     WriteRegStr HKLM "Software\Marlowen" "InstallDir" "$INSTDIR"
+    WriteRegStr HKLM "${APP_KEY}" "FriendlyAppName" "Marlowen"
+    WriteRegStr HKLM "${APP_KEY}\shell\open\command" "" '"$INSTDIR\marlowen.exe" "%1"'
+    WriteRegStr HKLM "${APP_KEY}\SupportedTypes" ".csv" ""
+    WriteRegStr HKLM "${APP_KEY}\SupportedTypes" ".txt" ""
+    WriteRegStr HKLM "${PROGID_KEY}" "" "Marlowen project"
+    WriteRegStr HKLM "${PROGID_KEY}\DefaultIcon" "" "$INSTDIR\marlowen.exe,0"
+    WriteRegStr HKLM "${PROGID_KEY}\shell\open\command" "" '"$INSTDIR\marlowen.exe" "%1"'
+    WriteRegStr HKLM "Software\Classes\.csv\OpenWithProgids" "${PROGID}" ""
+    WriteRegStr HKLM "Software\Classes\.txt\OpenWithProgids" "${PROGID}" ""
+    ; Explorer reads the file types again.
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Marlowen ${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Marlowen"
@@ -81,4 +101,9 @@ Section "Uninstall"
     RMDir "$SMPROGRAMS\Marlowen"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "Software\Marlowen"
+    DeleteRegValue HKLM "Software\Classes\.csv\OpenWithProgids" "${PROGID}"
+    DeleteRegValue HKLM "Software\Classes\.txt\OpenWithProgids" "${PROGID}"
+    DeleteRegKey HKLM "${PROGID_KEY}"
+    DeleteRegKey HKLM "${APP_KEY}"
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

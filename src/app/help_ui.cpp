@@ -15,8 +15,9 @@ void HelpControllerDeleter::operator()(HelpController* help) const {
 
 void MyFrame::OnHelp(wxCommandEvent&) {
     const wxString path = help_file_path();
-    if (!wxFileName::FileExists(path)) {
-        wxMessageBox("The help file was not found. Marlowen looked for it here:\n" + path,
+    if (path.empty()) {
+        wxMessageBox("The help file was not found. Marlowen looked for it here:\n" +
+                         wxJoin(help_file_places(), '\n', '\0'),
                      "Message", wxOK | wxICON_INFORMATION, this);
         return;
     }

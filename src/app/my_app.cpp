@@ -18,11 +18,23 @@ bool MyApp::OnInit() {
     SetTopWindow(frame);
     frame->Show(true);
     set_program_directory(argv[0]);
-    if (!settings_note.empty())
-        frame->CallAfter([frame, settings_note] {
-            wxMessageBox(settings_note, "Message", wxOK | wxICON_WARNING, frame);
-        });
+    open_start_arguments(frame, argv.GetArguments(), settings_note);
     return true;
+}
+
+void open_start_arguments(MyFrame* frame, const wxArrayString& arguments,
+                          const wxString& settings_note) {
+    wxArrayString files;
+    for (size_t i = 1; i < arguments.size(); ++i)
+        files.push_back(arguments[i]);
+    if (settings_note.empty() && files.empty())
+        return;
+    frame->CallAfter([frame, settings_note, files] {
+        if (!settings_note.empty())
+            wxMessageBox(settings_note, "Message", wxOK | wxICON_WARNING, frame);
+        if (!files.empty())
+            frame->OpenProjectFiles(files);
+    });
 }
 
 bool MyApp::OnExceptionInMainLoop() {

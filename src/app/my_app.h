@@ -1,6 +1,9 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
+
+class MyFrame;
 
 class MyApp : public wxApp {
 public:
@@ -10,3 +13,11 @@ public:
 };
 
 wxDECLARE_APP(MyApp);
+
+// What the window does once it is up: shows the note about the settings
+// (when there is one), then loads the project files named after the program
+// on the command line (`arguments`, the program's own path first), as Load
+// loads them: "marlowen project.csv", as the desktop's menu entry and "Open
+// with" start it.
+void open_start_arguments(MyFrame* frame, const wxArrayString& arguments,
+                          const wxString& settings_note);

@@ -29,6 +29,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(ID_THREE_P_ADD, MyFrame::OnAddThreePList)
     EVT_BUTTON(ID_LOAD_PROJECT, MyFrame::OnLoadProject)
     EVT_BUTTON(ID_SAVE_PROJECT, MyFrame::OnSaveProject)
+    EVT_BUTTON(ID_RECENT_PROJECTS, MyFrame::OnRecentProjects)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, MyFrame::OnRecentProject)
     EVT_BUTTON(ID_GENERATE_OUTPUT, MyFrame::OnGenerateOutput)
     EVT_BUTTON(ID_PLAN, MyFrame::OnPlan)
     EVT_BUTTON(ID_VERIFY, MyFrame::OnVerify)
@@ -208,6 +210,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // Before the window's own close handler, which may still veto.
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseKeepPlace, this);
     RestoreSettings();
+    SetUpOpeningFiles();
     // A project starts with its ID.
     m_project_id->SetFocus();
 }
@@ -376,6 +379,9 @@ void MyFrame::BuildListsPage() {
         new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
     m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
+    m_recent_projects = new wxButton(m_lists_page, ID_RECENT_PROJECTS,
+                                     wxString::FromUTF8("Recent Projects \u25BE"));
+    m_recent_projects->SetToolTip("Load one of the project files loaded or saved lately");
 
     m_table_rows = new ProjectGridTable(m_project);
     m_table->SetTable(m_table_rows, true, wxGrid::wxGridSelectRows);
@@ -394,11 +400,15 @@ void MyFrame::BuildListsPage() {
     m_table->SetMinSize(FromDIP(wxSize(200, 100)));
     SetTextMinSize(m_load_project, wxSize(-1, 20));
     SetTextMinSize(m_save_project, wxSize(-1, 20));
+    SetTextMinSize(m_recent_projects, wxSize(-1, 20));
 
     wxBoxSizer* project_buttons = new wxBoxSizer(wxHORIZONTAL);
     project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
     wxBoxSizer* lists_sizer = new wxBoxSizer(wxVERTICAL);
+    // Above the table, so that the button row under it keeps its width and
+    // the window its starting size.
+    lists_sizer->Add(m_recent_projects, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(5));
     lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, FromDIP(5));
     lists_sizer->Add(PlanAndVerifyRow(project_buttons), 0, wxEXPAND, 0);
     m_lists_page->SetSizer(lists_sizer);

@@ -44,6 +44,11 @@ public:
     // the user (tests and benchmarks); an empty answerer restores the dialog.
     void AnswerPathsWith(PathAnswerer answerer);
 
+    // Loads each of these project files as "Load Project" loads the file it
+    // is given, in order: the files named on the command line, or dropped on
+    // the window (app/open_files_ui.cpp).
+    void OpenProjectFiles(const wxArrayString& paths);
+
 private:
     // One builder per page, called in Tab order.
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
@@ -101,7 +106,19 @@ private:
     void OnSelectAllRows(wxCommandEvent& event);
     void OnClearRowSelection(wxCommandEvent& event);
     void OnLoadProject(wxCommandEvent& event);
+    // Load's way from a chosen path on: every way in (the button, the
+    // command line, a drop, the recent projects) goes through it.
+    void LoadProjectFrom(const wxString& path);
     void OnSaveProject(wxCommandEvent& event);
+    // The recent projects (app/open_files_ui.cpp): `path` was just loaded or
+    // saved and heads the list; the button shows the list as a menu, and a
+    // pick loads that file.
+    // The drop target and the recent projects kept from the last run.
+    void SetUpOpeningFiles();
+    void NoteRecentProject(const wxString& path);
+    void ShowRecentProjects();
+    void OnRecentProjects(wxCommandEvent& event);
+    void OnRecentProject(wxCommandEvent& event);
     // True when the project was written; false when the user cancelled or
     // the save failed (the user has been told).
     bool SaveProject();
@@ -154,6 +171,7 @@ private:
     wxGrid* m_table = nullptr;
     wxButton* m_load_project = nullptr;
     wxButton* m_save_project = nullptr;
+    wxButton* m_recent_projects = nullptr;
     wxButton* m_plan = nullptr;
     wxButton* m_verify = nullptr;
     wxPanel* m_lists_page = nullptr;
@@ -183,6 +201,8 @@ private:
     // The project file the table was last saved to or loaded from, whole;
     // empty for a project that was never in a file.
     wxString m_project_path;
+    // The project files last loaded or saved, newest first.
+    std::vector<wxString> m_recent;
     // The document the last output run wrote ("" before the first).
     wxString m_written_path;
 

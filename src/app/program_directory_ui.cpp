@@ -27,6 +27,21 @@ wxString program_directory() {
     return recorded_directory();
 }
 
+wxArrayString help_file_places() {
+    wxArrayString places;
+    places.push_back(wxFileName(program_directory(), "Marlowen.chm").GetFullPath());
+#ifdef MARLOWEN_HELP_DIR_FROM_BIN
+    wxFileName installed(program_directory() + wxFILE_SEP_PATH + MARLOWEN_HELP_DIR_FROM_BIN,
+                         "Marlowen.chm");
+    installed.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    places.push_back(installed.GetFullPath());
+#endif
+    return places;
+}
+
 wxString help_file_path() {
-    return wxFileName(program_directory(), "Marlowen.chm").GetFullPath();
+    for (const wxString& place : help_file_places())
+        if (wxFileName::FileExists(place))
+            return place;
+    return wxString();
 }

@@ -59,6 +59,7 @@ bool MyFrame::SaveProject() {
     }
     m_project.mark_saved();
     m_project_path = path;
+    NoteRecentProject(path);
     return true;
 }
 
@@ -71,6 +72,10 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     const wxString path = AskPath(question);
     if (path.empty())
         return;
+    LoadProjectFrom(path);
+}
+
+void MyFrame::LoadProjectFrom(const wxString& path) {
     LoadedProject loaded = load_project_file(path_bytes(path));
     if (loaded.open_error) {
         // The reason names the file and why, so a mistyped name is not taken
@@ -100,6 +105,7 @@ void MyFrame::OnLoadProject(wxCommandEvent&) {
     wxGridUpdateLocker batch(m_table);
     if (!m_table_rows->AppendLoaded(std::move(loaded), report))
         return;
+    NoteRecentProject(path);
     // The fields show what the project now holds; the project has it already.
     m_project_id->ChangeValue(wxString::FromUTF8(m_project.project_id()));
     m_seed->ChangeValue(wxString::FromUTF8(m_project.seed()));

@@ -1,6 +1,7 @@
 #include "app/settings_ui.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <wx/config.h>
 #include <wx/display.h>
@@ -16,20 +17,67 @@ namespace {
 // theirs, and reading it whole would cost the start-up.
 constexpr wxFileOffset kMaxSettingsBytes = 64 * 1024;
 
+// The line every settings file the store writes carries, at its head (a
+// value outside any section): a file at the settings path without it is
+// someone else's, however it reads, unless it is plainly one an earlier
+// version wrote (see reads_as_earlier_settings).
+const char kMarkName[] = "MarlowenSettings";
+const char kMarkValue[] = "1";
+
 // Where the store keeps the settings, for messages.
 wxString& store_place() {
     static wxString place;
     return place;
 }
 
+// The store use_settings_file makes: a file that only flush writes, after
+// judging it again (the destructor would write without asking whose the
+// file has become).
+class SettingsFile : public wxFileConfig {
+public:
+    explicit SettingsFile(const wxString& path)
+        : wxFileConfig("Marlowen", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE),
+          m_path(path) {
+        DisableAutoSave();
+    }
+    const wxString& path() const { return m_path; }
+
+private:
+    wxString m_path;
+};
+
 wxConfigBase* store() {
     return wxConfigBase::Get(false);
 }
 
-// Writes what was changed; a store that cannot be written is told about
-// once, naming where, and then dropped, so that nothing complains again at
-// exit.
+const wxString& not_kept_note() {
+    static const wxString note = "\nIt is left as it is, and the settings (options, folders, the "
+                                 "window's place, the recent projects) are not kept this run.";
+    return note;
+}
+
+wxString settings_file_refusal(const wxString& path);
+
+// Drops the store without writing anything more: nothing is kept from now on.
+void drop_store() {
+    wxLogNull quiet;
+    delete wxConfigBase::Set(nullptr);
+}
+
+// Writes what was changed, but only into a file that is still Marlowen's
+// settings as the file stands now: something else may have been copied onto
+// the path since the start. A store that cannot be written, or whose file is
+// no longer ours, is told about once, naming where, and then dropped, so that
+// nothing complains (or writes) again at exit.
 void flush(wxConfigBase& config) {
+    if (const auto* file = dynamic_cast<const SettingsFile*>(&config)) {
+        const wxString refusal = settings_file_refusal(file->path());
+        if (!refusal.empty()) {
+            drop_store();
+            wxLogWarning("%s", refusal);
+            return;
+        }
+    }
     bool written = false;
     {
         wxLogNull quiet;
@@ -37,31 +85,66 @@ void flush(wxConfigBase& config) {
     }
     if (written)
         return;
-    {
-        wxLogNull quiet;
-        delete wxConfigBase::Set(nullptr);
-    }
+    drop_store();
     wxLogWarning("Marlowen's settings could not be written to %s; they are not kept this run.",
                  store_place());
 }
 
-// Whether `text` reads as a settings file of ours: our sections and
-// "Name=value" lines, blank lines and comments, nothing else.
-bool reads_as_our_settings(const wxString& text) {
-    const wxArrayString lines = wxSplit(text, '\n', '\0');
-    for (wxString line : lines) {
+// The lines of `text`, each without its surrounding blanks, blank lines and
+// comments left out.
+wxArrayString settings_lines(const wxString& text) {
+    wxArrayString kept;
+    for (wxString line : wxSplit(text, '\n', '\0')) {
         line.Trim().Trim(false);
-        if (line.empty() || line.StartsWith("#") || line.StartsWith(";") || line == "[Output]" ||
-            line == "[Folders]" || line == "[Window]")
-            continue;
-        const wxString name = line.BeforeFirst('=');
-        if (name.length() == line.length() || name.empty())
-            return false;
-        for (const wxUniChar c : name)
-            if (!wxIsalnum(c) || c.GetValue() > 127)
-                return false;
+        if (!line.empty() && !line.StartsWith("#") && !line.StartsWith(";"))
+            kept.push_back(line);
     }
-    return true;
+    return kept;
+}
+
+// Whether `text` carries the mark ahead of its first section.
+bool carries_mark(const wxString& text) {
+    for (const wxString& line : settings_lines(text)) {
+        if (line.StartsWith("["))
+            return false;
+        if (line.BeforeFirst('=').Trim() == kMarkName &&
+            line.AfterFirst('=').Trim(false) == kMarkValue)
+            return true;
+    }
+    return false;
+}
+
+// Whether `text` is plainly a settings file of an earlier version, written
+// before the mark: nothing but the sections and names those versions wrote,
+// each name in its own section, and at least one of them. A file of
+// "Name=value" notes, or an empty one, is not.
+bool reads_as_earlier_settings(const wxString& text) {
+    static const wxString kOutput[] = {"PageLayout", "ColorText",      "WritingSpace",
+                                       "FontSize",   "ObscureNumbers", "PdfPaper"};
+    static const wxString kFolders[] = {"Output", "SaveProject", "LoadProject"};
+    static const wxString kWindow[] = {"X", "Y", "Width", "Height"};
+    const auto holds = [](const auto& names, const wxString& name) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    wxString section;
+    int values = 0;
+    for (const wxString& line : settings_lines(text)) {
+        if (line == "[Output]" || line == "[Folders]" || line == "[Window]") {
+            section = line;
+            continue;
+        }
+        if (line.Find('=') == wxNOT_FOUND)
+            return false;
+        wxString name = line.BeforeFirst('=');
+        name.Trim();
+        const bool known = (section == "[Output]" && holds(kOutput, name)) ||
+                           (section == "[Folders]" && holds(kFolders, name)) ||
+                           (section == "[Window]" && holds(kWindow, name));
+        if (!known)
+            return false;
+        ++values;
+    }
+    return values > 0;
 }
 
 // A stored position that is out of its radio box's range is not used.
@@ -72,10 +155,10 @@ int read_choice(wxConfigBase& config, const wxString& key, int count, int fallba
     return static_cast<int>(value);
 }
 
-// Why the file at `path` is no store of ours ("" when it is one).
+// Why the file at `path` is no store of ours ("" when it is one, or when
+// there is no file there yet and one can be made).
 wxString settings_file_refusal(const wxString& path) {
-    const wxString not_kept = "\nIt is left as it is, and the settings (options, folders, the "
-                              "window's place) are not kept this run.";
+    const wxString& not_kept = not_kept_note();
     if (wxDirExists(path))
         return "The settings file " + path + " is a folder, not a file." + not_kept;
     if (wxFileExists(path)) {
@@ -89,7 +172,8 @@ wxString settings_file_refusal(const wxString& path) {
         if (file.Length() > kMaxSettingsBytes)
             return "The settings file " + path + " is far larger than Marlowen's settings are." +
                    not_kept;
-        if (!file.ReadAll(&text, wxConvUTF8) || !reads_as_our_settings(text))
+        if (!file.ReadAll(&text, wxConvUTF8) ||
+            !(carries_mark(text) || reads_as_earlier_settings(text)))
             return "The settings file " + path + " does not read as Marlowen's settings." +
                    not_kept;
         if (!wxFileName::IsFileWritable(path))
@@ -106,14 +190,18 @@ wxString settings_file_refusal(const wxString& path) {
 
 wxString use_settings_file(const wxString& path) {
     const wxString refusal = settings_file_refusal(path);
-    if (refusal.empty())
-        store_place() = path;
-    wxLogNull quiet;
-    delete wxConfigBase::Set(refusal.empty()
-                                 ? new wxFileConfig("Marlowen", wxEmptyString, path, wxEmptyString,
-                                                    wxCONFIG_USE_LOCAL_FILE)
-                                 : nullptr);
-    return refusal;
+    drop_store();
+    if (!refusal.empty())
+        return refusal;
+    store_place() = path;
+    auto* config = new SettingsFile(path);
+    // Every file written from now on carries the mark.
+    {
+        wxLogNull quiet;
+        config->Write(wxString("/") + kMarkName, kMarkValue);
+    }
+    wxConfigBase::Set(config);
+    return wxString();
 }
 
 wxString use_application_settings() {
@@ -121,6 +209,7 @@ wxString use_application_settings() {
     if (wxGetEnv("MARLOWEN_SETTINGS", &path) && !path.empty())
         return use_settings_file(path);
 #ifdef __WXMSW__
+    drop_store();
     store_place() = "the registry";
     wxConfigBase::Set(new wxConfig("Marlowen"));
     return wxString();
@@ -249,5 +338,26 @@ void save_window_place(const wxRect& place) {
     config->Write("/Window/Y", place.y);
     config->Write("/Window/Width", place.width);
     config->Write("/Window/Height", place.height);
+    flush(*config);
+}
+
+std::vector<wxString> load_recent_projects() {
+    std::vector<wxString> paths;
+    wxConfigBase* config = store();
+    for (size_t i = 1; config && i <= kRecentProjects; ++i) {
+        const wxString path = config->Read(wxString::Format("/Recent/Project%zu", i), wxString());
+        if (!path.empty())
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+void save_recent_projects(const std::vector<wxString>& paths) {
+    wxConfigBase* config = store();
+    if (!config)
+        return;
+    config->DeleteGroup("/Recent");
+    for (size_t i = 0; i < paths.size() && i < kRecentProjects; ++i)
+        config->Write(wxString::Format("/Recent/Project%zu", i + 1), paths[i]);
     flush(*config);
 }

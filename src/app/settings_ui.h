@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -20,12 +23,16 @@ class wxConfigBase;
 // use_settings_file. Returns "" or the note for the user that it gives.
 wxString use_application_settings();
 
-// Makes the file at `path` the store when it is Marlowen's own: missing or
-// empty, or a small file of Marlowen's sections and "Name=value" lines,
-// that can be written. Any other file (a project file, a folder, a file far
-// too large) is left untouched and there is no store, so nothing is kept
-// this run; the result is then a note naming the path and why. Settings
-// that later cannot be written are told about once, naming the path.
+// Makes the file at `path` the store when it is Marlowen's own and can be
+// written: missing (it is made at the first change), carrying the mark line
+// the store writes at its head, or plainly the settings of an earlier version
+// (only the sections and names those wrote). Any other file (a project file,
+// notes of "Name=value" lines, an empty file, a folder, a file far too large)
+// is left untouched and there is no store, so nothing is kept this run; the
+// result is then a note naming the path and why. The file is judged again
+// each time the store writes: one that has stopped being Marlowen's since is
+// left as it is, and that is told once, as are settings that cannot be
+// written.
 wxString use_settings_file(const wxString& path);
 
 // The paper the window writes PDFs on: the locale's, Letter or A4 (the
@@ -53,3 +60,9 @@ void save_folder(const wxString& dialog, const wxString& folder);
 // and a size larger than its screen is cut down to the screen.
 bool load_window_place(wxRect& place);
 void save_window_place(const wxRect& place);
+
+// The project files last loaded or saved, newest first, at most
+// kRecentProjects of them.
+constexpr size_t kRecentProjects = 5;
+std::vector<wxString> load_recent_projects();
+void save_recent_projects(const std::vector<wxString>& paths);

@@ -43,5 +43,6 @@ enum WindowId {
     // Controls added since; 101 and up stay clear of the numbers above.
     ID_PRINT = 101,
     ID_OPEN_DOCUMENT = 102,
-    ID_PDF_PAPER = 103
+    ID_PDF_PAPER = 103,
+    ID_RECENT_PROJECTS = 104
 };

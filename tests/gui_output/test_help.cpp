@@ -1,5 +1,5 @@
 // The Help page: the About text, and "Help" opening Marlowen.chm from the
-// program directory.
+// program directory or, installed, from the data folder beside it.
 
 #include <filesystem>
 
@@ -33,6 +33,13 @@ wxHtmlHelpWindow* ShownHelpWindow() {
     return shown;
 }
 
+// Where an installed help file lies for a program in the folder `bin`: in
+// share/marlowen under the same prefix.
+std::string installed_place(const std::string& bin) {
+    const std::filesystem::path prefix = std::filesystem::path(bin).parent_path();
+    return (prefix / "share" / "marlowen" / "Marlowen.chm").string();
+}
+
 using Help = gui_test::MainWindowTest;
 
 TEST_F(Help, the_about_text_names_program_version_and_date_line_by_line) {
@@ -57,7 +64,8 @@ TEST_F(Help, the_about_text_names_program_version_and_date_line_by_line) {
 TEST_F(Help, the_program_directory_comes_from_the_start_path) {
     set_program_directory("/opt/survey tools/bin/marlowen");
     EXPECT_EQ(Str(program_directory()), "/opt/survey tools/bin");
-    EXPECT_EQ(Str(help_file_path()), "/opt/survey tools/bin/Marlowen.chm");
+    EXPECT_EQ(Str(wxJoin(help_file_places(), '|', '\0')),
+              "/opt/survey tools/bin/Marlowen.chm|/opt/survey tools/share/marlowen/Marlowen.chm");
 
     // A bare name says nothing about where the program lives.
     set_program_directory("marlowen");
@@ -82,12 +90,32 @@ TEST_F(Help, help_opens_the_viewer_on_the_default_topic_each_time_it_is_pressed)
     }
 }
 
-TEST_F(Help, a_missing_help_file_is_reported_with_the_path_looked_for) {
+// Installed (cmake --install, the Debian package), the help file is data:
+// <prefix>/share/marlowen beside <prefix>/bin, where the program finds it.
+TEST_F(Help, an_installed_help_file_is_found_in_the_data_folder) {
+    output_test::TempDir prefix;
+    const std::string bin = prefix.file("bin");
+    ASSERT_TRUE(std::filesystem::create_directories(bin));
+    ASSERT_TRUE(std::filesystem::create_directories(prefix.file("share/marlowen")));
+    std::filesystem::copy_file(kHelpFile, installed_place(bin));
+    set_program_directory(bin + "/marlowen");
+    EXPECT_EQ(Str(help_file_path()), installed_place(bin));
+    ui.notebook->SetSelection(4);
+    gui_test::Click(ui.help_button);
+    wxHtmlHelpWindow* window = ShownHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gui_test::WaitFor([window] { return window->IsShownOnScreen(); }));
+    EXPECT_EQ(Str(window->GetHtmlWindow()->GetOpenedPage()),
+              "file://" + installed_place(bin) + "#mchm:/html/index.html");
+}
+
+TEST_F(Help, a_missing_help_file_is_reported_with_the_paths_looked_at) {
     output_test::TempDir empty;
     set_program_directory(empty.file("marlowen"));
+    const std::string bin = empty.file("").substr(0, empty.file("").size() - 1);
     wxTEST_DIALOG(gui_test::Click(ui.help_button),
                   ExpectMessageBox("The help file was not found. Marlowen looked for it here:\n" +
-                                       empty.file("Marlowen.chm"),
+                                       empty.file("Marlowen.chm") + "\n" + installed_place(bin),
                                    "Message", wxICON_INFORMATION, wxOK));
     EXPECT_EQ(ShownHelpWindow(), nullptr);
 }
@@ -98,13 +126,14 @@ TEST_F(Help, f1_opens_the_help_from_any_page) {
     ASSERT_TRUE(gui_test::FocusOn(ui.srs_list_id));
     wxUIActionSimulator sim;
     bool asked = false;
+    const std::string bin = empty.file("").substr(0, empty.file("").size() - 1);
     wxTEST_DIALOG(
         {
             sim.Char(WXK_F1);
             asked = gui_test::WaitFor([] { return false; }, 300);
         },
         ExpectMessageBox("The help file was not found. Marlowen looked for it here:\n" +
-                             empty.file("Marlowen.chm"),
+                             empty.file("Marlowen.chm") + "\n" + installed_place(bin),
                          "Message", wxICON_INFORMATION, wxOK));
     EXPECT_FALSE(asked);
 }

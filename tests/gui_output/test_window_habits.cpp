@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
@@ -295,6 +298,26 @@ TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next
     gui_test::DestroyWindow(moved);
 }
 
+const std::string kNotKept = "\nIt is left as it is, and the settings (options, folders, the "
+                             "window's place, the recent projects) are not kept this run.";
+
+// The warnings logged while it lives.
+class LoggedWarnings : public wxLog {
+public:
+    LoggedWarnings() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~LoggedWarnings() override { wxLog::SetActiveTarget(m_old); }
+    std::vector<std::string> warnings;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
+        if (level == wxLOG_Warning)
+            warnings.push_back(Str(text));
+    }
+
+private:
+    wxLog* m_old;
+};
+
 // Closes `frame` as the user does, so that it keeps its place.
 void close_window(MyFrame* frame) {
     wxWeakRef<wxWindow> alive(frame);
@@ -320,6 +343,11 @@ TEST_F(RememberedSettings, a_file_that_is_not_marlowens_settings_is_left_alone_a
          "does not read as Marlowen's settings."},
         {"notes.conf", false, "[Output]\nPageLayout=1\nsome notes of the user's\n",
          "does not read as Marlowen's settings."},
+        {"notes.txt", false, "Password=hunter2\nName=value\n",
+         "does not read as Marlowen's settings."},
+        {"empty.csv", false, "", "does not read as Marlowen's settings."},
+        {"others.conf", false, "[Window]\nX=10\nColour=red\n",
+         "does not read as Marlowen's settings."},
         {"huge.conf", false, "[Output]\n" + std::string(200 * 1024, '#') + "\n",
          "is far larger than Marlowen's settings are."},
         {"a folder", true, "", "is a folder, not a file."},
@@ -333,9 +361,7 @@ TEST_F(RememberedSettings, a_file_that_is_not_marlowens_settings_is_left_alone_a
             write_file(path, c.bytes);
         }
         const wxString note = use_settings_file(wxString::FromUTF8(path));
-        EXPECT_EQ(Str(note), "The settings file " + path + " " + c.why +
-                                 "\nIt is left as it is, and the settings (options, folders, the "
-                                 "window's place) are not kept this run.");
+        EXPECT_EQ(Str(note), "The settings file " + path + " " + c.why + kNotKept);
         EXPECT_EQ(wxConfigBase::Get(false), nullptr);
         // A run that changes what would be kept, and closes.
         MyFrame* frame = gui_test::NewMainWindow();
@@ -360,7 +386,59 @@ TEST_F(RememberedSettings,
     const wxRect screen = wxDisplay(0u).GetClientArea();
     EXPECT_LE(frame->GetSize().x, screen.width);
     EXPECT_LE(frame->GetSize().y, screen.height);
+    // That file, written by a version before the mark, is taken over: it
+    // carries the mark from its next write on, and keeps what it held.
+    gui_test::Choose(window_controls::Controls(frame).font_size, 2);
+    const std::string written = read_file(path);
+    EXPECT_EQ(written.substr(0, written.find('\n') + 1), "MarlowenSettings=1\n") << written;
+    EXPECT_NE(written.find("\n[Output]\nPageLayout=1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nFontSize=2\n"), std::string::npos) << written;
     gui_test::DestroyWindow(frame);
+}
+
+// A file the store made carries its mark at its head, and is taken again
+// at the next start.
+TEST_F(RememberedSettings, a_file_the_store_made_carries_its_mark_and_is_taken_again) {
+    delete wxConfigBase::Set(nullptr);
+    const std::string path = dir.file("new.conf");
+    EXPECT_EQ(Str(use_settings_file(wxString::FromUTF8(path))), "");
+    EXPECT_FALSE(wxFileExists(path)) << "made at the first change, not at the start";
+    MyFrame* frame = gui_test::NewMainWindow();
+    gui_test::Choose(window_controls::Controls(frame).page_layout, 1);
+    close_window(frame);
+    const std::string written = read_file(path);
+    EXPECT_EQ(written.substr(0, written.find('\n') + 1), "MarlowenSettings=1\n") << written;
+    EXPECT_EQ(Str(use_settings_file(wxString::FromUTF8(path))), "");
+    MyFrame* next = gui_test::NewMainWindow();
+    EXPECT_EQ(window_controls::Controls(next).page_layout->GetSelection(), 1);
+    gui_test::DestroyWindow(next);
+}
+
+// The file is judged again when the store writes: another file put in its
+// place while the window runs (a project saved over it, say) is left as it
+// is, that is said once, and nothing is written to it at close either.
+TEST_F(RememberedSettings,
+       a_file_put_in_place_of_the_settings_while_the_window_runs_is_left_alone) {
+    delete wxConfigBase::Set(nullptr);
+    const std::string path = dir.file("settings.conf");
+    EXPECT_EQ(Str(use_settings_file(wxString::FromUTF8(path))), "");
+    MyFrame* frame = gui_test::NewMainWindow();
+    const window_controls::Controls ui(frame);
+    gui_test::Choose(ui.page_layout, 1);
+    ASSERT_TRUE(wxFileExists(path));
+    const std::string project = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,"
+                                "n3P\r\nP1,-1,A,SRS,100,5,Yes,,,\r\n";
+    write_file(path, project);
+    {
+        LoggedWarnings logged;
+        gui_test::Choose(ui.font_size, 2);
+        close_window(frame);
+        EXPECT_EQ(logged.warnings,
+                  std::vector<std::string>{"The settings file " + path +
+                                           " does not read as Marlowen's settings." + kNotKept});
+    }
+    EXPECT_EQ(read_file(path), project) << "the file was changed";
+    EXPECT_EQ(wxConfigBase::Get(false), nullptr);
 }
 
 } // namespace

@@ -118,9 +118,11 @@ TEST_F(PlanAndVerify, the_page_keeps_its_controls_where_they_were) {
     const wxRect save = ui.save_project->GetRect();
     const int border = frame->FromDIP(5);
     const int row_height = std::max(load.height, save.height) + 2 * border;
-    // As the page laid them out with the project buttons alone in their row.
+    // As the page laid them out with the project buttons alone in their row,
+    // under the recent projects' button.
+    const int top = frame->FindWindow(ID_RECENT_PROJECTS)->GetRect().GetBottom() + 1 + border;
     EXPECT_EQ(ui.table->GetRect(),
-              wxRect(border, border, page.x - 2 * border, page.y - 2 * border - row_height));
+              wxRect(border, top, page.x - 2 * border, page.y - top - border - row_height));
     const int pair = load.width + save.width + 4 * border;
     EXPECT_NEAR(load.x, (page.x - pair) / 2 + border, 1);
     EXPECT_EQ(save.x, load.x + load.width + 2 * border);
