@@ -232,16 +232,30 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
     };
     Line line;
     int row_number = 0;
+    int line_number = 1; // of the line that starts at `pos`
     while (pos < bytes.size()) {
         const size_t start = pos;
+        const int start_line = line_number;
         pos = read_line(bytes, pos, separator, line);
+        // Quoted fields may hold line ends: the next line starts past all.
+        for (size_t k = start; k < pos; ++k)
+            if (bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 == pos || bytes[k + 1] != '\n')))
+                ++line_number;
         // A spreadsheet's semicolon export splits at the decimal commas of
         // its values: refused whatever they hold, never loaded as rows.
         if (line.count < Line::kKept && semicolon_line(bytes, start, pos))
             return refuse(semicolons);
+        // Nothing in any field: no list and no values, only the end of a
+        // sheet as a spreadsheet saves it.
+        bool empty = true;
+        for (size_t k = 0; k < std::min(line.count, Line::kKept) && empty; ++k)
+            empty = line.fields[k].empty();
+        if (empty)
+            continue;
         if (line.count < 2) {
             // A line without a separator gives no fields, yet still a row.
             loaded.rows.append(++row_number, nullptr, 0);
+            loaded.row_lines.push_back(start_line);
             continue;
         }
         if (line.header)
@@ -255,6 +269,7 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
         for (size_t k = 0; k < count; ++k)
             cells[k] = text(line, k + 2);
         loaded.rows.append(++row_number, cells, count);
+        loaded.row_lines.push_back(start_line);
     }
     return loaded;
 }

@@ -138,10 +138,10 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
          {kSrsRow},
          "P1",
          "-1"},
-        {"blank line adds an empty row and keeps the fields",
-         header + "P1,-1,A,SRS,100,5,Yes,,,\r\n\r\n",
+        {"lines with nothing in any field add no row and keep the fields",
+         header + "P1,-1,A,SRS,100,5,Yes,,,\r\n\r\n,,,,,,,,,\r\n,,\r\n",
          ProjectFileForm::Comma,
-         {kSrsRow, kEmptyRow},
+         {kSrsRow},
          "P1",
          "-1"},
         {"two fields set both top fields",
@@ -267,6 +267,20 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
         EXPECT_EQ(loaded.project_id, c.project_id) << c.name;
         EXPECT_EQ(loaded.seed, c.seed) << c.name;
     }
+}
+
+TEST(project_file, each_row_knows_the_file_line_it_starts_on) {
+    // Header, a quoted field over two lines, a blank line, a line of
+    // separators alone, a header again, a lone CR as a line end.
+    const std::string bytes = std::string(kCommaHeader) +
+                              "P1,-1,\"A\r\nB\",SRS,1,1,,,,\r\n"
+                              "\r\n"
+                              ",,,,,,,,,\n" +
+                              kCommaHeader + "P1,-1,C,SRS,1,1,,,,\rP1,-1,D,SRS,1,1,,,,\r\n";
+    const LoadedProject loaded = read_project_text(bytes, ProjectFileForm::Comma);
+    EXPECT_EQ(loaded.refusal, "");
+    EXPECT_EQ(loaded.rows.size(), 3u);
+    EXPECT_EQ(loaded.row_lines, (std::vector<int>{2, 7, 8}));
 }
 
 TEST(project_file, written_files_read_back_whole_in_both_forms) {
