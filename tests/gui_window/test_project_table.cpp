@@ -303,6 +303,7 @@ TEST_F(ProjectTable, an_add_that_could_not_be_written_is_refused_naming_the_fiel
          zero_max.c_str(), ui.three_p_max_kpi},
     };
     // A row already in the table: the refused list is not named by a row.
+    ui.srs_list_id->SetValue("First");
     Click(ui.srs_add);
     ASSERT_EQ(1, ui.table->GetNumberRows());
     for (const Case& c : cases) {
@@ -430,7 +431,9 @@ TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     Click(ui.srs_add);
     ui.three_p_list_id->SetValue("P");
     ui.three_p_n->SetValue("10");
+    ui.three_p_max_kpi->SetValue("20");
     AddThreeP("5", "", "");
+    EXPECT_EQ(8, ui.table->GetNumberRows());
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());
 }
 
