@@ -152,6 +152,12 @@ namespace {
 
 void append_data_line(std::string& out, const std::string& project_id, const std::string& seed,
                       const ListDefinition& row, char separator) {
+    // A line of separators alone reads back as no row at all.
+    bool nothing = project_id.empty() && seed.empty();
+    for (const std::string& cell : row)
+        nothing = nothing && cell.empty();
+    if (nothing)
+        out += "\"\"";
     append_field(out, project_id, separator);
     out += separator;
     append_field(out, seed, separator);
@@ -245,11 +251,12 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
         // its values: refused whatever they hold, never loaded as rows.
         if (line.count < Line::kKept && semicolon_line(bytes, start, pos))
             return refuse(semicolons);
-        // Nothing in any field: no list and no values, only the end of a
-        // sheet as a spreadsheet saves it.
+        // Nothing but separators: no list and no values, only the end of a
+        // sheet as a spreadsheet saves it. (A quoted empty field is
+        // something: the writer marks a row of nothing so.)
         bool empty = true;
-        for (size_t k = 0; k < std::min(line.count, Line::kKept) && empty; ++k)
-            empty = line.fields[k].empty();
+        for (size_t k = start; k < pos && empty; ++k)
+            empty = bytes[k] == separator || bytes[k] == '\r' || bytes[k] == '\n';
         if (empty)
             continue;
         if (line.count < 2) {

@@ -28,7 +28,9 @@ struct Project {
 
 // Header line, then one line per row; every line ends with CR LF. A field
 // holding the separator, a double quote, CR or LF is quoted, quotes doubled;
-// so is a field exactly "ProjectID", which would otherwise mark a header.
+// so is a field exactly "ProjectID", which would otherwise mark a header. A
+// line with nothing in any field starts with an empty quoted field, since a
+// line of separators alone is skipped when read.
 std::string project_file_text(const Project& project, ProjectFileForm form);
 // The same text for rows kept compactly, as the window keeps its project,
 // written to `out` a line at a time (a million rows are never held twice);

@@ -284,18 +284,26 @@ TEST(project_file, each_row_knows_the_file_line_it_starts_on) {
 }
 
 TEST(project_file, written_files_read_back_whole_in_both_forms) {
-    const Project project{"P\t\"1\",",
-                          "-1",
-                          {kSrsRow,
-                           kThreePRow,
-                           kEmptyRow,
-                           {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
-    for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
-        const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
-        EXPECT_EQ(loaded.rows.definitions(), project.rows);
-        EXPECT_EQ(loaded.project_id, project.project_id);
-        EXPECT_EQ(loaded.seed, project.seed);
-    }
+    // The second: a row of nothing under an empty Project ID and seed, which
+    // as separators alone would read back as no row.
+    const Project projects[] = {
+        {"P\t\"1\",",
+         "-1",
+         {kSrsRow,
+          kThreePRow,
+          kEmptyRow,
+          {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}},
+        {"", "", {kEmptyRow, kSrsRow}},
+    };
+    for (const Project& project : projects)
+        for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
+            const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
+            EXPECT_EQ(loaded.rows.definitions(), project.rows);
+            EXPECT_EQ(loaded.project_id, project.project_id);
+            EXPECT_EQ(loaded.seed, project.seed);
+        }
+    EXPECT_EQ(project_file_text(projects[1], ProjectFileForm::Comma),
+              std::string(kCommaHeader) + "\"\",,,,,,,,,\r\n,,A,SRS,100,5,Yes,,,\r\n");
 }
 
 TEST(project_file, refuses_what_cannot_be_a_project_naming_the_file) {
