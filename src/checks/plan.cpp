@@ -220,14 +220,17 @@ void add_warnings(Plan& plan) {
         }
         by_design.push_back(&list);
         // At F 1 every entry is selected; above, a list of no more than F
-        // entries expects at most one selection and, by chance, may get
-        // none (block sampling sets no quota on so short a page).
+        // entries expects about one selection at most and, by chance, may
+        // get none (block sampling sets no quota on so short a page). The
+        // count is the table's own.
         if (list.parameters.kind == ListKind::Srs && list.parameters.freq_kz > 1 &&
             list.parameters.freq_kz >= list.parameters.entry_count)
             plan.warnings.push_back(
                 list_name(list) + ": F = " + std::to_string(list.parameters.freq_kz) +
-                " is at least N = " + std::to_string(list.parameters.entry_count) +
-                ", so at most one selection is expected in the list, and it may get none.");
+                " is at least N = " + std::to_string(list.parameters.entry_count) + ", so " +
+                fixed1(list.expected) +
+                " selection(s) are expected in the whole list, and it may "
+                "get none.");
         if (list.parameters.kind == ListKind::ThreeP &&
             list.parameters.freq_kz <= list.parameters.largest_kpi)
             plan.warnings.push_back(

@@ -382,7 +382,7 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
     const Case cases[] = {
         {"F at least N",
          {srs(1, "A", "30", "30", true)},
-         "F = 30 is at least N = 30, so at most one selection is expected in the list, and it "
+         "F = 30 is at least N = 30, so 1.0 selection(s) are expected in the whole list, and it "
          "may get none."},
         {"KZ at most the largest KPI",
          {three_p(1, "B", "100", "20", "", "25", "")},
