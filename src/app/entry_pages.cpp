@@ -11,6 +11,11 @@ void set_field_active(wxTextCtrl* field, bool active) {
     field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(80, 80, 80));
     field->SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
     field->Refresh();
+    // Tab passes an inactive field by (MyTextCtrl), but GTK keeps its own
+    // round of the fields, made when the order last changed: a move to the
+    // place the field holds has it made again.
+    if (wxWindow* before = field->GetPrevSibling())
+        field->MoveAfterInTabOrder(before);
 }
 
 // The choice is read when an SRS list is added.

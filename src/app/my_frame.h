@@ -96,12 +96,14 @@ private:
         wxString what;
     };
     // True (the user told which of `fields` to fill, and that field
-    // focused) when `row` may not be added: it has no ID or no entries, or
-    // the output run would refuse it. `fields` starts with the ID field.
+    // focused) when `row` may not be added: the output run would refuse it.
     bool RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields);
     void OnAddSrsList(wxCommandEvent& event);
     void OnAddThreePList(wxCommandEvent& event);
     void OnTableLabelRightClick(wxGridEvent& event);
+    // A cell edit that would leave a row the output run refuses is refused
+    // in place: the message, and the cell keeps its text.
+    void OnTableCellChanging(wxGridEvent& event);
     void OnDeleteRows(wxCommandEvent& event);
     void OnSelectAllRows(wxCommandEvent& event);
     void OnClearRowSelection(wxCommandEvent& event);

@@ -9,6 +9,10 @@ MyTextCtrl::MyTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, c
                        const wxSize& size, long style, const wxValidator& validator)
     : wxTextCtrl(parent, id, value, pos, size, style, validator) {}
 
+bool MyTextCtrl::AcceptsFocusFromKeyboard() const {
+    return IsEditable() && wxTextCtrl::AcceptsFocusFromKeyboard();
+}
+
 void MyTextCtrl::OnSetFocus(wxFocusEvent& event) {
     event.Skip();
 }

@@ -10,6 +10,7 @@
 #include "app/project_grid_table_ui.h"
 #include "common/safe_write.h"
 #include "project/project_file.h"
+#include "sampling/parse_list.h"
 
 namespace {
 
@@ -86,6 +87,15 @@ void MyFrame::LoadProjectFrom(const wxString& path) {
     }
     if (!loaded.refusal.empty()) {
         wxMessageBox(wxString::FromUTF8(loaded.refusal), "Error!", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The table holds only lists that can be written: a file with one that
+    // cannot is not loaded at all, so no row is lost or half taken.
+    const std::string unwritable = loaded_project_problem(loaded, path_bytes(path));
+    if (!unwritable.empty()) {
+        wxMessageBox(wxString::FromUTF8(unwritable) +
+                         "\n\nNothing was loaded: mend that line of the file and load it again.",
+                     "Error!", wxOK | wxICON_ERROR, this);
         return;
     }
 

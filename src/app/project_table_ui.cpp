@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -7,8 +9,8 @@
 #include "app/my_text_ctrl.h"
 #include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
-#include "documents/document.h"
 #include "project/kz_rule.h"
+#include "sampling/parse_list.h"
 
 namespace {
 
@@ -24,52 +26,29 @@ void append_without_shortcut(wxMenu& menu, int id, const wxString& label, const 
     menu.Append(wxID_HIGHEST + 1, label, help)->SetId(id);
 }
 
-// Why the output run would refuse `row` as row `row_number`, in its own
-// words; "" when it would write it.
-std::string run_refusal(const ListDefinition& row, int row_number) {
-    DocumentRequest request;
-    request.lists.push_back(DocumentList{row_number, row});
-    return check_document(request);
-}
-
 } // namespace
 
 bool MyFrame::RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields) {
-    const int row_number = ListCount() + 1;
-    wxString problem;
-    const EntryField* fill = nullptr;
-    const std::string refusal = run_refusal(row, row_number);
-    if (row[COL_LIST_ID].empty()) {
-        problem = "This list cannot be added: it has no ID, and its ID heads every page of it.";
-        fill = &fields.front();
-    } else if (!refusal.empty()) {
-        problem = "This list cannot be added, since it could not be written:\n" +
-                  wxString::FromUTF8(refusal);
-        // The field the refusal is about: the first one that, filled in,
-        // changes it. The run's rule stays the run's.
-        // (Not the ID field: the refusal names the list by its ID.)
-        for (auto field = fields.begin() + 1; field != fields.end(); ++field) {
-            ListDefinition filled = row;
-            filled[field->column] = "1";
-            if (run_refusal(filled, row_number) != refusal) {
-                fill = &*field;
-                break;
-            }
-        }
-    } else {
-        long entries = 0;
-        if (wxString::FromUTF8(row[COL_N]).Trim().Trim(false).ToLong(&entries) && entries < 1) {
-            problem = "This list cannot be added: it would hold no entries.";
-            for (const EntryField& field : fields)
-                if (field.column == COL_N)
-                    fill = &field;
-        }
-    }
+    ListParameters parameters;
+    const std::string problem = list_problem(row, parameters);
     if (problem.empty())
         return false;
+    // The field the refusal is about: the first one that, filled in,
+    // changes it. The rule stays the core's.
+    const EntryField* fill = nullptr;
+    for (const EntryField& field : fields) {
+        ListDefinition filled = row;
+        filled[field.column] = field.column == COL_LIST_ID ? "A" : "1";
+        if (list_problem(filled, parameters) != problem) {
+            fill = &field;
+            break;
+        }
+    }
+    // The list is not in the table yet: it has no row to be named by.
+    wxString message = "This list cannot be added: " + wxString::FromUTF8(problem);
     if (fill)
-        problem += "\n\nFill in " + fill->what + ".";
-    wxMessageBox(problem, "Message", wxOK | wxICON_WARNING, this);
+        message += "\n\nFill in " + fill->what + ".";
+    wxMessageBox(message, "Message", wxOK | wxICON_WARNING, this);
     if (fill && fill->field)
         fill->field->SetFocus();
     return true;
@@ -121,13 +100,19 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
         Utf8(m_three_p_max_kpi),
         Utf8(m_three_p_n3p),
     };
-    // KZ comes from the field in "KZ Only", else from the two figures.
+    // KZ comes from the field in "KZ Only", else from the two figures: of
+    // those, the one to fill is the sample count while it gives no KZ at
+    // all (empty or not above 0), else the KPI sum.
     const bool kz_typed = m_three_p_kz->IsEditable();
+    const bool no_samples = std::strtod(Utf8(m_three_p_n3p).c_str(), nullptr) <= 0;
     const EntryField kz_field =
-        kz_typed ? EntryField{COL_FREQ_KZ, m_three_p_kz, "\"Desired KZ\" (at least 1)"}
-                 : EntryField{COL_FREQ_KZ, m_three_p_sum_kpi,
-                              "\"Expected Sum of the KPI's\" and \"Desired Number of 3P "
-                              "Samples\", whose quotient is KZ (at least 1)"};
+        kz_typed     ? EntryField{COL_FREQ_KZ, m_three_p_kz, "\"Desired KZ\" (at least 1)"}
+        : no_samples ? EntryField{COL_FREQ_KZ, m_three_p_n3p,
+                                  "\"Desired Number of 3P Samples\": KZ is the \"Expected Sum of "
+                                  "the KPI's\" divided by it, and must be at least 1"}
+                     : EntryField{COL_FREQ_KZ, m_three_p_sum_kpi,
+                                  "\"Expected Sum of the KPI's\": KZ is it divided by the "
+                                  "\"Desired Number of 3P Samples\", and must be at least 1"};
     if (RefuseUnwritable(row, {{COL_LIST_ID, m_three_p_list_id, "\"Random Number List ID\""},
                                {COL_N, m_three_p_n, "\"Number of Samples in Random Number List\""},
                                kz_field,
@@ -139,6 +124,27 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
         return;
     m_table_rows->AppendRow(row);
     NoteAdded(m_three_p_added, m_three_p_list_id->GetValue());
+}
+
+void MyFrame::OnTableCellChanging(wxGridEvent& event) {
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    if (row < 0 || row >= ListCount() || col < 0 || col >= LIST_COLUMN_COUNT)
+        return;
+    const ListDefinition before = m_project.row(static_cast<size_t>(row));
+    ListDefinition after = before;
+    after[col] = event.GetString().utf8_string();
+    ListParameters parameters;
+    const std::string problem = list_problem(after, parameters);
+    if (problem.empty())
+        return;
+    event.Veto();
+    wxMessageBox(wxString::Format("Row %d (%s) cannot take \"%s\" in %s: %s\n\nThe cell keeps "
+                                  "\"%s\".",
+                                  row + 1, wxString::FromUTF8(list_name(before[COL_LIST_ID])),
+                                  event.GetString(), kListColumnLabels[col],
+                                  wxString::FromUTF8(problem), wxString::FromUTF8(before[col])),
+                 "Message", wxOK | wxICON_WARNING, this);
 }
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {

@@ -213,22 +213,24 @@ void add_warnings(Plan& plan) {
     std::vector<const ListPlan*> by_design;
     by_id.reserve(plan.lists.size());
     for (const ListPlan& list : plan.lists) {
-        if (blank(list.parameters.list_id))
-            plan.warnings.push_back("row " + std::to_string(list.row_number) +
-                                    ": the list ID is empty, so its pages cannot be told from "
-                                    "another list's.");
         by_id.push_back(&list);
         if (!list.refusal.empty()) {
             plan.warnings.push_back(message_text(list.refusal));
             continue;
         }
         by_design.push_back(&list);
-        if (list.parameters.kind == ListKind::Srs &&
+        // At F 1 every entry is selected; above, a list of no more than F
+        // entries expects about one selection at most and, by chance, may
+        // get none (block sampling sets no quota on so short a page). The
+        // count is the table's own.
+        if (list.parameters.kind == ListKind::Srs && list.parameters.freq_kz > 1 &&
             list.parameters.freq_kz >= list.parameters.entry_count)
             plan.warnings.push_back(
                 list_name(list) + ": F = " + std::to_string(list.parameters.freq_kz) +
-                " is at least N = " + std::to_string(list.parameters.entry_count) +
-                ", so no selection is expected on some pages.");
+                " is at least N = " + std::to_string(list.parameters.entry_count) + ", so " +
+                fixed1(list.expected) +
+                " selection(s) are expected in the whole list, and it may "
+                "get none.");
         if (list.parameters.kind == ListKind::ThreeP &&
             list.parameters.freq_kz <= list.parameters.largest_kpi)
             plan.warnings.push_back(

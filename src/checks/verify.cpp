@@ -421,16 +421,32 @@ struct Expected {
     }
 };
 
-// Why a list recovered from the pages cannot be written again ("" when it can):
-// its figures must be those a list definition can hold.
+// Why a list recovered from the pages cannot be written again ("" when it
+// can): the check of every list definition, on the one its figures make. A
+// sheet whose list Marlowen refuses to write (no entries, no largest KPI)
+// vouches for nothing, whoever wrote it.
 std::string unwritable(const ListParameters& list) {
-    const std::string name = "list \"" + message_text(list.list_id) + "\": ";
-    if (list.freq_kz < 1)
-        return name + (list.kind == ListKind::Srs ? "the frequency " : "KZ ") +
-               std::to_string(list.freq_kz) + " is below 1.";
-    if (list.expected_kpi_sum < 0 || list.largest_kpi < 0 || list.desired_three_p_samples < 0)
-        return name + "a KPI figure is negative.";
-    return {};
+    const bool srs = list.kind == ListKind::Srs;
+    const auto three_p_figure = [srs](int32_t value) {
+        return srs ? std::string() : std::to_string(value);
+    };
+    const ListDefinition cells = {
+        list.list_id,
+        srs ? "SRS" : "3P",
+        std::to_string(list.entry_count),
+        std::to_string(list.freq_kz),
+        srs ? (list.selection == Selection::Block ? "Yes" : "No") : "",
+        three_p_figure(list.expected_kpi_sum),
+        three_p_figure(list.largest_kpi),
+        three_p_figure(list.desired_three_p_samples),
+    };
+    ListParameters parsed;
+    const std::string problem = list_problem(cells, parsed);
+    if (problem.empty())
+        return {};
+    // A list without ID is told so by the problem itself.
+    const bool named = list.list_id.find_first_not_of(" \t") != std::string::npos;
+    return named ? list_name(list.list_id) + ": " + problem : problem;
 }
 
 // A figure the pages print, as the list definition's 32-bit number; false
@@ -920,7 +936,7 @@ VerifyReport verify_document(const std::string& bytes,
 
     Expected expected;
     if (!write_expected(request, recovered, expected, error)) {
-        report.refusal = std::string(kNotMarlowen) + "its lists cannot be written again: " + error;
+        report.refusal = "This document holds a list that Marlowen does not write: " + error;
         return report;
     }
     report = result_report;

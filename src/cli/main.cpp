@@ -19,6 +19,7 @@
 #include "common/whole_file.h"
 #include "documents/document.h"
 #include "project/project_file.h"
+#include "sampling/parse_list.h"
 
 #ifndef MARLOWEN_VERSION
 #define MARLOWEN_VERSION "unknown"
@@ -47,6 +48,10 @@ int run(const CliOptions& options) {
     LoadedProject loaded;
     if (const std::string problem = load_lists(file, loaded); !problem.empty())
         return fail(problem);
+    // The window loads no file with a list it could not write; nor is one
+    // written from here, whichever rows are chosen.
+    if (const std::string problem = loaded_project_problem(loaded, file); !problem.empty())
+        return fail(problem);
 
     // What a fresh window shows after loading the file.
     DocumentRequest request;
@@ -70,8 +75,9 @@ int run(const CliOptions& options) {
             return fail("--seed: " + error);
         // The seed is the Seed cell of the file's last data line: say which.
         error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
-        return fail(file + ": Row " + std::to_string(loaded.seed_row) + " (list \"" +
-                    loaded.seed_list_id + "\"): " + error);
+        const size_t seed_index = static_cast<size_t>(loaded.seed_row - 1);
+        return fail(file + ", line " + std::to_string(loaded.row_lines.at(seed_index)) + " (" +
+                    list_name(loaded.seed_list_id) + "): " + error);
     }
 
     PreparedDocument prepared;

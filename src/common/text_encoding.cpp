@@ -162,3 +162,23 @@ void append_utf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+int control_character(const std::string& text) {
+    for (char32_t c : decode_lenient(text))
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return static_cast<int>(c);
+    return -1;
+}
+
+std::string control_character_name(int c) {
+    switch (c) {
+    case '\n':
+        return "a line feed";
+    case '\r':
+        return "a carriage return";
+    case '\t':
+        return "a tab";
+    default:
+        return "a control character";
+    }
+}

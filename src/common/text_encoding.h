@@ -23,6 +23,13 @@ std::string message_text(std::string_view bytes);
 // The code points of a text under the same rule.
 std::vector<char32_t> decode_lenient(const std::string& bytes);
 
+// The first control character in `text` (below the blank, DEL, or a C1
+// control, which a reader shows as a box or a replacement mark), or -1.
+int control_character(const std::string& text);
+
+// How a message names that character: "a line feed", "a tab", ...
+std::string control_character_name(int c);
+
 // Code points of valid UTF-8 text (continuation bytes are not counted).
 int utf8_code_point_count(std::string_view utf8);
 

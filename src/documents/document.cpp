@@ -74,28 +74,6 @@ std::string seed_problem(int32_t seed) {
 
 namespace {
 
-// The first control character in `text` (below the blank, DEL, or a C1
-// control, which a reader shows as a box or a replacement mark), or -1.
-int control_character(const std::string& text) {
-    for (char32_t c : decode_lenient(text))
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-            return static_cast<int>(c);
-    return -1;
-}
-
-std::string control_character_name(int c) {
-    switch (c) {
-    case '\n':
-        return "a line feed";
-    case '\r':
-        return "a carriage return";
-    case '\t':
-        return "a tab";
-    default:
-        return "a control character";
-    }
-}
-
 // The PDF's sheets narrow a heading too long for them; beyond this many
 // characters an ID would shrink it past reading (and a page's glyphs past
 // what memory holds), so the PDF form refuses it. The RTF has no sheet width.
@@ -173,14 +151,6 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
         if (!problem.empty()) {
             prepared = PreparedDocument{};
             return problem;
-        }
-        const int list_control = control_character(list.cells[COL_LIST_ID]);
-        if (list_control >= 0) {
-            prepared = PreparedDocument{};
-            return "Row " + std::to_string(list.row_number) + " (list \"" +
-                   message_text(list.cells[COL_LIST_ID]) + "\"): the list ID holds " +
-                   control_character_name(list_control) +
-                   ", which would break the printed page; remove it and try again.";
         }
         if (pdf) {
             problem = id_too_long(list.cells[COL_LIST_ID]);

@@ -43,10 +43,10 @@ struct PreparedDocument {
     int64_t entry_count = 0; // entries of all lists together
 };
 
-// Everything the run refuses before a byte is written: a bad seed, bad
-// a project or list ID holding a control character (a line
-// end would break the printed page) or, for the PDF, too long for a page
-// heading, a row that parse_list refuses. Empty
+// Everything the run refuses before a byte is written: a bad seed, a
+// project ID holding a control character (a line end would break the
+// printed page), a project or list ID too long for a PDF page heading, a
+// row that parse_list refuses. Empty
 // when the request can be written, `prepared` then filled; otherwise one
 // message naming the row and its list ID.
 std::string prepare_document(const DocumentRequest& request, PreparedDocument& prepared);

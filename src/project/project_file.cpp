@@ -152,6 +152,12 @@ namespace {
 
 void append_data_line(std::string& out, const std::string& project_id, const std::string& seed,
                       const ListDefinition& row, char separator) {
+    // A line of separators alone reads back as no row at all.
+    bool nothing = project_id.empty() && seed.empty();
+    for (const std::string& cell : row)
+        nothing = nothing && cell.empty();
+    if (nothing)
+        out += "\"\"";
     append_field(out, project_id, separator);
     out += separator;
     append_field(out, seed, separator);
@@ -232,16 +238,31 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
     };
     Line line;
     int row_number = 0;
+    int line_number = 1; // of the line that starts at `pos`
     while (pos < bytes.size()) {
         const size_t start = pos;
+        const int start_line = line_number;
         pos = read_line(bytes, pos, separator, line);
+        // Quoted fields may hold line ends: the next line starts past all.
+        for (size_t k = start; k < pos; ++k)
+            if (bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 == pos || bytes[k + 1] != '\n')))
+                ++line_number;
         // A spreadsheet's semicolon export splits at the decimal commas of
         // its values: refused whatever they hold, never loaded as rows.
         if (line.count < Line::kKept && semicolon_line(bytes, start, pos))
             return refuse(semicolons);
+        // Nothing but separators: no list and no values, only the end of a
+        // sheet as a spreadsheet saves it. (A quoted empty field is
+        // something: the writer marks a row of nothing so.)
+        bool empty = true;
+        for (size_t k = start; k < pos && empty; ++k)
+            empty = bytes[k] == separator || bytes[k] == '\r' || bytes[k] == '\n';
+        if (empty)
+            continue;
         if (line.count < 2) {
             // A line without a separator gives no fields, yet still a row.
             loaded.rows.append(++row_number, nullptr, 0);
+            loaded.row_lines.push_back(start_line);
             continue;
         }
         if (line.header)
@@ -255,6 +276,7 @@ LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,
         for (size_t k = 0; k < count; ++k)
             cells[k] = text(line, k + 2);
         loaded.rows.append(++row_number, cells, count);
+        loaded.row_lines.push_back(start_line);
     }
     return loaded;
 }

@@ -28,7 +28,9 @@ struct Project {
 
 // Header line, then one line per row; every line ends with CR LF. A field
 // holding the separator, a double quote, CR or LF is quoted, quotes doubled;
-// so is a field exactly "ProjectID", which would otherwise mark a header.
+// so is a field exactly "ProjectID", which would otherwise mark a header. A
+// line with nothing in any field starts with an empty quoted field, since a
+// line of separators alone is skipped when read.
 std::string project_file_text(const Project& project, ProjectFileForm form);
 // The same text for rows kept compactly, as the window keeps its project,
 // written to `out` a line at a time (a million rows are never held twice);
@@ -41,6 +43,7 @@ bool write_project_file(std::ostream& out, const std::string& project_id, const 
 // (absent when none did). When `refusal` is not empty nothing else is set.
 struct LoadedProject {
     ListRows rows;
+    std::vector<int> row_lines; // the file line each row starts on, from 1
     std::optional<std::string> project_id;
     std::optional<std::string> seed;
     // The data row that gave `seed` (1-based, as in `rows`) and its list ID,
@@ -55,8 +58,10 @@ struct LoadedProject {
 // first line is the other form's header. Refuses, naming the file as `name`,
 // bytes that cannot be a project: a NUL byte, an RTF document, or no line
 // holding the separator. Otherwise never fails: header lines (an unquoted
-// field exactly "ProjectID") are skipped, a line without a separator adds an
-// empty row, a UTF-8 byte order mark at the start is skipped. Lines end at
+// field exactly "ProjectID") and lines with nothing in any field (blank, or
+// separators alone, as spreadsheets end a sheet) are skipped, a line with
+// text but without a separator adds an empty row, a UTF-8 byte order mark at
+// the start is skipped. Lines end at
 // CR LF, LF or a lone CR outside quotes. Cell text comes back as UTF-8; a
 // file that is not UTF-8 throughout is read as code page 1252.
 LoadedProject read_project_text(const std::string& bytes, ProjectFileForm form,

@@ -275,7 +275,19 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
         {"N beyond 32 bits", "P1,5,Big1,SRS,99999999999,2,Yes,,,", {}, "Big1"},
         {"N with a thousands separator", "P1,5,Sep1,SRS,\"1,500\",2,Yes,,,", {}, "N \"1,500\""},
         {"N empty", "P1,5,Empty1,3P,,2,,100,5,3", {}, "Empty1"},
-        {"N negative", "P1,5,Neg1,SRS,-5,2,Yes,,,", {}, "cannot be negative"},
+        {"N negative", "P1,5,Neg1,SRS,-5,2,Yes,,,", {}, "(N) must be at least 1 (it reads as -5)"},
+        {"N 0", "P1,5,Zero1,SRS,0,2,Yes,,,", {}, "(N) must be at least 1 (it reads as 0)"},
+        {"no list ID", "P1,5,,SRS,10,2,Yes,,,", {}, "line 2 (no list ID): the list has no ID"},
+        {"3P without a largest KPI",
+         "P1,5,Max1,3P,100,33,,1000,,30",
+         {},
+         "line 2 (list \"Max1\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 "
+         "(it is empty)"},
+        {"3P with a largest KPI of 0",
+         "P1,5,Max0,3P,100,33,,,0,",
+         {},
+         "line 2 (list \"Max0\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 "
+         "(it reads as 0)"},
         {"control bytes are shown escaped",
          "P1,5,Esc\x1b[1m,SRS\x7f,1,2,Yes,,,",
          {},
@@ -283,21 +295,24 @@ TEST_F(CliRun, refused_lists_and_seeds_name_the_file_and_list) {
         {"a list ID holding line feeds (RTF)",
          "P1,5,\"Plot\n9\n\",SRS,800,2,Yes,,,",
          {},
-         "Row 1 (list \"Plot\\x0a9\\x0a\"): the list ID holds a line feed"},
+         "line 2 (list \"Plot\\x0a9\\x0a\"): the list ID holds a line feed"},
         {"a list ID holding line feeds (PDF)",
          "P1,5,\"Plot\n9\n\",SRS,800,2,Yes,,,",
          {"--format", "pdf"},
-         "Row 1 (list \"Plot\\x0a9\\x0a\"): the list ID holds a line feed"},
+         "line 2 (list \"Plot\\x0a9\\x0a\"): the list ID holds a line feed"},
         {"a project ID holding a tab", "\"P\t1\",5,A,SRS,10,2,Yes,,,", {}, "P\\x091"},
         // The seed's spellings are the core's (document tests); here only
         // where a refused seed came from: the file's Seed cell or --seed.
         {"the file's seed",
          "P1,\"1,500\",Seed1,SRS,10,2,Yes,,,",
          {},
-         "lists.csv: Row 1 (list \"Seed1\"): the seed \"1,500\" is not a whole number"},
+         "lists.csv, line 2 (list \"Seed1\"): the seed \"1,500\" is not a whole number"},
         {"the seed option", "P1,5,A,SRS,10,2,Yes,,,", {"--seed", "40000"}, "--seed"},
         {"negative SumKPI", "P1,5,K1,3P,10,50,,-6000,20,20", {}, "SumKPI) cannot be negative"},
-        {"negative MaxKPI", "P1,5,K2,3P,10,50,,6000,-20,20", {}, "MaxKPI) cannot be negative"},
+        {"negative MaxKPI",
+         "P1,5,K2,3P,10,50,,6000,-20,20",
+         {},
+         "MaxKPI) must be at least 1 (it reads as -20)"},
         {"negative n3P", "P1,5,K3,3P,10,50,,6000,20,-20", {}, "n3P) cannot be negative"},
         {"FreqCard in lower case", "P1,5,F1,SRS,700,10,yes,,,", {}, "FreqCard \"yes\""},
         {"FreqCard with a blank", "P1,5,F2,SRS,700,10, Yes,,,", {}, "FreqCard \" Yes\""},
@@ -383,32 +398,39 @@ TEST_F(CliRun, a_program_or_a_document_given_as_the_project_is_refused) {
     }
 }
 
-// Messages name the row by its data-row number in the file, whatever rows
-// --rows picks and in whatever order; the seed by the row it came from.
-TEST_F(CliRun, messages_name_the_files_row_whatever_rows_are_chosen) {
+// Messages name the file's line, whatever rows --rows picks and in
+// whatever order: a file with a list that cannot be written is refused
+// whole, as the window refuses to load it. The seed is named by the line it
+// came from.
+TEST_F(CliRun, messages_name_the_files_line_whatever_rows_are_chosen) {
     spit(m_project, std::string(kHeader) + "P1,5000,A,SRS,10,2,Yes,,,\r\n" +
                         "P1,5000,B,SRS,1x0,2,Yes,,,\r\n" + kHeader +
-                        "P1,5000,C,SRS,10,2,Yes,,,\r\n" + "P1,1.5,D,SRS,10,2,Yes,,,\r\n");
+                        "P1,5000,C,SRS,10,2,Yes,,,\r\n" + "P1,5000,D,SRS,10,2,Yes,,,\r\n");
+    const fs::path seeds = m_dir / "seeds.csv";
+    spit(seeds, std::string(kHeader) + "P1,5000,A,SRS,10,2,Yes,,,\r\n" + kHeader + "\r\n" +
+                    "P1,1.5,D,SRS,10,2,Yes,,,\r\n");
     const std::string file = m_project.string();
-    const std::string row_2 =
-        "marlowen-cli: " + file + ": Row 2 (list \"B\"): N \"1x0\" is not a whole number.\n";
+    const std::string line_3 =
+        "marlowen-cli: " + file + ", line 3 (list \"B\"): N \"1x0\" is not a whole number.\n";
     struct Case {
+        std::string file;
         std::vector<std::string> extra;
         std::string err;
     };
     const Case cases[] = {
-        {{"--rows", "2", "--seed", "5"}, row_2},
-        {{"--rows", "3,2", "--seed", "5"}, row_2},
-        {{"--rows", "4,1,2", "--seed", "5"}, row_2},
-        {{"--seed", "5"}, row_2},
-        {{"--rows", "3"},
-         "marlowen-cli: " + file +
-             ": Row 4 (list \"D\"): the seed \"1.5\" is not a whole number: the random number "
+        {file, {"--rows", "2", "--seed", "5"}, line_3},
+        {file, {"--rows", "3,2", "--seed", "5"}, line_3},
+        {file, {"--rows", "4,1", "--seed", "5"}, line_3},
+        {file, {"--seed", "5"}, line_3},
+        {seeds.string(),
+         {"--rows", "1"},
+         "marlowen-cli: " + seeds.string() +
+             ", line 5 (list \"D\"): the seed \"1.5\" is not a whole number: the random number "
              "seed must be a whole number from 0 to 31328, or negative for a seed taken from the "
              "clock.\n"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{file, "-o", "-"};
+        std::vector<std::string> args{c.file, "-o", "-"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const RunResult r = run(args);
         EXPECT_EQ(r.status, 1);
@@ -767,6 +789,23 @@ TEST_F(CliRun, plan_prints_the_table_and_warnings_and_csv_for_a_spreadsheet) {
     const RunResult help = run({"plan", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: marlowen-cli plan", 0), 0u);
+}
+
+// A 3P list without a largest KPI can take no tree: plan refuses it as the
+// output run does. At F = N = 1 the one entry is always taken, and plan
+// warns of no missing selection.
+TEST_F(CliRun, plan_refuses_a_3p_list_without_a_largest_kpi) {
+    spit(m_project, std::string(kHeader) + "P1,5000,Z,3P,100,33,,1000,,30\r\n"
+                                           "P1,5000,O,SRS,1,1,Yes,,,\r\n");
+    const RunResult r = run({"plan", m_project.string(), "--format", "csv"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> rows = lines_of(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(rows[1].rfind("1,Z,refused", 0), 0u) << r.out;
+    EXPECT_EQ(rows[2].rfind("2,O,SRS block,1,1,1,1.0,1-1,", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "marlowen-cli: warning: Row 1 (list \"Z\"): the \"Expected Maximum KPI "
+                     "Value\" (MaxKPI) must be at least 1 (it is empty): only numbers up to the "
+                     "largest KPI can take a tree.\n");
 }
 
 TEST_F(CliRun, verify_answers_with_its_exit_status) {

@@ -239,33 +239,21 @@ TEST_F(OutputRun, refuses_before_any_dialog_what_cannot_be_written) {
     }
 }
 
-TEST_F(OutputRun, a_row_loaded_with_an_unknown_list_type_is_refused) {
-    const std::string project = dir.file("odd.csv");
-    write_file(project, "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n"
-                        "P,12,Fine,SRS,10,2,Yes,,,\r\n"
-                        "P,12,Odd one,Systematic,10,2,Yes,,,\r\n");
-    answers.paths = {project};
-    gui_test::Click(ui.load_project);
-    ASSERT_EQ(ui.table->GetNumberRows(), 2);
-    wxTEST_DIALOG(generate(),
-                  ExpectMessageBox("Use all list(s) in the current project?", "List(s) Generation",
-                                   wxICON_QUESTION, wxYES),
-                  ExpectMessageWith({"Row 2", "Odd one", "Systematic"}));
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"odd.csv"});
-}
-
 // A refusal names the row by the number the table shows for it, whichever
-// rows are selected and in whatever order they were picked.
+// rows are selected and in whatever order they were picked. Every way the
+// user has into the table refuses such rows; they are set here past it, as
+// only code can, for the run's own check.
 TEST_F(OutputRun, refusals_name_the_row_the_table_shows) {
     const std::string project = dir.file("eight.csv");
     std::string text = "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
     for (int row = 1; row <= 8; ++row)
-        text += "P,12,L" + std::to_string(row) + ",SRS," + (row == 7 ? "1x0" : "10") + ",2," +
-                (row == 8 ? "yes" : "Yes") + ",,,\r\n";
+        text += "P,12,L" + std::to_string(row) + ",SRS,10,2,Yes,,,\r\n";
     write_file(project, text);
     answers.paths = {project};
     gui_test::Click(ui.load_project);
     ASSERT_EQ(ui.table->GetNumberRows(), 8);
+    ui.table->SetCellValue(6, COL_N, "1x0");
+    ui.table->SetCellValue(7, COL_FREQ_CARD, "yes");
     const std::string row_7 = "Row 7 (list \"L7\"): N \"1x0\" is not a whole number.";
     const std::string row_8 = "Row 8 (list \"L8\"): FreqCard \"yes\" is not an answer to "
                               "\"Block Sampling?\"; it must be \"Yes\" (block sampling), \"No\" "

@@ -77,8 +77,8 @@ TEST_F(Print, the_button_previews_the_selected_lists_page_for_page_as_the_pdf) {
     ui.seed->SetValue("4711");
     add_srs_row(frame, "A", "700", "5", false);
     add_three_p_row_kz(frame, "B", "10", "40", "20");
-    // A list of no entries, which only a project file or the table makes.
-    window_controls::append_table_rows(*ui.table, {{"C", "SRS", "0", "5", "Yes"}});
+    // A list of a single entry, a sheet of its own.
+    window_controls::append_table_rows(*ui.table, {{"C", "SRS", "1", "5", "Yes"}});
     add_three_p_row_kz(frame, "D", "500", "30", "12");
     ui.table->SelectRow(0);
     ui.table->SelectRow(2, true);

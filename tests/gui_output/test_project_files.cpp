@@ -189,6 +189,52 @@ TEST_F(ProjectFiles, a_file_that_is_not_a_project_is_refused_naming_it_and_chang
     EXPECT_EQ(Str(ui.seed->GetValue()), "77");
 }
 
+// A file holding a list the output run would refuse is not loaded at all:
+// the table, its rows and the two fields stay as they were, and the message
+// names the file, the line and the list.
+TEST_F(ProjectFiles, a_file_with_a_list_that_could_not_be_written_is_not_loaded) {
+    add_srs_row(frame, "old1", "1", "1", true);
+    ui.project_id->SetValue("Keep");
+    ui.seed->SetValue("77");
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"3P without a largest KPI", "P1,5,A,SRS,100,5,Yes,,,\r\nP1,5,B,3P,100,33,,1000,,30\r\n",
+         ", line 3 (list \"B\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 "
+         "(it is empty): only numbers up to the largest KPI can take a tree."},
+        {"3P given KZ with a largest KPI of 0",
+         "P1,5,B,3P,100,33,,,0,\r\nP1,5,A,SRS,100,5,Yes,,,\r\n",
+         ", line 2 (list \"B\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 "
+         "(it reads as 0): only numbers up to the largest KPI can take a tree."},
+        {"N of 0 after a blank line", "\r\nP1,5,Z,SRS,0,5,Yes,,,\r\n",
+         ", line 3 (list \"Z\"): the number of entries (N) must be at least 1 (it reads as 0)."},
+        {"no list ID", "P1,5,,SRS,10,5,Yes,,,\r\n",
+         ", line 2 (no list ID): the list has no ID, and its ID heads every page of it."},
+        {"an unknown list type",
+         "P,12,Fine,SRS,10,2,Yes,,,\r\nP,12,Odd one,Systematic,10,2,Yes,,,\r\n",
+         ", line 3 (list \"Odd one\"): the list type \"Systematic\" is neither SRS nor 3P, so the "
+         "list cannot be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("bad.csv");
+        write_file(path, kCommaHeader + c.lines);
+        answers.paths = {path};
+        wxTEST_DIALOG(gui_test::Click(ui.load_project),
+                      ExpectMessageBox(path + c.message +
+                                           "\n\nNothing was loaded: mend that line of the file "
+                                           "and load it again.",
+                                       "Error!", wxICON_ERROR, wxOK));
+        ASSERT_EQ(ui.table->GetNumberRows(), 1);
+        EXPECT_EQ(table_rows(frame)[0][COL_LIST_ID], "old1");
+        EXPECT_EQ(Str(ui.project_id->GetValue()), "Keep");
+        EXPECT_EQ(Str(ui.seed->GetValue()), "77");
+    }
+}
+
 // The load names what the path is instead of a project, without waiting
 // on a FIFO or reading a device without end, and changes nothing.
 TEST_F(ProjectFiles, a_fifo_device_folder_or_semicolon_export_is_refused_at_once) {

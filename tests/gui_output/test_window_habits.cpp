@@ -125,6 +125,7 @@ TEST_F(WindowHabits, enter_in_a_list_field_adds_the_list_and_the_page_names_its_
     gui_test::Choose(ui.value_mode, 0);
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_list_id, "B"));
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_n, "30"));
+    ASSERT_TRUE(gui_test::TypeInto(ui.three_p_max_kpi, "20"));
     ASSERT_TRUE(gui_test::TypeInto(ui.three_p_kz, "12"));
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->GetNumberRows() == 2; }));

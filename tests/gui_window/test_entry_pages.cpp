@@ -103,19 +103,41 @@ TEST_F(EntryPages, kz_only_empties_and_greys_the_kpi_fields_and_keeps_kz) {
     EXPECT_TRUE(IsActive(n3p));
 }
 
-TEST_F(EntryPages, a_greyed_field_cannot_be_typed_into_but_takes_the_focus) {
-    kz->SetValue("7");
-    ASSERT_TRUE(FocusOn(ui.three_p_max_kpi));
-    // Tab passes the radio box, then lands on the greyed KZ field.
-    wxUIActionSimulator sim;
-    sim.Char(WXK_TAB);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() != ui.three_p_max_kpi; }));
-    if (wxWindow::FindFocus() != kz) {
-        sim.Char(WXK_TAB);
-        EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == kz; }));
+// Tab follows what the user fills: from "Expected Maximum KPI Value" past
+// the value mode to the fields the mode asks for, then "Add List to
+// Project"; a greyed field is passed by. A greyed field takes no typing
+// even when clicked into.
+TEST_F(EntryPages, tab_passes_the_greyed_fields_which_cannot_be_typed_into) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<wxWindow*> visited; // after the value mode
+    };
+    const Case cases[] = {
+        {"Sum KPI and n3P", 1, {sum, n3p, ui.three_p_add}},
+        {"KZ Only", 0, {kz, ui.three_p_add}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(ui.value_mode, c.mode);
+        EXPECT_TRUE(FocusOn(ui.three_p_max_kpi));
+        wxUIActionSimulator sim;
+        std::vector<wxWindow*> visited;
+        wxWindow* at = ui.three_p_max_kpi;
+        for (int k = 0; k < 8 && at != ui.three_p_add; ++k) {
+            sim.Char(WXK_TAB);
+            if (!WaitFor([&] { return wxWindow::FindFocus() != at; }))
+                break;
+            at = wxWindow::FindFocus();
+            // The value mode's own buttons are its children.
+            if (at != ui.value_mode && at->GetParent() != ui.value_mode)
+                visited.push_back(at);
+        }
+        EXPECT_EQ(visited, c.visited);
     }
-    EXPECT_EQ(kz, wxWindow::FindFocus());
 
+    Choose(ui.value_mode, 1);
+    kz->SetValue("7");
     ASSERT_TRUE(TypeInto(kz, "5"));
     ASSERT_TRUE(TypeInto(sum, "9"));
     ASSERT_TRUE(WaitFor([&] { return sum->GetValue() == "9"; })); // typing has arrived
@@ -127,6 +149,7 @@ TEST_F(EntryPages, clicking_the_chosen_value_mode_again_changes_nothing) {
     // second switch to "Sum KPI and n3P" would empty it.
     ui.three_p_list_id->SetValue("P");
     ui.three_p_n->SetValue("100");
+    ui.three_p_max_kpi->SetValue("50");
     sum->SetValue("1000");
     n3p->SetValue("30");
     Click(ui.three_p_add);

@@ -251,42 +251,61 @@ TEST_F(ProjectTable, an_add_that_could_not_be_written_is_refused_naming_the_fiel
         const char* n;
         const char* freq_or_kz; // SRS frequency, or KZ in "KZ Only"
         const char* sum;
+        const char* max_kpi;
         const char* n3p;
         const char* message;
         wxTextCtrl* focus;
     };
-    const char* const written = "This list cannot be added, since it could not be written:\n";
+    const char* const no_tree = "This list cannot be added: the \"Expected Maximum KPI Value\" "
+                                "(MaxKPI) must be at least 1 (";
+    const std::string fill_max = "): only numbers up to the largest KPI can take a tree.\n\n"
+                                 "Fill in \"Expected Maximum KPI Value\".";
+    const std::string empty_max = std::string(no_tree) + "it is empty" + fill_max;
+    const std::string zero_max = std::string(no_tree) + "it reads as 0" + fill_max;
     const Case cases[] = {
-        {"SRS without an ID", false, 0, "", "10", "5", "", "",
-         "This list cannot be added: it has no ID, and its ID heads every page of it.\n\n"
+        {"SRS without an ID", false, 0, "", "10", "5", "", "", "",
+         "This list cannot be added: the list has no ID, and its ID heads every page of it.\n\n"
          "Fill in \"Random Number List ID\".",
          ui.srs_list_id},
-        {"SRS frequency 0", false, 0, "A", "10", "0", "", "",
-         "Row 1 (list \"A\"): the frequency must be at least 1 (it reads as 0).\n\n"
+        {"SRS frequency 0", false, 0, "A", "10", "0", "", "", "",
+         "This list cannot be added: the frequency must be at least 1 (it reads as 0).\n\n"
          "Fill in \"Frequency\" (at least 1).",
          ui.srs_frequency},
-        {"SRS N empty", false, 0, "A", "", "5", "", "",
-         "Row 1 (list \"A\"): N \"\" is not a whole number.\n\n"
-         "Fill in \"Number of Samples in Random Number List\".",
+        {"SRS N empty", false, 0, "A", "", "5", "", "", "",
+         "This list cannot be added: the number of entries (N) must be at least 1 (it is "
+         "empty).\n\nFill in \"Number of Samples in Random Number List\".",
          ui.srs_n},
-        {"SRS N 0", false, 0, "A", "0", "5", "", "",
-         "This list cannot be added: it would hold no entries.\n\n"
-         "Fill in \"Number of Samples in Random Number List\".",
+        {"SRS N 0", false, 0, "A", "0", "5", "", "", "",
+         "This list cannot be added: the number of entries (N) must be at least 1 (it reads as "
+         "0).\n\nFill in \"Number of Samples in Random Number List\".",
          ui.srs_n},
-        {"3P n3P left empty", true, 1, "Tree3P", "10", "", "1000", "",
-         "Row 1 (list \"Tree3P\"): KZ must be at least 1 (it reads as 0).\n\n"
-         "Fill in \"Expected Sum of the KPI's\" and \"Desired Number of 3P Samples\", whose "
-         "quotient is KZ (at least 1).",
+        {"3P n3P left empty", true, 1, "Tree3P", "10", "", "1000", "50", "",
+         "This list cannot be added: KZ must be at least 1 (it reads as 0).\n\n"
+         "Fill in \"Desired Number of 3P Samples\": KZ is the \"Expected Sum of the KPI's\" "
+         "divided by it, and must be at least 1.",
+         ui.three_p_n3p},
+        {"3P KPI sum below n3P", true, 1, "Tree3P", "10", "", "10", "50", "30",
+         "This list cannot be added: KZ must be at least 1 (it reads as 0).\n\n"
+         "Fill in \"Expected Sum of the KPI's\": KZ is it divided by the \"Desired Number of 3P "
+         "Samples\", and must be at least 1.",
          ui.three_p_sum_kpi},
-        {"3P KZ 0 typed", true, 0, "T", "10", "0", "", "",
-         "Row 1 (list \"T\"): KZ must be at least 1 (it reads as 0).\n\n"
+        {"3P KZ 0 typed", true, 0, "T", "10", "0", "", "50", "",
+         "This list cannot be added: KZ must be at least 1 (it reads as 0).\n\n"
          "Fill in \"Desired KZ\" (at least 1).",
          ui.three_p_kz},
-        {"3P N negative", true, 0, "T", "-5", "7", "", "",
-         "Row 1 (list \"T\"): the number of entries cannot be negative (it reads as -5).\n\n"
-         "Fill in \"Number of Samples in Random Number List\".",
+        {"3P N negative", true, 0, "T", "-5", "7", "", "50", "",
+         "This list cannot be added: the number of entries (N) must be at least 1 (it reads as "
+         "-5).\n\nFill in \"Number of Samples in Random Number List\".",
          ui.three_p_n},
+        {"3P from KPI figures without a largest KPI", true, 1, "T", "100", "", "1000", "", "30",
+         empty_max.c_str(), ui.three_p_max_kpi},
+        {"3P KZ typed with a largest KPI of 0", true, 0, "T", "100", "33", "", "0", "",
+         zero_max.c_str(), ui.three_p_max_kpi},
     };
+    // A row already in the table: the refused list is not named by a row.
+    ui.srs_list_id->SetValue("First");
+    Click(ui.srs_add);
+    ASSERT_EQ(1, ui.table->GetNumberRows());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.notebook->SetSelection(c.three_p ? 1 : 0);
@@ -297,21 +316,112 @@ TEST_F(ProjectTable, an_add_that_could_not_be_written_is_refused_naming_the_fiel
             ui.three_p_n->SetValue(c.n);
             ui.three_p_kz->SetValue(c.mode == 0 ? c.freq_or_kz : "");
             ui.three_p_sum_kpi->SetValue(c.sum);
+            ui.three_p_max_kpi->SetValue(c.max_kpi);
             ui.three_p_n3p->SetValue(c.n3p);
         } else {
             ui.srs_list_id->SetValue(c.id);
             ui.srs_n->SetValue(c.n);
             ui.srs_frequency->SetValue(c.freq_or_kz);
         }
-        const std::string message = c.message;
-        const bool run_refuses = message.rfind("Row 1", 0) == 0;
-        wxTEST_DIALOG(Click(add),
-                      ExpectMessageBox(wxString::FromUTF8((run_refuses ? written : "") + message),
-                                       "Message", wxICON_WARNING, wxOK));
-        EXPECT_EQ(0, ui.table->GetNumberRows());
+        wxTEST_DIALOG(Click(add), ExpectMessageBox(wxString::FromUTF8(c.message), "Message",
+                                                   wxICON_WARNING, wxOK));
+        EXPECT_EQ(1, ui.table->GetNumberRows());
         EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == c.focus; }))
             << "the field to fill has no focus";
     }
+}
+
+// A cell edited in the table goes through the same check as an add: an
+// edit the output run would refuse is refused in place, the cell keeping
+// its text, and the editor closes as after any edit.
+TEST_F(ProjectTable, a_cell_edit_that_could_not_be_written_is_refused_keeping_the_old_text) {
+    struct Case {
+        const char* name;
+        int row;
+        int col;
+        const char* typed;
+        const char* message; // "" when the edit is taken
+    };
+    const Case cases[] = {
+        {"SRS N 0", 0, COL_N, "0",
+         "Row 1 (list \"S\") cannot take \"0\" in N: the number of entries (N) must be at least "
+         "1 (it reads as 0).\n\nThe cell keeps \"10\"."},
+        {"SRS frequency emptied", 0, COL_FREQ_KZ, "",
+         "Row 1 (list \"S\") cannot take \"\" in Freq/KZ: the frequency must be at least 1 (it is "
+         "empty).\n\nThe cell keeps \"5\"."},
+        {"ID emptied", 1, COL_LIST_ID, "",
+         "Row 2 (list \"T\") cannot take \"\" in ListID: the list has no ID, and its ID heads "
+         "every page of it.\n\nThe cell keeps \"T\"."},
+        {"3P largest KPI emptied", 1, COL_MAX_KPI, "",
+         "Row 2 (list \"T\") cannot take \"\" in MaxKPI: the \"Expected Maximum KPI Value\" "
+         "(MaxKPI) must be at least 1 (it is empty): only numbers up to the largest KPI can take "
+         "a tree.\n\nThe cell keeps \"50\"."},
+        {"3P largest KPI 0", 1, COL_MAX_KPI, "0",
+         "Row 2 (list \"T\") cannot take \"0\" in MaxKPI: the \"Expected Maximum KPI Value\" "
+         "(MaxKPI) must be at least 1 (it reads as 0): only numbers up to the largest KPI can "
+         "take a tree.\n\nThe cell keeps \"50\"."},
+        {"3P N not a whole number", 1, COL_N, "1,5",
+         "Row 2 (list \"T\") cannot take \"1,5\" in N: N \"1,5\" is not a whole number.\n\nThe "
+         "cell keeps \"100\"."},
+        {"SRS turned 3P", 0, COL_LIST_TYPE, "3P",
+         "Row 1 (list \"S\") cannot take \"3P\" in ListType: the \"Expected Maximum KPI Value\" "
+         "(MaxKPI) must be at least 1 (it is empty): only numbers up to the largest KPI can take "
+         "a tree.\n\nThe cell keeps \"SRS\"."},
+        {"a good edit is taken", 1, COL_MAX_KPI, "40", ""},
+    };
+    ui.srs_list_id->SetValue("S");
+    Click(ui.srs_add);
+    Choose(ui.value_mode, 0);
+    ui.three_p_list_id->SetValue("T");
+    ui.three_p_n->SetValue("100");
+    ui.three_p_kz->SetValue("33");
+    ui.three_p_max_kpi->SetValue("50");
+    Click(ui.three_p_add);
+    ASSERT_EQ(2, ui.table->GetNumberRows());
+    ui.notebook->SetSelection(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Row before = CellsOf(c.row);
+        ui.table->SetGridCursor(c.row, c.col);
+        ui.table->EnableCellEditControl();
+        // As the user types into the cell, then leaves it.
+        wxGridCellEditor* editor = ui.table->GetCellEditor(c.row, c.col);
+        static_cast<wxTextCtrl*>(editor->GetControl())->SetValue(c.typed);
+        editor->DecRef();
+        if (*c.message) {
+            wxTEST_DIALOG(ui.table->DisableCellEditControl(),
+                          ExpectMessageBox(c.message, "Message", wxICON_WARNING, wxOK));
+            EXPECT_EQ(CellsOf(c.row), before);
+        } else {
+            ui.table->DisableCellEditControl();
+            Row after = before;
+            after[c.col] = c.typed;
+            EXPECT_EQ(CellsOf(c.row), after);
+        }
+        EXPECT_FALSE(ui.table->IsCellEditControlEnabled());
+    }
+}
+
+// Typed as the user types, Enter included.
+TEST_F(ProjectTable, a_cell_typed_to_0_and_entered_keeps_its_old_value) {
+    ui.srs_list_id->SetValue("S");
+    Click(ui.srs_add);
+    ui.notebook->SetSelection(2);
+    ASSERT_TRUE(WaitFor([&] { return ui.table->IsShownOnScreen(); }));
+    ui.table->SetGridCursor(0, COL_N);
+    ASSERT_TRUE(FocusOn(ui.table));
+    wxUIActionSimulator sim;
+    sim.Char('0');
+    ASSERT_TRUE(WaitFor([&] { return ui.table->IsCellEditControlShown(); }));
+    wxTEST_DIALOG(
+        {
+            sim.Char(WXK_RETURN);
+            WaitFor([&] { return !ui.table->IsCellEditControlEnabled(); });
+        },
+        ExpectMessageBox("Row 1 (list \"S\") cannot take \"0\" in N: the number of entries (N) "
+                         "must be at least 1 (it reads as 0).\n\nThe cell keeps \"10\".",
+                         "Message", wxICON_WARNING, wxOK));
+    EXPECT_EQ(Str(ui.table->GetCellValue(0, COL_N)), "10");
 }
 
 TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
@@ -321,7 +431,9 @@ TEST_F(ProjectTable, adding_leaves_the_selection_alone) {
     Click(ui.srs_add);
     ui.three_p_list_id->SetValue("P");
     ui.three_p_n->SetValue("10");
+    ui.three_p_max_kpi->SetValue("20");
     AddThreeP("5", "", "");
+    EXPECT_EQ(8, ui.table->GetNumberRows());
     EXPECT_EQ((std::vector<int>{2}), SelectedRows());
 }
 

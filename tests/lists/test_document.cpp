@@ -171,7 +171,7 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
         {5000, row(3, "A", "SRS", "30", "0"),
          "Row 3 (list \"A\"): the frequency must be at least 1 (it reads as 0)."},
         {5000, row(3, "A", "SRS", "30", ""),
-         "Row 3 (list \"A\"): Freq/KZ \"\" is not a whole number."},
+         "Row 3 (list \"A\"): the frequency must be at least 1 (it is empty)."},
         {5000, row(2, "A", "SRS", "\"1,500\"", "5"),
          "Row 2 (list \"A\"): N \"\"1,500\"\" is not a whole number."},
         {5000, row(2, "A", "SRS", "1,500", "5"),
@@ -180,7 +180,12 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
          "Row 2 (list \"A\"): N \"1O0\" is not a whole number."},
         {5000, row(2, "A", "3P", "1e6", "5"),
          "Row 2 (list \"A\"): N \"1e6\" is not a whole number."},
-        {5000, row(2, "A", "3P", "", "5"), "Row 2 (list \"A\"): N \"\" is not a whole number."},
+        {5000, row(2, "A", "3P", "", "5", "", "1000", "20", "20"),
+         "Row 2 (list \"A\"): the number of entries (N) must be at least 1 (it is empty)."},
+        {5000, row(2, "A", "SRS", "0", "5"),
+         "Row 2 (list \"A\"): the number of entries (N) must be at least 1 (it reads as 0)."},
+        {5000, row(2, "A", "3P", " 0", "5", "", "", "20", ""),
+         "Row 2 (list \"A\"): the number of entries (N) must be at least 1 (it reads as 0)."},
         {5000, row(2, "A", "SRS", "- 3", "5"),
          "Row 2 (list \"A\"): N \"- 3\" is not a whole number."},
         {5000, row(2, "A", "3P", "10", "12.5", "", "1000", "20", "20"),
@@ -190,11 +195,14 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
         {5000, row(2, "A", "3P", "10", "12", "", "1 000", "20", "20"),
          "Row 2 (list \"A\"): SumKPI \"1 000\" is not a whole number."},
         {5000, row(2, "A", "SRS", "-5", "5"),
-         "Row 2 (list \"A\"): the number of entries cannot be negative (it reads as -5)."},
+         "Row 2 (list \"A\"): the number of entries (N) must be at least 1 (it reads as -5)."},
         {5000, row(2, "A", "3P", "-1", "5"),
-         "Row 2 (list \"A\"): the number of entries cannot be negative (it reads as -1)."},
-        {5000, row(2, "A\x1b[2J", "SRS", "1", "5\x7f"),
-         "Row 2 (list \"A\\x1b[2J\"): Freq/KZ \"5\\x7f\" is not a whole number."},
+         "Row 2 (list \"A\"): the number of entries (N) must be at least 1 (it reads as -1)."},
+        {5000, row(2, "A[2J", "SRS", "1", "5\x7f"),
+         "Row 2 (list \"A[2J\"): Freq/KZ \"5\\x7f\" is not a whole number."},
+        {5000, row(2, "A\x1b[2J", "SRS", "1", "5"),
+         "Row 2 (list \"A\\x1b[2J\"): the list ID holds a control character, which would break "
+         "the printed page; remove it and try again."},
         {5000, row(2, "A", std::string("SRS\0", 4), "1", "5"),
          "Row 2 (list \"A\"): the list type \"SRS\\0\" is neither SRS nor 3P, so the list "
          "cannot be written."},
@@ -209,9 +217,8 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
          "numbers must lie "
          "between -2147483648 and 2147483647."},
         {5000, row(2, "C", "3P", "10", "50", "", "10", "-2147483649", "20"),
-         "Row 2 (list \"C\"): the largest KPI (MaxKPI) \"-2147483649\" is too large; numbers must "
-         "lie between "
-         "-2147483648 and 2147483647."},
+         "Row 2 (list \"C\"): the \"Expected Maximum KPI Value\" (MaxKPI) \"-2147483649\" is too "
+         "large; numbers must lie between -2147483648 and 2147483647."},
         {5000, row(5, "S", "SRS", "700", "10", "yes"),
          "Row 5 (list \"S\"): FreqCard \"yes\" is not an answer to \"Block Sampling?\"; it must be "
          "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
@@ -237,7 +244,25 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
          "Row 6 (list \"K\"): the expected sum of KPIs (SumKPI) cannot be negative (it reads as "
          "-6000)."},
         {5000, row(6, "K", "3P", "10", "50", "", "6000", "-1", "20"),
-         "Row 6 (list \"K\"): the largest KPI (MaxKPI) cannot be negative (it reads as -1)."},
+         "Row 6 (list \"K\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 (it "
+         "reads as -1): only numbers up to the largest KPI can take a tree."},
+        // Derived KZ or KZ typed directly: the sheet marks only numbers up
+        // to MaxKPI, so without it no tree can be taken either way.
+        {5000, row(6, "K", "3P", "100", "33", "", "1000", "", "30"),
+         "Row 6 (list \"K\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 (it "
+         "is empty): only numbers up to the largest KPI can take a tree."},
+        {5000, row(6, "K", "3P", "100", "25", "", "", "0", ""),
+         "Row 6 (list \"K\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 (it "
+         "reads as 0): only numbers up to the largest KPI can take a tree."},
+        {5000, row(7, "", "SRS", "30", "5"),
+         "Row 7 (no list ID): the list has no ID, and its ID heads every page of it."},
+        {5000, row(7, "  ", "3P", "30", "5", "", "", "20", ""),
+         "Row 7 (no list ID): the list has no ID, and its ID heads every page of it."},
+        {5000, row(7, "", "", "", ""),
+         "Row 7 (no list ID): the list has no ID, and its ID heads every page of it."},
+        {5000, row(7, "Plot\t9", "SRS", "30", "5"),
+         "Row 7 (list \"Plot\\x099\"): the list ID holds a tab, which would break the printed "
+         "page; remove it and try again."},
         {5000, row(6, "K", "3P", "10", "50", "", "6000", "20", "-2147483648"),
          "Row 6 (list \"K\"): the desired number of 3P samples (n3P) cannot be negative (it "
          "reads as -2147483648)."},
@@ -247,6 +272,7 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
          "-2147483648 and 2147483647."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         DocumentRequest request;
         request.seed = c.seed;
         // A good first row: the refusal still comes before any byte is written.
@@ -259,16 +285,47 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
     }
 }
 
+TEST(document, a_project_file_with_a_list_that_cannot_be_written_is_named_by_file_line_and_id) {
+    const std::string header =
+        "ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\r\n";
+    const std::string good = "P1,-1,A,SRS,100,5,Yes,,,\r\nP1,-1,B,3P,200,33,,1000,50,30\r\n";
+    struct Case {
+        std::string bytes;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {header + good, ""},
+        {header + good + "P1,-1,C,3P,100,33,,1000,,30\r\n",
+         "in\\x1b.csv, line 4 (list \"C\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at "
+         "least 1 (it is empty): only numbers up to the largest KPI can take a tree."},
+        {header + "\r\n" + good + "P1,-1,C,3P,100,33,,1000,0,30\r\n",
+         "in\\x1b.csv, line 5 (list \"C\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at "
+         "least 1 (it reads as 0): only numbers up to the largest KPI can take a tree."},
+        {header + "P1,-1,Z,SRS,0,5,Yes,,,\r\n" + good,
+         "in\\x1b.csv, line 2 (list \"Z\"): the number of entries (N) must be at least 1 (it reads "
+         "as 0)."},
+        {header + good + "notes about the sale\r\n",
+         "in\\x1b.csv, line 4 (no list ID): the list has no ID, and its ID heads every page of "
+         "it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const LoadedProject loaded = read_project_text(c.bytes, ProjectFileForm::Comma);
+        EXPECT_EQ(loaded.refusal, "");
+        EXPECT_EQ(loaded_project_problem(loaded, "in\x1b.csv"), c.problem);
+    }
+}
+
 TEST(document, accepts_what_the_row_kind_does_not_read) {
     // An SRS row ignores the 3P cells, even when they are not numbers; a 3P
-    // row its blank optional cells and FreqCard; N of 0 and the largest seed
+    // row its blank SumKPI and n3P and FreqCard; N of 1 and the largest seed
     // are fine.
     DocumentRequest request;
     request.seed = 31328;
-    request.lists = {row(1, "A", "SRS", "0", "1", "Yes", "99999999999", "x", "-99999999999"),
-                     row(2, "B", "3P", "0", "1", "99999999999", "", " ", "")};
+    request.lists = {row(1, "A", "SRS", "1", "1", "Yes", "99999999999", "x", "-99999999999"),
+                     row(2, "B", "3P", "1", "1", "99999999999", "", "1", " ")};
     EXPECT_EQ(check_document(request), "");
-    EXPECT_EQ(document_entry_count(request), 0);
+    EXPECT_EQ(document_entry_count(request), 2);
 }
 
 // The seed field's text, or --seed, or a project file's Seed cell: every

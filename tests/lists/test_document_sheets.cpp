@@ -27,9 +27,9 @@ DocumentRequest request_of(const std::vector<ListDefinition>& rows, const Output
 
 const ListDefinition kSrsLong = {"A", "SRS", "1500", "7", "No", "", "", ""};
 const ListDefinition kSrsBlock = {"B", "SRS", "700", "5", "Yes", "", "", ""};
-const ListDefinition kSrsEmpty = {"E", "SRS", "0", "5", "Yes", "", "", ""};
+const ListDefinition kSrsSingle = {"E", "SRS", "1", "5", "Yes", "", "", ""};
 const ListDefinition kThreePLong = {"C", "3P", "900", "40", "", "1000", "20", "25"};
-const ListDefinition kThreePEmpty = {"F", "3P", "0", "40", "", "1000", "20", "25"};
+const ListDefinition kThreePSingle = {"F", "3P", "1", "40", "", "1000", "20", "25"};
 const ListDefinition kThreePOne = {"G", "3P", "3", "40", "", "1000", "20", "25"};
 
 struct SheetCase {
@@ -39,14 +39,14 @@ struct SheetCase {
 };
 
 const SheetCase kCases[] = {
-    {"mixed_portrait", {kSrsLong, kThreePEmpty, kSrsEmpty, kThreePLong, kSrsBlock}, {}},
+    {"mixed_portrait", {kSrsLong, kThreePSingle, kSrsSingle, kThreePLong, kSrsBlock}, {}},
     {"mixed_landscape_8pt_no_space",
-     {kThreePLong, kSrsEmpty, kSrsLong, kThreePOne},
+     {kThreePLong, kSrsSingle, kSrsLong, kThreePOne},
      {PageLayout::Landscape, FontSize::Pt8, false, false, false}},
-    {"empty_lists_first",
-     {kThreePEmpty, kThreePEmpty, kThreePOne, kSrsEmpty},
+    {"one_entry_lists_first",
+     {kThreePSingle, kThreePSingle, kThreePOne, kSrsSingle},
      {PageLayout::Portrait, FontSize::Pt12, true, true, true}},
-    {"only_an_empty_3p_list", {kThreePEmpty}, {}},
+    {"only_a_3p_list_of_one_entry", {kThreePSingle}, {}},
 };
 
 class EverySheet : public testing::TestWithParam<SheetCase> {};
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(document_sheets, EverySheet, testing::ValuesIn(kCases),
                          });
 
 TEST(document_sheets, the_cache_walks_forward_and_back_through_runs_of_sheets) {
-    const DocumentRequest request = request_of({kSrsLong, kThreePLong, kSrsEmpty}, {});
+    const DocumentRequest request = request_of({kSrsLong, kThreePLong, kSrsSingle}, {});
     PreparedDocument prepared;
     ASSERT_EQ(prepare_document(request, prepared), "");
     const std::vector<TextPage> expected = whole_run_sheets(request, prepared);

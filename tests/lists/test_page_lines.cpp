@@ -123,8 +123,8 @@ struct BothForms : PageSink {
 } // namespace
 
 // Every layout, font size and writing space; colour and obscuring both
-// ways; an SRS list in block sampling over two pages, an empty SRS list, a
-// 3P list over two pages, and IDs beyond ASCII and with RTF's own
+// ways; an SRS list in block sampling over two pages, an SRS list of one
+// entry, a 3P list over two pages, and IDs beyond ASCII and with RTF's own
 // characters.
 class SheetsInEveryLayout : public testing::TestWithParam<LayoutRow> {};
 
@@ -137,7 +137,7 @@ TEST_P(SheetsInEveryLayout, show_the_rtf_forms_text) {
                        (layout + font) % 2 == 0};
     request.lists = {
         DocumentList{1, {"A", "SRS", "800", "10", "Yes", "", "", ""}},
-        DocumentList{2, {"Empty", "SRS", "0", "10", "", "", "", ""}},
+        DocumentList{2, {"One", "SRS", "1", "10", "", "", "", ""}},
         DocumentList{3, {"K\xe4se", "3P", "700", "50", "", "1000", "20", "20"}},
     };
     PreparedDocument prepared;

@@ -252,28 +252,22 @@ TEST(pdf_document, colour_text_prints_the_figures_red_and_no_prints_none) {
     }
 }
 
-TEST(pdf_document, a_list_of_no_entries_and_a_heading_too_long_for_the_sheet) {
+TEST(pdf_document, a_heading_too_long_for_the_sheet_is_narrowed_not_cut) {
     DocumentRequest request;
     request.project_id = std::string(150, 'W');
     request.seed = 1;
     request.options.font_size = FontSize::Pt12;
-    request.lists = {{1, {"Empty", "SRS", "0", "5", "Yes", "", "", ""}},
-                     {2, {"None", "3P", "0", "5", "", "", "3", ""}},
-                     {3, {"B", "3P", "10", "5", "", "", "3", ""}}};
+    request.lists = {{1, {"B", "3P", "10", "5", "", "", "3", ""}}};
     TempFile pdf(".pdf");
     pdf.write(write_form(request, DocumentFormat::Pdf));
     const std::vector<Sheet> sheets = read_sheets(pdf.path());
     const std::vector<RtfPage> expected = rtf_pages(write_form(request, DocumentFormat::Rtf));
-    // The empty SRS list keeps its all-pages line on a sheet of its own, as in
-    // the RTF; the empty 3P list writes nothing at all.
-    ASSERT_EQ(sheets.size(), 2u);
-    ASSERT_EQ(expected.size(), 2u);
-    EXPECT_EQ(words_of(lines_of(sheets[0]).at(0)),
-              "Frequency for all pages: 0 out of 0, frequency of 1 in 0.0 ");
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(expected.size(), 1u);
     // The heading is narrowed to the sheet, never wrapped or cut.
-    const auto heading = lines_of(sheets[1]).at(0);
-    EXPECT_EQ(words_of(heading), words_of(expected[1][0]));
-    EXPECT_LE(heading.back().x_max, sheets[1].width - kPdfSmallestMargin + 0.01);
+    const auto heading = lines_of(sheets[0]).at(0);
+    EXPECT_EQ(words_of(heading), words_of(expected[0][0]));
+    EXPECT_LE(heading.back().x_max, sheets[0].width - kPdfSmallestMargin + 0.01);
 }
 
 namespace {

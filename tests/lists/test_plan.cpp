@@ -116,24 +116,22 @@ TEST(plan, pages_follow_the_layout_and_writing_space) {
     landscape8.font_size = FontSize::Pt8;
     // 774 SRS entries a page in landscape 8 pt; 3P 6 x 46 with writing space, 14 x 46 without.
     EXPECT_EQ(plan_of({srs(1, "A", "775", "10", true)}, landscape8).lists[0].pages, 2);
-    EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "", "")}, landscape8).lists[0].pages, 2);
+    EXPECT_EQ(plan_of({three_p(1, "B", "277", "50", "", "20", "")}, landscape8).lists[0].pages, 2);
     landscape8.writing_space = false;
-    EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "", "")}, landscape8).lists[0].pages, 1);
+    EXPECT_EQ(plan_of({three_p(1, "B", "644", "50", "", "20", "")}, landscape8).lists[0].pages, 1);
 }
 
 // The plan's pages are the document's sheets, one a page, for every kind
-// and layout, an empty list included (SRS prints its heading and all-pages
-// line on a sheet of its own; 3P prints nothing).
+// and layout, lists of a single entry included.
 TEST(plan, pages_are_the_sheets_the_document_prints) {
     const ListRows rows[] = {
-        {srs(1, "A", "0", "10", true)},
-        {srs(1, "A", "0", "10", false)},
-        {three_p(1, "B", "0", "50", "900", "40", "20")},
+        {srs(1, "A", "1", "10", false)},
+        {three_p(1, "B", "1", "50", "900", "40", "20")},
         {srs(1, "A", "1", "10", true)},
         {srs(1, "A", "720", "10", true)},
         {srs(1, "A", "721", "10", false)},
-        {three_p(1, "B", "277", "50", "", "", "")},
-        {srs(1, "A", "0", "10", true), three_p(2, "B", "0", "50", "", "", ""),
+        {three_p(1, "B", "277", "50", "", "20", "")},
+        {srs(1, "A", "1", "10", true), three_p(2, "B", "1", "50", "", "20", ""),
          srs(3, "C", "1500", "5", true)},
     };
     for (const ListRows& lists : rows)
@@ -252,7 +250,7 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
 
 TEST(plan, three_p_shares_and_the_kz_the_rule_derives) {
     const Plan plan = plan_of({three_p(1, "B", "100", "50", "1000", "20", "20"),
-                               three_p(2, "C", "100", "40", "", "", "")});
+                               three_p(2, "C", "100", "40", "", "10", "")});
     const ListPlan& b = plan.lists[0];
     EXPECT_DOUBLE_EQ(b.shown_share, 0.4);
     EXPECT_DOUBLE_EQ(b.expected, 20.0);
@@ -264,7 +262,7 @@ TEST(plan, three_p_shares_and_the_kz_the_rule_derives) {
     const ListPlan& c = plan.lists[1];
     EXPECT_FALSE(c.has_expectation);
     EXPECT_FALSE(c.has_rule_kz);
-    EXPECT_DOUBLE_EQ(c.shown_share, 0.0);
+    EXPECT_DOUBLE_EQ(c.shown_share, 0.25);
 }
 
 // A list of N entries serves at most N trees, so no count may pass N, and
@@ -279,14 +277,13 @@ TEST(plan, three_p_counts_never_pass_the_entries_of_the_list) {
     const Case cases[] = {
         // SumKPI / KZ is 1000, a hundred times N.
         {"KZ 1 on ten entries", three_p(1, "B", "10", "1", "1000", "150", "1000"), 10.0, -1, 10},
-        {"SumKPI / KZ twice N", three_p(1, "B", "3", "30", "180", "", ""), 3.0, 3, 3},
+        {"SumKPI / KZ twice N", three_p(1, "B", "3", "30", "180", "60", ""), 3.0, 3, 3},
         {"every tree a sample tree", three_p(1, "B", "100", "10", "1000", "10", "100"), 100.0, 100,
          100},
         {"every tree above KZ", three_p(1, "B", "20", "10", "1000", "50", "100"), 20.0, 20, 20},
         // KPIs up to 20 on a KZ of 10: 500 might be 25 trees of 20, only
         // half of N, or 50 of 10, every tree.
         {"KZ below the largest KPI", three_p(1, "B", "50", "10", "500", "20", "50"), 50.0, -1, 50},
-        {"no entries", three_p(1, "B", "0", "10", "500", "20", "50"), 0.0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,7 +304,7 @@ TEST(plan, three_p_counts_never_pass_the_entries_of_the_list) {
 // the expected count (at which the sampling error is computed) and lies
 // within 0 to N.
 TEST(plan, every_expected_count_and_range_lies_within_the_list) {
-    const char* const entries[] = {"0", "1", "2", "3", "10", "40", "100", "721", "100000"};
+    const char* const entries[] = {"1", "2", "3", "10", "40", "100", "721", "100000"};
     ListRows rows;
     int row_number = 0;
     for (const char* n : entries) {
@@ -316,7 +313,7 @@ TEST(plan, every_expected_count_and_range_lies_within_the_list) {
                 rows.push_back(srs(++row_number, "A", n, f, block));
         for (const char* kz : {"1", "2", "10", "33", "1000"})
             for (const char* sum : {"1", "10", "100", "1000", "1000000"})
-                for (const char* largest : {"", "1", "10", "50", "1000"})
+                for (const char* largest : {"1", "10", "50", "1000"})
                     rows.push_back(three_p(++row_number, "B", n, kz, sum, largest, ""));
     }
     const Plan plan = plan_of(rows);
@@ -368,9 +365,14 @@ TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
 }
 
 TEST(plan, every_warning_once_and_none_for_a_sound_project) {
+    // At F = N = 1 the one entry is always selected, as the table says.
     const Plan sound =
-        plan_of({srs(1, "A", "200", "10", true), three_p(2, "B", "100", "50", "1000", "20", "20")});
-    EXPECT_TRUE(sound.warnings.empty());
+        plan_of({srs(1, "A", "200", "10", true), three_p(2, "B", "100", "50", "1000", "20", "20"),
+                 srs(3, "C", "1", "1", true)});
+    EXPECT_TRUE(sound.warnings.empty()) << sound.warnings.front();
+    EXPECT_EQ(sound.lists[2].expected, 1.0);
+    EXPECT_EQ(sound.lists[2].low, 1);
+    EXPECT_EQ(sound.lists[2].high, 1);
 
     struct Case {
         const char* what;
@@ -378,7 +380,10 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
         const char* warning;
     };
     const Case cases[] = {
-        {"F at least N", {srs(1, "A", "30", "30", true)}, "is at least N = 30"},
+        {"F at least N",
+         {srs(1, "A", "30", "30", true)},
+         "F = 30 is at least N = 30, so 1.0 selection(s) are expected in the whole list, and it "
+         "may get none."},
         {"KZ at most the largest KPI",
          {three_p(1, "B", "100", "20", "", "25", "")},
          "is at most the largest KPI 25"},
@@ -389,7 +394,14 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
          {three_p(1, "B", "40", "50", "1000", "20", "20")},
          "SumKPI / KZ = 20.0, but N = 40 entries yield at most 16.0 sample trees (one tree an "
          "entry, each of KPI at most 20); is N too small?"},
-        {"empty list ID", {srs(1, " ", "200", "10", true)}, "the list ID is empty"},
+        {"empty list ID", {srs(1, " ", "200", "10", true)}, "the list has no ID"},
+        {"3P without a largest KPI",
+         {three_p(1, "B", "100", "33", "1000", "", "30")},
+         "\"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 (it is empty)"},
+        {"3P with a largest KPI of 0",
+         {three_p(1, "B", "100", "33", "", "0", "")},
+         "\"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 (it reads as 0)"},
+        {"N of 0", {srs(1, "A", "0", "5", true)}, "(N) must be at least 1 (it reads as 0)"},
         {"same list ID",
          {srs(1, "A", "200", "10", true), three_p(2, "A", "100", "50", "1000", "20", "20")},
          "rows 1, 2 have the same list ID"},

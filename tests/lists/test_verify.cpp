@@ -507,3 +507,55 @@ TEST(verify, a_seed_edited_in_the_only_heading_is_named_as_that_edit) {
     EXPECT_EQ(report.differences[0].line, 3);
     EXPECT_EQ(report.differences[0].expected, "The seed used is 5000");
 }
+
+// Lists that every way into a document now refuses, as older runs wrote
+// them: a list of no entries prints a sheet with its all-pages line alone
+// (no heading, no list ID, no seed); a 3P list without a largest KPI marks
+// no number, so its sheet takes no tree. Verify vouches for neither.
+TEST(verify, a_sheet_of_a_list_that_is_not_written_is_not_verified) {
+    struct Case {
+        const char* what;
+        ListDefinition cells;
+        ListParameters list;
+        std::string refusal;
+    };
+    const auto parameters = [](ListKind kind, const char* id, int32_t n, int32_t freq_kz) {
+        ListParameters list;
+        list.kind = kind;
+        list.list_id = id;
+        list.entry_count = n;
+        list.freq_kz = freq_kz;
+        list.selection = Selection::Block;
+        return list;
+    };
+    const std::string prefix = "refused: This document holds a list that Marlowen does not write: ";
+    const Case cases[] = {
+        {"SRS of no entries",
+         {"", "SRS", "0", "5", "Yes", "", "", ""},
+         parameters(ListKind::Srs, "", 0, 5),
+         prefix + "the list has no ID, and its ID heads every page of it.\n"},
+        {"3P without a largest KPI",
+         {"B", "3P", "12", "50", "", "1000", "", "20"},
+         parameters(ListKind::ThreeP, "B", 12, 50),
+         prefix + "list \"B\": the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 (it "
+                  "reads as 0): only numbers up to the largest KPI can take a tree.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentRequest request;
+        request.project_id = "P1";
+        request.seed = 5000;
+        request.lists = {DocumentList{1, c.cells}};
+        EXPECT_NE(check_document(request), "");
+        // Written as the writers did before the check, past it.
+        PreparedDocument prepared;
+        prepared.lists = {c.list};
+        prepared.entry_count = c.list.entry_count;
+        std::ostringstream out;
+        std::string error;
+        ASSERT_EQ(write_prepared_document(out, request, prepared, error), DocumentResult::Written);
+        const VerifyReport report = verify_document(out.str());
+        EXPECT_EQ(report.result, VerifyResult::Refused);
+        EXPECT_EQ(verify_report_text(report), c.refusal);
+    }
+}

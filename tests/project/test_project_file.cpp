@@ -138,10 +138,10 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
          {kSrsRow},
          "P1",
          "-1"},
-        {"blank line adds an empty row and keeps the fields",
-         header + "P1,-1,A,SRS,100,5,Yes,,,\r\n\r\n",
+        {"lines with nothing in any field add no row and keep the fields",
+         header + "P1,-1,A,SRS,100,5,Yes,,,\r\n\r\n,,,,,,,,,\r\n,,\r\n",
          ProjectFileForm::Comma,
-         {kSrsRow, kEmptyRow},
+         {kSrsRow},
          "P1",
          "-1"},
         {"two fields set both top fields",
@@ -269,19 +269,41 @@ TEST(project_file, reads_lines_as_the_window_loads_them) {
     }
 }
 
+TEST(project_file, each_row_knows_the_file_line_it_starts_on) {
+    // Header, a quoted field over two lines, a blank line, a line of
+    // separators alone, a header again, a lone CR as a line end.
+    const std::string bytes = std::string(kCommaHeader) +
+                              "P1,-1,\"A\r\nB\",SRS,1,1,,,,\r\n"
+                              "\r\n"
+                              ",,,,,,,,,\n" +
+                              kCommaHeader + "P1,-1,C,SRS,1,1,,,,\rP1,-1,D,SRS,1,1,,,,\r\n";
+    const LoadedProject loaded = read_project_text(bytes, ProjectFileForm::Comma);
+    EXPECT_EQ(loaded.refusal, "");
+    EXPECT_EQ(loaded.rows.size(), 3u);
+    EXPECT_EQ(loaded.row_lines, (std::vector<int>{2, 7, 8}));
+}
+
 TEST(project_file, written_files_read_back_whole_in_both_forms) {
-    const Project project{"P\t\"1\",",
-                          "-1",
-                          {kSrsRow,
-                           kThreePRow,
-                           kEmptyRow,
-                           {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}};
-    for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
-        const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
-        EXPECT_EQ(loaded.rows.definitions(), project.rows);
-        EXPECT_EQ(loaded.project_id, project.project_id);
-        EXPECT_EQ(loaded.seed, project.seed);
-    }
+    // The second: a row of nothing under an empty Project ID and seed, which
+    // as separators alone would read back as no row.
+    const Project projects[] = {
+        {"P\t\"1\",",
+         "-1",
+         {kSrsRow,
+          kThreePRow,
+          kEmptyRow,
+          {"a,b", "3P", "x\r\ny", "\"", "\t", "ProjectID", "\n", "\r"}}},
+        {"", "", {kEmptyRow, kSrsRow}},
+    };
+    for (const Project& project : projects)
+        for (ProjectFileForm form : {ProjectFileForm::Comma, ProjectFileForm::Tab}) {
+            const LoadedProject loaded = read_project_text(project_file_text(project, form), form);
+            EXPECT_EQ(loaded.rows.definitions(), project.rows);
+            EXPECT_EQ(loaded.project_id, project.project_id);
+            EXPECT_EQ(loaded.seed, project.seed);
+        }
+    EXPECT_EQ(project_file_text(projects[1], ProjectFileForm::Comma),
+              std::string(kCommaHeader) + "\"\",,,,,,,,,\r\n,,A,SRS,100,5,Yes,,,\r\n");
 }
 
 TEST(project_file, refuses_what_cannot_be_a_project_naming_the_file) {
