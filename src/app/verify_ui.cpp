@@ -30,10 +30,10 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     wxString headline;
     switch (report.result) {
     case VerifyResult::Verified:
-        headline = report.colours_checked
-                       ? "The document holds the genuine lists of the seed it shows."
-                       : "The document's text holds the genuine lists of the seed it shows; "
-                         "how its sheets print was not checked.";
+        headline = "The document holds the genuine lists of the seed it shows.";
+        break;
+    case VerifyResult::Unproven:
+        headline = "This Marlowen cannot prove the document:";
         break;
     case VerifyResult::Differs:
         headline = "The document differs from the lists of its seed:";

@@ -15,6 +15,7 @@
 #include "documents/page_lines.h"
 #include "documents/pdf_font.h"
 #include "documents/pdf_layout.h"
+#include "documents/pdf_record.h"
 
 namespace {
 
@@ -221,6 +222,8 @@ DocumentResult write_pdf(std::ostream& out, const DocumentRequest& request,
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Marlowen");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Marlowen");
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_KEYWORDS,
+                                   pdf_record_text(request, prepared).c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
                                    creation_date(created).c_str());
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));

@@ -304,7 +304,7 @@ TEST(verify, documents_marlowen_could_not_have_written_are_refused) {
     }
 }
 
-TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
+TEST(verify, pdfs_cut_short_are_refused_and_a_creator_renamed_is_not_verified) {
     if (!pdf_reading_available() || !pdf_form_available())
         GTEST_SKIP() << "built without PDF";
     const std::string pdf = written(request_of(5000, {}, DocumentFormat::Pdf));
@@ -312,7 +312,8 @@ TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
     EXPECT_EQ(cut.result, VerifyResult::Refused);
     EXPECT_NE(cut.refusal.find("cut short"), std::string::npos) << cut.refusal;
 
-    // The same file, its creator and author renamed in place.
+    // The same file, its creator and author renamed in place: a Marlowen
+    // PDF altered, not verified, and the text reading says why.
     std::string other = pdf;
     size_t renamed = 0;
     for (size_t at = other.find("(Marlowen)"); at != std::string::npos;
@@ -320,8 +321,10 @@ TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
         other.replace(at, 10, "(Marlowex)");
     ASSERT_EQ(renamed, 2u);
     const VerifyReport foreign = verify_document(other);
-    EXPECT_EQ(foreign.result, VerifyResult::Refused);
-    EXPECT_NE(foreign.refusal.find("another program"), std::string::npos) << foreign.refusal;
+    EXPECT_EQ(foreign.result, VerifyResult::Differs);
+    ASSERT_FALSE(foreign.differences.empty());
+    EXPECT_NE(foreign.differences.front().note.find("another program"), std::string::npos)
+        << verify_report_text(foreign);
 }
 
 // Marlowen writes no sheet without text and no text off its sheet: a sheet
@@ -361,18 +364,15 @@ TEST(verify, pdf_sheets_that_print_nothing_or_hide_their_text_are_refused) {
     }
 }
 
-// A PDF is compared by the text a reader extracts, which is not what its
-// sheets print: the verdict says what was compared and what was not.
-TEST(verify, a_genuine_pdf_is_reported_as_verified_by_its_text_only) {
-    if (!pdf_reading_available() || !pdf_form_available())
+// A PDF is proven byte for byte: its verdict is an RTF's, word for word.
+TEST(verify, a_genuine_pdf_is_verified_in_the_words_of_an_rtf) {
+    if (!pdf_form_available())
         GTEST_SKIP() << "built without PDF";
-    const VerifyReport report =
-        verify_document(written(request_of(31328, {}, DocumentFormat::Pdf)));
-    EXPECT_EQ(verify_report_text(report),
-              "text verified: 3 lists, 5 pages, 1570 entries, seed 31328\n"
-              "(only the PDF's text was compared: its fonts, drawing and colours, and so how its "
-              "sheets print, were not checked; print it and compare, or verify the RTF written "
-              "from the same project and seed)\n");
+    const std::string expected = "verified: 3 lists, 5 pages, 1570 entries, seed 31328\n";
+    EXPECT_EQ(verify_report_text(verify_document(written(request_of(31328)))), expected);
+    EXPECT_EQ(
+        verify_report_text(verify_document(written(request_of(31328, {}, DocumentFormat::Pdf)))),
+        expected);
 }
 
 TEST(verify, a_colour_changed_where_the_text_agrees_is_found) {
@@ -507,3 +507,4 @@ TEST(verify, a_seed_edited_in_the_only_heading_is_named_as_that_edit) {
     EXPECT_EQ(report.differences[0].line, 3);
     EXPECT_EQ(report.differences[0].expected, "The seed used is 5000");
 }
+
