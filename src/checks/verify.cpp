@@ -154,15 +154,26 @@ std::vector<EntryField> entry_fields(const std::string& line) {
     return fields;
 }
 
-bool parse_heading(const std::string& raw, ParsedPage& page) {
+bool parse_heading(const std::string& raw, const std::vector<std::string>& bold, ParsedPage& page) {
     const std::string line = trim_left(raw);
     const std::string_view project = w::kProject;
     const std::string list = after_blank(w::kList);
     const std::string page_word = after_blank(w::kPage);
     if (!starts_with(line, project))
         return false;
-    const size_t list_at = line.find(list, project.size());
-    const size_t page_at = line.rfind(page_word);
+    size_t list_at = line.find(list, project.size());
+    size_t page_at = line.rfind(page_word);
+    // An ID may itself hold " - List: " or " - Page ": an RTF's bold runs
+    // say where each ID ends, where they fit the line.
+    if (bold.size() == 2 && !bold[0].empty() && !bold[1].empty()) {
+        const std::string project_id = bold[0].substr(0, bold[0].size() - 1);
+        const std::string list_id = bold[1].substr(0, bold[1].size() - 1);
+        const std::string start = std::string(project) + project_id + list + list_id + page_word;
+        if (starts_with(line, start)) {
+            list_at = project.size() + project_id.size();
+            page_at = list_at + list.size() + list_id.size();
+        }
+    }
     if (list_at == std::string::npos || page_at == std::string::npos || page_at < list_at)
         return false;
     page.project_id = line.substr(project.size(), list_at - project.size());
@@ -235,7 +246,7 @@ ParsedPage parse_page(const DocumentTextPage& text) {
             number_after(trim_left(lines[0]), w::kAllPages, page.selected) && page.selected == 0;
         return page;
     }
-    if (!parse_heading(line(0), page))
+    if (!parse_heading(line(0), text.heading_bold, page))
         return page;
     std::string rest;
     if (number_after(line(1), w::kSrsFrequency, page.freq_kz, &rest) && rest.empty()) {
@@ -620,7 +631,8 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
-    long high_surrogate = 0; // the first half of a character beyond 16 bits
+    size_t bold_from = std::string::npos; // where the bold run on a first line began
+    long high_surrogate = 0;              // the first half of a character beyond 16 bits
     const size_t size = bytes.size();
     const auto refuse = [&](const std::string& why) {
         error = std::string(kNotMarlowen) + why + " at byte " + std::to_string(at) + ".";
@@ -699,6 +711,13 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             end_line(page, line);
             end_page(text, page, end);
         } else if (word == "b" && (digits.empty() || digits == "0")) {
+            if (page.lines.empty() && digits.empty())
+                bold_from = line.size();
+            else if (page.lines.empty() && bold_from != std::string::npos &&
+                     bold_from <= line.size())
+                page.heading_bold.push_back(line.substr(bold_from));
+            if (!digits.empty())
+                bold_from = std::string::npos;
         } else if (word == "cf" && (digits == "0" || digits == "1")) {
             if (digits == "1")
                 text.options.coloured = true;

@@ -20,6 +20,10 @@
 // without the blanks at their ends and without blank lines at the page's end.
 struct DocumentTextPage {
     std::vector<std::string> lines;
+    // An RTF's first line: its bold runs, each as written (the project ID and
+    // the list ID of a heading, each with the blank that ends it), which tell
+    // where an ID holding " - List: " ends.
+    std::vector<std::string> heading_bold;
     size_t rtf_begin = 0; // the page's bytes in an RTF document
     size_t rtf_end = 0;
 };

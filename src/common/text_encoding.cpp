@@ -109,6 +109,13 @@ std::string message_text(std::string_view bytes) {
             out += "\\x";
             out += kHex[cp >> 4];
             out += kHex[cp & 0xF];
+        } else if (cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+                   (cp >= 0x2066 && cp <= 0x2069)) {
+            // A direction control would reorder the message around it.
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(cp >> shift) & 0xF];
         } else {
             out.append(text, i, n);
         }

@@ -17,7 +17,8 @@ std::string to_utf8_lenient(const std::string& bytes);
 std::string cp1252_to_utf8(std::string_view bytes);
 
 // Text fit to show in a message: read as to_utf8_lenient reads it, with
-// control characters and DEL written as escapes (\0, \x1b), never raw.
+// control characters and DEL written as escapes (\0, \x1b), and direction
+// controls too (\u202e), never raw.
 std::string message_text(std::string_view bytes);
 
 // The code points of a text under the same rule.

@@ -1,11 +1,13 @@
 #include "documents/document.h"
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "documents/pdf_document.h"
+#include "documents/pdf_font_coverage.h"
 #include "documents/rtf_page_sink.h"
 #include "sampling/parse_list.h"
 #include "sampling/ranmar.h"
@@ -74,13 +76,53 @@ std::string seed_problem(int32_t seed) {
 
 namespace {
 
+bool bidi_control(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 // The first control character in `text` (below the blank, DEL, or a C1
-// control, which a reader shows as a box or a replacement mark), or -1.
+// control, which a reader shows as a box or a replacement mark), or a
+// direction mark, embedding, override or isolate, which reorders the heading
+// around it so that it reads otherwise than it was typed; or -1.
 int control_character(const std::string& text) {
     for (char32_t c : decode_lenient(text))
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || bidi_control(c))
             return static_cast<int>(c);
     return -1;
+}
+
+std::string code_point_name(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+// What the character would do to the printed `pages` ("page" or "pages").
+std::string control_character_effect(int c, const char* pages) {
+    if (bidi_control(static_cast<char32_t>(c)))
+        return "make the printed heading read otherwise than it was typed";
+    return std::string("break the printed ") + pages;
+}
+
+// Why the PDF's font cannot print an ID: the first character it has no glyph
+// for, named; "" when it prints them all.
+std::string unprintable_in_pdf(const std::string& id) {
+    for (char32_t c : decode_lenient(id)) {
+        if (pdf_font_prints(c))
+            continue;
+        std::string shown;
+        append_utf8(shown, c);
+        const bool combining = (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+                               (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF);
+        return "\"" + message_text(id) + "\" holds " +
+               (combining ? "a combining mark" : "\"" + shown + "\"") + " (" + code_point_name(c) +
+               "), which the PDF's font, Liberation Mono, cannot print: a box would stand in its "
+               "place. " +
+               (combining ? "Type the accented letter as one character, or write the RTF form."
+                          : "Use another character, or write the RTF form.");
+    }
+    return {};
 }
 
 std::string control_character_name(int c) {
@@ -92,7 +134,9 @@ std::string control_character_name(int c) {
     case '\t':
         return "a tab";
     default:
-        return "a control character";
+        return bidi_control(static_cast<char32_t>(c))
+                   ? "a direction control (" + code_point_name(static_cast<char32_t>(c)) + ")"
+                   : "a control character";
     }
 }
 
@@ -158,11 +202,13 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
     const int project_control = control_character(request.project_id);
     if (project_control >= 0)
         return "The project ID \"" + message_text(request.project_id) + "\" holds " +
-               control_character_name(project_control) +
-               ", which would break the printed pages; remove it and try again.";
+               control_character_name(project_control) + ", which would " +
+               control_character_effect(project_control, "pages") + "; remove it and try again.";
     const bool pdf = request.format == DocumentFormat::Pdf;
     if (pdf) {
         problem = id_too_long(request.project_id);
+        if (problem.empty())
+            problem = unprintable_in_pdf(request.project_id);
         if (!problem.empty())
             return "The project ID " + problem;
     }
@@ -179,11 +225,13 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
             prepared = PreparedDocument{};
             return "Row " + std::to_string(list.row_number) + " (list \"" +
                    message_text(list.cells[COL_LIST_ID]) + "\"): the list ID holds " +
-                   control_character_name(list_control) +
-                   ", which would break the printed page; remove it and try again.";
+                   control_character_name(list_control) + ", which would " +
+                   control_character_effect(list_control, "page") + "; remove it and try again.";
         }
         if (pdf) {
             problem = id_too_long(list.cells[COL_LIST_ID]);
+            if (problem.empty())
+                problem = unprintable_in_pdf(list.cells[COL_LIST_ID]);
             if (!problem.empty()) {
                 prepared = PreparedDocument{};
                 return "Row " + std::to_string(list.row_number) + ": the list ID " + problem;

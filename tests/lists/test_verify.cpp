@@ -508,3 +508,82 @@ TEST(verify, a_seed_edited_in_the_only_heading_is_named_as_that_edit) {
     EXPECT_EQ(report.differences[0].expected, "The seed used is 5000");
 }
 
+// Whatever ID the writer takes verifies in both forms; an ID the PDF's font
+// cannot print, or one holding a direction control that reorders the
+// heading, is refused by the writer with a message naming the character.
+TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
+    struct Case {
+        const char* what;
+        std::string project_id;
+        std::string list_id;
+        const char* rtf_refusal; // "" when the RTF is written
+        const char* pdf_refusal; // "" when the PDF is written
+    };
+    const Case cases[] = {
+        {"a precomposed accent", "For\xC3\xAAt", "A", "", ""},
+        {"a decomposed accent", "Fore\xCC\x82t", "A", "",
+         "The project ID \"Fore\xCC\x82t\" holds a combining mark (U+0302)"},
+        {"a combining accent in a list ID", "P", "Ae\xCC\x81", "", "a combining mark (U+0301)"},
+        {"a no-break space",
+         "Sale\xC2\xA0"
+         "7",
+         "A\xC2\xA0"
+         "1",
+         "", ""},
+        {"\" - List: \" in the project ID", "Sale - List: 7", "A", "", ""},
+        {"\" - Page \" in a list ID", "P", "A - Page 2 of 9", "", ""},
+        {"code page 1252 bytes", "K\xE4se", "Gr\xFCn", "", ""},
+        {"Cyrillic and Greek", "\xD0\x9B\xD0\xB5\xD1\x81", "\xCE\xB1-1", "", ""},
+        {"what the PDF's record escapes", "A;B %20 (x)", "x\\y; 3P 1 2", "", ""},
+        {"an empty project ID", "", "A", "", ""},
+        {"a list ID of 247 letters", "P", std::string(247, 'L'), "", ""},
+        {"a list ID of 250 letters", "P", std::string(250, 'W'), "", ""},
+        {"a zero-width joiner", "P",
+         "A\xE2\x80\x8D"
+         "B",
+         "", "U+200D"},
+        {"a CJK letter", "P",
+         "\xE6\x9E\x97"
+         "A",
+         "", "\"\xE6\x9E\x97\" (U+6797)"},
+        {"an emoji", "P", "\xF0\x9F\x8C\xB2", "", "(U+1F332)"},
+        {"a right-to-left override",
+         "Sale\xE2\x80\xAE"
+         "7",
+         "A", "a direction control (U+202E)", "a direction control (U+202E)"},
+        {"a first-strong isolate in a list ID", "P",
+         "A\xE2\x81\xA8"
+         "B",
+         "a direction control (U+2068)", "a direction control (U+2068)"},
+    };
+    for (const Case& c : cases) {
+        for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
+            const bool pdf = format == DocumentFormat::Pdf;
+            if (pdf && !pdf_form_available())
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (pdf ? " (PDF)" : " (RTF)"));
+            DocumentRequest request;
+            request.project_id = c.project_id;
+            request.seed = 5000;
+            request.format = format;
+            request.lists = {
+                DocumentList{1, {c.list_id, "SRS", "300", "10", "Yes", "", "", ""}},
+                DocumentList{2, {c.list_id, "3P", "40", "50", "", "1000", "20", "20"}}};
+            const std::string refusal = pdf ? c.pdf_refusal : c.rtf_refusal;
+            std::ostringstream out;
+            std::string error;
+            const DocumentResult result = write_document(out, request, error);
+            if (!refusal.empty()) {
+                EXPECT_EQ(result, DocumentResult::Refused);
+                EXPECT_NE(error.find(refusal), std::string::npos) << error;
+                continue;
+            }
+            EXPECT_EQ(result, DocumentResult::Written) << error;
+            if (result != DocumentResult::Written)
+                continue;
+            const VerifyReport report = verify_document(out.str());
+            EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
+            EXPECT_EQ(report.entries, 340);
+        }
+    }
+}
