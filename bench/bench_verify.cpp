@@ -97,11 +97,12 @@ void BM_VerifyPdf(benchmark::State& st) {
 }
 BENCHMARK(BM_VerifyPdf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A PDF whose first sheet differs in a byte: the proof ends as soon as the
-// difference is written, and the text comparison reads every sheet.
+// A PDF whose record claims another seed than its sheets show: every sheet
+// differs from what is written again, and the text comparison reads every
+// sheet to say where (its text agrees with the seed it prints).
 void BM_VerifyPdfThatDiffers(benchmark::State& st) {
     std::string pdf = pdf_bytes(st.range(0));
-    pdf[pdf.find("stream\n") + 20] ^= 1;
+    pdf.replace(pdf.find("; seed 5000;"), 12, "; seed 5001;");
     for (auto _ : st) {
         const VerifyReport report = verify_document(pdf);
         if (report.result == VerifyResult::Verified)
