@@ -10,9 +10,8 @@
 void MyFrame::OnVerify(wxCommandEvent&) {
     PathQuestion question;
     question.message = "Document to Verify";
-    question.wildcard = pdf_reading_available()
-                            ? "Documents (*.rtf;*.doc;*.pdf)|*.rtf;*.doc;*.pdf|All files|*"
-                            : "RTF documents (*.rtf;*.doc)|*.rtf;*.doc|All files|*";
+    // A PDF is proven by its bytes, with or without a PDF reader.
+    question.wildcard = "Documents (*.rtf;*.doc;*.pdf)|*.rtf;*.doc;*.pdf|All files|*";
     const wxString path = AskPath(question);
     if (path.empty())
         return;

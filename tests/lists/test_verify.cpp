@@ -125,7 +125,7 @@ TEST(verify, documents_of_every_layout_verify_in_both_forms) {
                 EXPECT_EQ(rtf.entries, 1570);
                 EXPECT_EQ(rtf.seed, 5000);
                 EXPECT_EQ(rtf.project_id, "North Block");
-                if (!pdf_reading_available() || !pdf_form_available())
+                if (!pdf_form_available())
                     continue;
                 DocumentRequest request = request_of(5000, options, DocumentFormat::Pdf);
                 request.options.paper = (layout + font + space) % 2 ? Paper::A4 : Paper::Letter;
