@@ -5,6 +5,9 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <mutex>
+
+#include "documents/pdf_font.h"
 
 namespace {
 
@@ -57,8 +60,10 @@ const char* pdf_font_file_name(bool bold) {
     return (bold ? kBold : kRegular).name;
 }
 
-cairo_font_face_t* pdf_font_face_of_file(std::vector<unsigned char> bytes, bool bold,
-                                         const std::string& shown_path, std::string& error) {
+namespace {
+
+cairo_font_face_t* face_of_file(std::vector<unsigned char> bytes, bool bold,
+                                const std::string& shown_path, std::string& error) {
     const PinnedFile& pinned = bold ? kBold : kRegular;
     if (bytes.size() != pinned.size || fnv1a(bytes) != pinned.fnv1a) {
         error = "The PDF needs Liberation Mono 1.07.4, the font of Debian's fonts-liberation, "
@@ -94,4 +99,27 @@ cairo_font_face_t* pdf_font_face_of_file(std::vector<unsigned char> bytes, bool 
         return nullptr;
     }
     return face;
+}
+
+} // namespace
+
+// Each face is read once and kept for the process: every document (and
+// verify, which writes one again) draws in the same face, and cairo keeps a
+// face it has used for a while anyway. A file not found is looked for again
+// at the next document.
+cairo_font_face_t* open_pdf_font_face(bool bold, std::string& error) {
+    static std::mutex mutex;
+    static cairo_font_face_t* faces[2] = {nullptr, nullptr};
+    const std::lock_guard<std::mutex> lock(mutex);
+    cairo_font_face_t*& face = faces[bold ? 1 : 0];
+    if (!face) {
+        std::vector<unsigned char> bytes;
+        std::string shown_path;
+        if (!read_pdf_font_file(bold, bytes, shown_path, error))
+            return nullptr;
+        face = face_of_file(std::move(bytes), bold, shown_path, error);
+        if (!face)
+            return nullptr;
+    }
+    return cairo_font_face_reference(face);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
@@ -12,8 +10,7 @@
 // every platform (the files of Debian's fonts-liberation 1.07.4).
 const char* pdf_font_file_name(bool bold);
 
-// A cairo face of the font file's bytes, read from `shown_path`; nullptr with
-// `error` set when the bytes are not the exact file the PDF is drawn in, or
-// cannot be read as a font.
-cairo_font_face_t* pdf_font_face_of_file(std::vector<unsigned char> bytes, bool bold,
-                                         const std::string& shown_path, std::string& error);
+// Where the platform keeps the font file: its bytes and its path as a
+// message shows it; false with `error` saying what is missing.
+bool read_pdf_font_file(bool bold, std::vector<unsigned char>& bytes, std::string& shown_path,
+                        std::string& error);

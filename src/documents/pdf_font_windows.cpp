@@ -1,13 +1,11 @@
 // The PDF's font on Windows: the Liberation Mono files that the installer and
 // the zip put beside the program, read with FreeType.
-#include "documents/pdf_font.h"
+#include "documents/pdf_font_file.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
-
-#include "documents/pdf_font_file.h"
 
 namespace {
 
@@ -53,14 +51,16 @@ bool read_file(const std::wstring& path, std::vector<unsigned char>& bytes) {
 
 } // namespace
 
-cairo_font_face_t* open_pdf_font_face(bool bold, std::string& error) {
-    const std::wstring name = bold ? L"LiberationMono-Bold.ttf" : L"LiberationMono-Regular.ttf";
-    const std::wstring path = program_folder() + name;
-    std::vector<unsigned char> bytes;
+bool read_pdf_font_file(bool bold, std::vector<unsigned char>& bytes, std::string& shown_path,
+                        std::string& error) {
+    const std::wstring path =
+        program_folder() + (bold ? L"LiberationMono-Bold.ttf" : L"LiberationMono-Regular.ttf");
+    shown_path = utf8(path);
+    bytes.clear();
     if (!read_file(path, bytes)) {
-        error = "The PDF needs the font Liberation Mono (" + utf8(path) +
+        error = "The PDF needs the font Liberation Mono (" + shown_path +
                 "), which is not installed; nothing was written.";
-        return nullptr;
+        return false;
     }
-    return pdf_font_face_of_file(std::move(bytes), bold, utf8(path), error);
+    return true;
 }

@@ -70,9 +70,10 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     }
 }
 
-// Digits alone, as the record writes them: no figure of a list is negative.
+// Digits alone, as the record writes them: no figure of a list is negative,
+// and none has a leading zero.
 bool number(std::string_view text, int32_t& value) {
-    if (text.empty() || text.size() > 10)
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0'))
         return false;
     for (const char c : text)
         if (c < '0' || c > '9')
