@@ -113,18 +113,19 @@ private:
 
 // What holds a differing byte that lies beyond every sheet.
 std::string place_after_sheets(const std::string& bytes, size_t at, size_t written_length) {
+    const std::string byte = " (byte " + std::to_string(at) + ")";
     if (at >= written_length)
-        return "what follows the end of the document as Marlowen writes it (something was "
-               "appended, such as an update that draws on its sheets)";
+        return "something was appended after the end of the document as Marlowen writes it" + byte +
+               ", such as an update that draws on its sheets";
     const size_t object = bytes.rfind(" 0 obj", at);
     const size_t end =
         object == std::string::npos ? std::string::npos : bytes.find("endobj", object);
+    std::string place = "the embedded fonts";
     if (object == std::string::npos || end == std::string::npos || end < at)
-        return "the cross-reference table or trailer";
-    const std::string head = bytes.substr(object, std::min<size_t>(400, at - object + 400));
-    if (head.find("/Producer") != std::string::npos || head.find("/Keywords") != std::string::npos)
-        return "the document information";
-    return "the embedded fonts";
+        place = "the cross-reference table or trailer";
+    else if (bytes.compare(object, 20, " 0 obj\n<< /Producer") == 0)
+        place = "the document information";
+    return "Marlowen writes other bytes for " + place + byte;
 }
 
 } // namespace
@@ -204,7 +205,9 @@ PdfProof prove_pdf(const std::string& bytes) {
     proof.sheet = differing_sheet;
     const size_t written_length =
         result == DocumentResult::Written ? compared.written() : std::string::npos;
-    proof.difference = differing_sheet > 0 ? "sheet " + std::to_string(differing_sheet)
-                                           : place_after_sheets(bytes, proof.byte, written_length);
+    proof.difference = differing_sheet > 0
+                           ? "Marlowen writes other bytes for what this sheet prints (byte " +
+                                 std::to_string(proof.byte) + ")"
+                           : place_after_sheets(bytes, proof.byte, written_length);
     return proof;
 }

@@ -19,12 +19,13 @@ enum class PdfProofOutcome {
 
 struct PdfProof {
     PdfProofOutcome outcome = PdfProofOutcome::NoRecord;
-    PdfRecord record;       // what the document says it was written from
-    int64_t sheets = 0;     // the sheets written again (Same)
-    size_t byte = 0;        // the first differing byte (Differs)
-    int sheet = 0;          // the sheet holding it, 1-based; 0 when outside every sheet
-    std::string difference; // Differs: where ("sheet 3", "the embedded fonts", ...);
-                            // OtherProgram, NoRecord, CannotWrite: why
+    PdfRecord record;   // what the document says it was written from
+    int64_t sheets = 0; // the sheets written again (Same)
+    size_t byte = 0;    // the first differing byte (Differs)
+    int sheet = 0;      // the sheet holding it, 1-based; 0 when outside every sheet
+    // Differs: what differs where, as a clause ("Marlowen writes other bytes
+    // for what this sheet prints (byte 3326)"); otherwise why not proven.
+    std::string difference;
 };
 
 PdfProof prove_pdf(const std::string& bytes);

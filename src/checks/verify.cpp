@@ -1121,6 +1121,8 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
                 return report;
             unreadable = report.refusal.substr(
                 report.refusal.rfind(kNotMarlowen, 0) == 0 ? std::string(kNotMarlowen).size() : 0);
+            if (!unreadable.empty() && unreadable.back() == '.')
+                unreadable.pop_back();
             report = VerifyReport{};
         }
     }
@@ -1144,14 +1146,7 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
         text = "its text is not as Marlowen writes it (" + unreadable + "), and ";
     else if (pdf_reading_available())
         text = "the text agrees with the lists of seed " + std::to_string(report.seed) + ", but ";
-    const std::string bytes_differ = " differ from what Marlowen writes again from the "
-                                     "document's own record (byte " +
-                                     std::to_string(proof.byte) + ")";
-    if (proof.sheet > 0)
-        found.add({proof.sheet, 0, 0, "", "",
-                   text + "the bytes of what this sheet prints" + bytes_differ});
-    else
-        found.add({0, 0, 0, "", "", text + "the bytes of " + proof.difference + bytes_differ});
+    found.add({proof.sheet, 0, 0, "", "", text + proof.difference});
     if (!pdf_reading_available() || !unreadable.empty())
         report.seed = proof.record.request.seed;
     report.result = VerifyResult::Differs;
@@ -1179,10 +1174,10 @@ std::string verify_report_text(const VerifyReport& report) {
         return "verified: " + counts + "\n";
     std::string unproven;
     if (!report.unproven.empty())
-        unproven =
-            "this PDF cannot be proven byte for byte here: " + message_text(report.unproven) +
-            "; only the version and build of Marlowen that wrote a PDF can write it "
-            "again byte for byte";
+        unproven = "this PDF cannot be proven byte for byte here:\n" +
+                   message_text(report.unproven) +
+                   "\n(only the version and build of Marlowen that wrote a PDF can write it "
+                   "again byte for byte)";
     if (report.result == VerifyResult::Unproven) {
         std::string text = "NOT verified: " + unproven + "\n";
         if (report.text_compared)

@@ -349,9 +349,8 @@ TEST(verify_pdf, the_verdict_names_what_prints_when_the_text_agrees) {
     const std::string text = verify_report_text(report);
     EXPECT_EQ(text.substr(0, text.find("(byte ")),
               "NOT verified: 1 difference from the lists of seed 5000:\n"
-              "page 2: the text agrees with the lists of seed 5000, but the bytes of what this "
-              "sheet prints differ from what Marlowen writes again from the document's own "
-              "record ");
+              "page 2: the text agrees with the lists of seed 5000, but Marlowen writes other "
+              "bytes for what this sheet prints ");
 }
 
 // Only the version and build that wrote a PDF write it again byte for byte:
@@ -383,9 +382,10 @@ TEST(verify_pdf, a_pdf_of_another_version_or_build_is_named_not_called_altered) 
         EXPECT_EQ(report.result, VerifyResult::Unproven) << verify_report_text(report);
         EXPECT_EQ(report.unproven.rfind(c.reason, 0), 0u) << report.unproven;
         const std::string text = verify_report_text(report);
-        EXPECT_EQ(text.rfind(
-                      "NOT verified: this PDF cannot be proven byte for byte here: " + c.reason, 0),
-                  0u)
+        EXPECT_EQ(
+            text.rfind("NOT verified: this PDF cannot be proven byte for byte here:\n" + c.reason,
+                       0),
+            0u)
             << text;
         EXPECT_EQ(text.find("forged"), std::string::npos);
         EXPECT_EQ(text.find("altered"), std::string::npos);
