@@ -419,3 +419,59 @@ TEST(verify_pdf, genuine_pdfs_of_every_layout_font_and_paper_are_verified) {
                 EXPECT_EQ(report.entries, 1570);
             }
 }
+
+// A proven PDF's record is what its sheets print: with a project, each list
+// of the record must be a row of it, figure for figure.
+TEST(verify_pdf, with_a_project_the_proven_lists_must_match_its_rows) {
+    const std::string pdf = written(pdf_request());
+    const DocumentRequest request = pdf_request();
+    VerifyProject project;
+    project.rows = request.lists;
+    project.project_id = "North Block";
+    project.seed = "5000";
+    EXPECT_EQ(verify_document(pdf, project).result, VerifyResult::Verified);
+
+    struct Case {
+        const char* what;
+        std::function<void(VerifyProject&)> change;
+        std::string note;
+        std::string printed, expected;
+    };
+    const Case cases[] = {
+        {"another N",
+         [](VerifyProject& p) {
+             p.rows.set_cells(0, {"A", "SRS", "1400", "10", "Yes", "", "", ""});
+         },
+         "list \"A\" (SRS): N", "1500", "1400"},
+        {"independent selection",
+         [](VerifyProject& p) {
+             p.rows.set_cells(0, {"A", "SRS", "1500", "10", "No", "", "", ""});
+         },
+         "list \"A\" (SRS): block sampling", "Yes", "No"},
+        {"another n3P",
+         [](VerifyProject& p) {
+             p.rows.set_cells(1, {"B", "3P", "40", "50", "", "1000", "20", "21"});
+         },
+         "list \"B\" (3P): n3P", "20", "21"},
+        {"a list the project lacks", [](VerifyProject& p) { p.rows.erase({2}); },
+         "list \"C\" (SRS) is not in the project", "", ""},
+        {"another seed", [](VerifyProject& p) { p.seed = "5001"; }, "the seed", "5000", "5001"},
+        {"another project ID", [](VerifyProject& p) { p.project_id = "South Block"; },
+         "the project ID", "North Block", "South Block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerifyProject changed = project;
+        c.change(changed);
+        const VerifyReport report = verify_document(pdf, changed);
+        EXPECT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
+        EXPECT_EQ(report.difference_count, 1) << verify_report_text(report);
+        if (report.differences.empty())
+            continue;
+        const VerifyDifference& d = report.differences.front();
+        EXPECT_EQ(d.note, c.note);
+        EXPECT_EQ(d.printed, c.printed);
+        EXPECT_EQ(d.expected, c.expected);
+        EXPECT_TRUE(d.from_project);
+    }
+}
