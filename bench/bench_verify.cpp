@@ -1,6 +1,8 @@
 // verify of a 1,000,000-entry RTF beside the writing of the same document:
 // verify reads the file, recovers the lists, writes them again in memory and
-// compares, and should take no more than three times the writing.
+// compares, and should take no more than three times the writing. A PDF's
+// byte proof writes it again once, so should cost about its writing; one
+// whose bytes differ is read as text as well, to say where.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "checks/verify.h"
 #include "common/whole_file.h"
 #include "documents/document.h"
+#include "documents/pdf_document.h"
 
 namespace {
 
@@ -58,6 +61,56 @@ void BM_VerifyMillionEntryRtf(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * 1000000);
 }
 BENCHMARK(BM_VerifyMillionEntryRtf)->Unit(benchmark::kMillisecond);
+
+DocumentRequest pdf_of(int64_t entries) {
+    DocumentRequest request = million_entries();
+    request.format = DocumentFormat::Pdf;
+    request.lists = {
+        DocumentList{1, {"A", "SRS", std::to_string(entries), "10", "Yes", "", "", ""}}};
+    return request;
+}
+
+std::string pdf_bytes(int64_t entries) {
+    std::ostringstream out;
+    std::string error;
+    write_document(out, pdf_of(entries), error);
+    return std::move(out).str();
+}
+
+void BM_WritePdf(benchmark::State& st) {
+    if (!pdf_form_available())
+        st.SkipWithError("built without PDF");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(pdf_bytes(st.range(0)));
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_WritePdf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_VerifyPdf(benchmark::State& st) {
+    const std::string pdf = pdf_bytes(st.range(0));
+    for (auto _ : st) {
+        const VerifyReport report = verify_document(pdf);
+        if (report.result != VerifyResult::Verified)
+            st.SkipWithError("the document did not verify");
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_VerifyPdf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A PDF whose record claims another seed than its sheets show: every sheet
+// differs from what is written again, and the text comparison reads every
+// sheet to say where (its text agrees with the seed it prints).
+void BM_VerifyPdfThatDiffers(benchmark::State& st) {
+    std::string pdf = pdf_bytes(st.range(0));
+    pdf.replace(pdf.find("; seed 5000;"), 12, "; seed 5001;");
+    for (auto _ : st) {
+        const VerifyReport report = verify_document(pdf);
+        if (report.result == VerifyResult::Verified)
+            st.SkipWithError("an altered document verified");
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_VerifyPdfThatDiffers)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -33,9 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 # The libraries come from the binaries themselves (dpkg-shlibdeps). The PDF's
-# font is opened by name through fontconfig, which no binary shows.
+# font files are opened by their path, which no binary shows; only
+# fonts-liberation 1.07 has the exact files the PDF is drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:1.07.4), fonts-liberation (<< 1:1.08)")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "random number lists for forest inventory sampling")
 # Debian wants the long description in lines of less than 80 characters;
 # CPack keeps the lines as they are written here.

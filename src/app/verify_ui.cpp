@@ -10,9 +10,8 @@
 void MyFrame::OnVerify(wxCommandEvent&) {
     PathQuestion question;
     question.message = "Document to Verify";
-    question.wildcard = pdf_reading_available()
-                            ? "Documents (*.rtf;*.doc;*.pdf)|*.rtf;*.doc;*.pdf|All files|*"
-                            : "RTF documents (*.rtf;*.doc)|*.rtf;*.doc|All files|*";
+    // A PDF is proven by its bytes, with or without a PDF reader.
+    question.wildcard = "Documents (*.rtf;*.doc;*.pdf)|*.rtf;*.doc;*.pdf|All files|*";
     const wxString path = AskPath(question);
     if (path.empty())
         return;
@@ -30,10 +29,10 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     wxString headline;
     switch (report.result) {
     case VerifyResult::Verified:
-        headline = report.colours_checked
-                       ? "The document holds the genuine lists of the seed it shows."
-                       : "The document's text holds the genuine lists of the seed it shows; "
-                         "how its sheets print was not checked.";
+        headline = "The document holds the genuine lists of the seed it shows.";
+        break;
+    case VerifyResult::Unproven:
+        headline = "This Marlowen cannot prove the document:";
         break;
     case VerifyResult::Differs:
         headline = "The document differs from the lists of its seed:";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "checks/pdf_proof.h"
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "documents/document.h"
@@ -153,15 +154,26 @@ std::vector<EntryField> entry_fields(const std::string& line) {
     return fields;
 }
 
-bool parse_heading(const std::string& raw, ParsedPage& page) {
+bool parse_heading(const std::string& raw, const std::vector<std::string>& bold, ParsedPage& page) {
     const std::string line = trim_left(raw);
     const std::string_view project = w::kProject;
     const std::string list = after_blank(w::kList);
     const std::string page_word = after_blank(w::kPage);
     if (!starts_with(line, project))
         return false;
-    const size_t list_at = line.find(list, project.size());
-    const size_t page_at = line.rfind(page_word);
+    size_t list_at = line.find(list, project.size());
+    size_t page_at = line.rfind(page_word);
+    // An ID may itself hold " - List: " or " - Page ": an RTF's bold runs
+    // say where each ID ends, where they fit the line.
+    if (bold.size() == 2 && !bold[0].empty() && !bold[1].empty()) {
+        const std::string project_id = bold[0].substr(0, bold[0].size() - 1);
+        const std::string list_id = bold[1].substr(0, bold[1].size() - 1);
+        const std::string start = std::string(project) + project_id + list + list_id + page_word;
+        if (starts_with(line, start)) {
+            list_at = project.size() + project_id.size();
+            page_at = list_at + list.size() + list_id.size();
+        }
+    }
     if (list_at == std::string::npos || page_at == std::string::npos || page_at < list_at)
         return false;
     page.project_id = line.substr(project.size(), list_at - project.size());
@@ -234,7 +246,7 @@ ParsedPage parse_page(const DocumentTextPage& text) {
             number_after(trim_left(lines[0]), w::kAllPages, page.selected) && page.selected == 0;
         return page;
     }
-    if (!parse_heading(line(0), page))
+    if (!parse_heading(line(0), text.heading_bold, page))
         return page;
     std::string rest;
     if (number_after(line(1), w::kSrsFrequency, page.freq_kz, &rest) && rest.empty()) {
@@ -635,7 +647,8 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
-    long high_surrogate = 0; // the first half of a character beyond 16 bits
+    size_t bold_from = std::string::npos; // where the bold run on a first line began
+    long high_surrogate = 0;              // the first half of a character beyond 16 bits
     const size_t size = bytes.size();
     const auto refuse = [&](const std::string& why) {
         error = std::string(kNotMarlowen) + why + " at byte " + std::to_string(at) + ".";
@@ -714,6 +727,13 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             end_line(page, line);
             end_page(text, page, end);
         } else if (word == "b" && (digits.empty() || digits == "0")) {
+            if (page.lines.empty() && digits.empty())
+                bold_from = line.size();
+            else if (page.lines.empty() && bold_from != std::string::npos &&
+                     bold_from <= line.size())
+                page.heading_bold.push_back(line.substr(bold_from));
+            if (!digits.empty())
+                bold_from = std::string::npos;
         } else if (word == "cf" && (digits == "0" || digits == "1")) {
             if (digits == "1")
                 text.options.coloured = true;
@@ -750,8 +770,11 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
     return false;
 }
 
-VerifyReport verify_document(const std::string& bytes,
-                             const std::optional<VerifyProject>& project) {
+namespace {
+
+// Verifies a document by its text: an RTF wholly (its bytes decide at the
+// end), a PDF as a reader extracts its text.
+VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyProject>& project) {
     VerifyReport report;
     DocumentText doc;
     std::string error;
@@ -765,7 +788,6 @@ VerifyReport verify_document(const std::string& bytes,
             report.refusal = error;
             return report;
         }
-        report.colours_checked = true;
     } else {
         report.refusal = std::string(kNotMarlowen) + "it is neither RTF nor PDF.";
         return report;
@@ -1024,25 +1046,168 @@ VerifyReport verify_document(const std::string& bytes,
     return report;
 }
 
+// The lists a proven PDF was written from against the project's rows, matched
+// by list ID and kind: the record is what the sheets print, proven.
+void compare_record_with_project(const DocumentRequest& request, const PreparedDocument& prepared,
+                                 const VerifyProject& project, Differences& found) {
+    std::vector<bool> used(project.rows.size(), false);
+    for (const ListParameters& list : prepared.lists) {
+        const std::string name = "list \"" + list.list_id + "\" (" + kind_name(list.kind) + ")";
+        bool matched = false;
+        for (size_t r = 0; r < project.rows.size() && !matched; ++r) {
+            const ListDefinition row = project.rows.cells(r);
+            if (used[r] || row[COL_LIST_ID] != list.list_id ||
+                row[COL_LIST_TYPE] != kind_name(list.kind))
+                continue;
+            used[r] = true;
+            matched = true;
+            ListParameters wanted;
+            const std::string problem = parse_list(project.rows[r], wanted);
+            if (!problem.empty()) {
+                found.add({0, 0, 0, "", "", "the project's " + problem, true});
+                continue;
+            }
+            const auto figure_differs = [&](const char* what, int64_t printed, int64_t given) {
+                if (printed != given)
+                    found.add({0, 0, 0, std::to_string(printed), std::to_string(given),
+                               name + ": " + what, true});
+            };
+            figure_differs("N", list.entry_count, wanted.entry_count);
+            figure_differs(list.kind == ListKind::Srs ? "F" : "KZ", list.freq_kz, wanted.freq_kz);
+            if (list.kind == ListKind::Srs && list.selection != wanted.selection)
+                found.add({0, 0, 0, list.selection == Selection::Block ? "Yes" : "No",
+                           wanted.selection == Selection::Block ? "Yes" : "No",
+                           name + ": block sampling", true});
+            if (list.kind == ListKind::ThreeP) {
+                figure_differs("SumKPI", list.expected_kpi_sum, wanted.expected_kpi_sum);
+                figure_differs("MaxKPI", list.largest_kpi, wanted.largest_kpi);
+                figure_differs("n3P", list.desired_three_p_samples, wanted.desired_three_p_samples);
+            }
+        }
+        if (!matched)
+            found.add({0, 0, 0, "", "", name + " is not in the project", true});
+    }
+    for (size_t r = 0; r < project.rows.size(); ++r) {
+        if (used[r])
+            continue;
+        const ListDefinition row = project.rows.cells(r);
+        found.add({0, 0, 0, "", "",
+                   "project row " + std::to_string(project.rows.row_number(r)) + " (list \"" +
+                       std::string(row[COL_LIST_ID]) + "\", " + std::string(row[COL_LIST_TYPE]) +
+                       ") has no list in the document",
+                   true});
+    }
+    if (project.project_id && !project.project_id->empty() &&
+        *project.project_id != request.project_id)
+        found.add({1, 1, 1, request.project_id, *project.project_id, "the project ID", true});
+    int32_t project_seed = 0;
+    if (project.seed && parse_cell_int(*project.seed, project_seed) && project_seed >= 0 &&
+        project_seed != request.seed)
+        found.add({1, 0, 0, std::to_string(request.seed), std::to_string(project_seed), "the seed",
+                   true});
+}
+
+// A PDF is proven by its bytes; its text is read only to say where a PDF
+// that is not proven differs.
+VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project) {
+    const PdfProof proof = prove_pdf(bytes);
+    if (proof.outcome == PdfProofOutcome::Same) {
+        VerifyReport report;
+        const DocumentRequest& request = proof.record.request;
+        PreparedDocument prepared;
+        prepare_document(request, prepared); // it passed in the proof
+        report.seed = request.seed;
+        report.project_id = request.project_id;
+        report.lists = static_cast<int64_t>(prepared.lists.size());
+        report.pages = proof.sheets;
+        report.entries = prepared.entry_count;
+        Differences found(report);
+        if (project)
+            compare_record_with_project(request, prepared, *project, found);
+        report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
+        return report;
+    }
+    VerifyReport report;
+    std::string unreadable; // why its text is not as Marlowen writes it
+    if (pdf_reading_available()) {
+        report = verify_text(bytes, project);
+        if (report.result == VerifyResult::Refused) {
+            // Without a record it claims to be nothing of Marlowen's.
+            if (proof.outcome == PdfProofOutcome::NoRecord)
+                return report;
+            unreadable = report.refusal.substr(
+                report.refusal.rfind(kNotMarlowen, 0) == 0 ? std::string(kNotMarlowen).size() : 0);
+            if (!unreadable.empty() && unreadable.back() == '.')
+                unreadable.pop_back();
+            report = VerifyReport{};
+        }
+    }
+    if (proof.outcome != PdfProofOutcome::Differs) {
+        // Another version or build wrote it: nothing shows it altered, and
+        // nothing here can prove it.
+        report.unproven = proof.difference;
+        report.refusal = unreadable;
+        report.text_compared = pdf_reading_available() && unreadable.empty();
+        if (report.result != VerifyResult::Differs)
+            report.result = VerifyResult::Unproven;
+        return report;
+    }
+    if (report.result == VerifyResult::Differs)
+        return report; // the text names where
+    // The text agrees, or cannot be read here or as Marlowen writes it; what
+    // prints differs.
+    Differences found(report);
+    std::string text;
+    if (!unreadable.empty())
+        text = "its text is not as Marlowen writes it (" + unreadable + "), and ";
+    else if (pdf_reading_available())
+        text = "the text agrees with the lists of seed " + std::to_string(report.seed) + ", but ";
+    found.add({proof.sheet, 0, 0, "", "", text + proof.difference});
+    if (!pdf_reading_available() || !unreadable.empty())
+        report.seed = proof.record.request.seed;
+    report.result = VerifyResult::Differs;
+    return report;
+}
+
+} // namespace
+
+VerifyReport verify_document(const std::string& bytes,
+                             const std::optional<VerifyProject>& project) {
+    if (bytes.compare(0, 5, "%PDF-") == 0)
+        return verify_pdf(bytes, project);
+    return verify_text(bytes, project);
+}
+
 std::string verify_report_text(const VerifyReport& report) {
     if (report.result == VerifyResult::Refused)
         return "refused: " + message_text(report.refusal) + "\n";
-    if (report.result == VerifyResult::Verified) {
-        // A PDF is checked by the text a reader extracts from it, not by what
-        // its sheets show when printed: the verdict says so in its first word.
-        std::string text =
-            std::string(report.colours_checked ? "verified: " : "text verified: ") +
-            std::to_string(report.lists) + (report.lists == 1 ? " list, " : " lists, ") +
-            std::to_string(report.pages) + (report.pages == 1 ? " page, " : " pages, ") +
-            std::to_string(report.entries) + (report.entries == 1 ? " entry" : " entries") +
-            ", seed " + std::to_string(report.seed) + "\n";
-        if (!report.colours_checked)
-            text += "(only the PDF's text was compared: its fonts, drawing and colours, and so how "
-                    "its sheets print, were not checked; print it and compare, or verify the RTF "
-                    "written from the same project and seed)\n";
+    const std::string counts =
+        std::to_string(report.lists) + (report.lists == 1 ? " list, " : " lists, ") +
+        std::to_string(report.pages) + (report.pages == 1 ? " page, " : " pages, ") +
+        std::to_string(report.entries) + (report.entries == 1 ? " entry" : " entries") + ", seed " +
+        std::to_string(report.seed);
+    if (report.result == VerifyResult::Verified)
+        return "verified: " + counts + "\n";
+    std::string unproven;
+    if (!report.unproven.empty())
+        unproven = "this PDF cannot be proven byte for byte here:\n" +
+                   message_text(report.unproven) +
+                   "\n(only the version and build of Marlowen that wrote a PDF can write it "
+                   "again byte for byte)";
+    if (report.result == VerifyResult::Unproven) {
+        std::string text = "NOT verified: " + unproven + "\n";
+        if (report.text_compared)
+            text += "its text agrees with the lists of seed " + std::to_string(report.seed) + " (" +
+                    counts.substr(0, counts.find(", seed")) +
+                    "), but what its sheets print was not proven\n";
+        else if (!report.refusal.empty())
+            text += "its text is not as Marlowen writes it: " + message_text(report.refusal) + "\n";
+        else
+            text += "this build reads no PDF's text, so its text was not compared either\n";
         return text;
     }
-    std::string text = "NOT verified: " + std::to_string(report.difference_count) +
+    std::string text = "NOT verified: " + (unproven.empty() ? "" : unproven + "\n") +
+                       std::to_string(report.difference_count) +
                        (report.difference_count == 1 ? " difference" : " differences") +
                        " from the lists of seed " + std::to_string(report.seed);
     if (report.difference_count > static_cast<int64_t>(report.differences.size()))

@@ -8,15 +8,22 @@
 #include "project/list_rows.h"
 #include "sampling/output_options.h"
 
-// Proof that a printed document is the genuine list of its seed: the lists
-// are recovered from the document's own pages (IDs, parameters, seed, layout
+// Proof that a printed document is the genuine list of its seed. A PDF is
+// written again in memory from the record it carries of what it was written
+// from (pdf_record.h) and compared byte for byte, its creation date aside. An
+// RTF's lists are recovered from its own pages (IDs, parameters, seed, layout
 // and options), written again in memory by the same writers, and compared
-// entry by entry, mark by mark and summary by summary.
+// entry by entry, mark by mark and summary by summary; where a PDF's bytes
+// differ, its text is compared so to say where.
 
 // One page of a document as its reader sees it: its lines of text (UTF-8),
 // without the blanks at their ends and without blank lines at the page's end.
 struct DocumentTextPage {
     std::vector<std::string> lines;
+    // An RTF's first line: its bold runs, each as written (the project ID and
+    // the list ID of a heading, each with the blank that ends it), which tell
+    // where an ID holding " - List: " ends.
+    std::vector<std::string> heading_bold;
     size_t rtf_begin = 0; // the page's bytes in an RTF document
     size_t rtf_end = 0;
 };
@@ -58,13 +65,17 @@ struct VerifyProject {
     std::optional<std::string> seed;
 };
 
-enum class VerifyResult { Verified, Differs, Refused };
+// Unproven: a PDF that another version or build of Marlowen wrote (or one
+// without the record to write it again from), which only that version and
+// build can prove byte for byte.
+enum class VerifyResult { Verified, Differs, Unproven, Refused };
 
 constexpr size_t kVerifyDifferencesShown = 20;
 
 struct VerifyReport {
     VerifyResult result = VerifyResult::Refused;
-    std::string refusal; // why the document cannot be verified at all
+    std::string refusal; // why the document cannot be verified at all (with unproven: why
+                         // its text is not as Marlowen writes it)
     int64_t lists = 0;
     int64_t pages = 0;
     int64_t entries = 0;
@@ -72,7 +83,8 @@ struct VerifyReport {
     std::string project_id;
     std::vector<VerifyDifference> differences; // the first kVerifyDifferencesShown
     int64_t difference_count = 0;              // all that were found
-    bool colours_checked = false; // false for a PDF: only its extracted text was compared
+    std::string unproven;                      // why a PDF could not be proven byte for byte here
+    bool text_compared = false; // with unproven: the PDF's text was compared and agrees
 };
 
 // Verifies the document whose bytes are given (RTF or PDF, told by its first
@@ -80,6 +92,7 @@ struct VerifyReport {
 VerifyReport verify_document(const std::string& bytes,
                              const std::optional<VerifyProject>& project = std::nullopt);
 
-// The report as lines of text: "verified: ..." or the differences, or why the
-// document was refused.
+// The report as lines of text: "verified: ..." or "NOT verified: " with the
+// differences or why the PDF cannot be proven here, or why the document was
+// refused.
 std::string verify_report_text(const VerifyReport& report);

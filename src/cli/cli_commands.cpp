@@ -99,11 +99,14 @@ void describe_plan_command(CLI::App& app, PlanCliOptions& o, std::vector<std::st
 void describe_verify_command(CLI::App& app, VerifyCliOptions& o, std::vector<std::string>& files) {
     app.description(
         "Proves that an RTF or PDF document Marlowen wrote holds the genuine lists of the\n"
-        "seed it shows: every list is recovered from the pages, written again in memory and\n"
-        "compared entry by entry, mark by mark and summary by summary.");
+        "seed it shows. An RTF: every list is recovered from the pages, written again in\n"
+        "memory and compared entry by entry, mark by mark and summary by summary. A PDF:\n"
+        "written again in memory from the record it carries and compared byte for byte,\n"
+        "its creation date aside; only the version and build that wrote it can do so.");
     app.footer(
-        "Exit status: 0 verified; 1 differences found (the first 20 are listed by page, line\n"
-        "and column) or a document Marlowen could not have written; 2 usage error.\n");
+        "Exit status: 0 verified; 1 NOT verified (the first 20 differences are listed by\n"
+        "page, line and column) or a document Marlowen could not have written; 2 usage\n"
+        "error.\n");
     set_up_command(app, false);
     app.add_option("DOCUMENT", files);
     add_text(app, "--project", o.project_file, "FILE",

@@ -1,6 +1,7 @@
 #include "common/text_encoding.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -109,6 +110,13 @@ std::string message_text(std::string_view bytes) {
             out += "\\x";
             out += kHex[cp >> 4];
             out += kHex[cp & 0xF];
+        } else if (cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+                   (cp >= 0x2066 && cp <= 0x2069)) {
+            // A direction control would reorder the message around it.
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(cp >> shift) & 0xF];
         } else {
             out.append(text, i, n);
         }
@@ -163,11 +171,32 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+namespace {
+
+bool bidi_control(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+std::string code_point_name(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
 int control_character(const std::string& text) {
     for (char32_t c : decode_lenient(text))
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || bidi_control(c))
             return static_cast<int>(c);
     return -1;
+}
+
+std::string control_character_effect(int c, const char* pages) {
+    if (bidi_control(static_cast<char32_t>(c)))
+        return "make the printed heading read otherwise than it was typed";
+    return std::string("break the printed ") + pages;
 }
 
 std::string control_character_name(int c) {
@@ -179,6 +208,8 @@ std::string control_character_name(int c) {
     case '\t':
         return "a tab";
     default:
-        return "a control character";
+        return bidi_control(static_cast<char32_t>(c))
+                   ? "a direction control (" + code_point_name(static_cast<char32_t>(c)) + ")"
+                   : "a control character";
     }
 }

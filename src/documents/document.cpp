@@ -1,11 +1,13 @@
 #include "documents/document.h"
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "documents/pdf_document.h"
+#include "documents/pdf_font_coverage.h"
 #include "documents/rtf_page_sink.h"
 #include "sampling/parse_list.h"
 #include "sampling/ranmar.h"
@@ -74,6 +76,26 @@ std::string seed_problem(int32_t seed) {
 
 namespace {
 
+// Why the PDF's font cannot print an ID: the first character it has no glyph
+// for, named; "" when it prints them all.
+std::string unprintable_in_pdf(const std::string& id) {
+    for (char32_t c : decode_lenient(id)) {
+        if (pdf_font_prints(c))
+            continue;
+        std::string shown;
+        append_utf8(shown, c);
+        const bool combining = (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+                               (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF);
+        return "\"" + message_text(id) + "\" holds " +
+               (combining ? "a combining mark" : "\"" + shown + "\"") + " (" + code_point_name(c) +
+               "), which the PDF's font, Liberation Mono, cannot print: a box would stand in its "
+               "place. " +
+               (combining ? "Type the accented letter as one character, or write the RTF form."
+                          : "Use another character, or write the RTF form.");
+    }
+    return {};
+}
+
 // The PDF's sheets narrow a heading too long for them; beyond this many
 // characters an ID would shrink it past reading (and a page's glyphs past
 // what memory holds), so the PDF form refuses it. The RTF has no sheet width.
@@ -136,11 +158,13 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
     const int project_control = control_character(request.project_id);
     if (project_control >= 0)
         return "The project ID \"" + message_text(request.project_id) + "\" holds " +
-               control_character_name(project_control) +
-               ", which would break the printed pages; remove it and try again.";
+               control_character_name(project_control) + ", which would " +
+               control_character_effect(project_control, "pages") + "; remove it and try again.";
     const bool pdf = request.format == DocumentFormat::Pdf;
     if (pdf) {
         problem = id_too_long(request.project_id);
+        if (problem.empty())
+            problem = unprintable_in_pdf(request.project_id);
         if (!problem.empty())
             return "The project ID " + problem;
     }
@@ -154,6 +178,8 @@ std::string prepare_document(const DocumentRequest& request, PreparedDocument& p
         }
         if (pdf) {
             problem = id_too_long(list.cells[COL_LIST_ID]);
+            if (problem.empty())
+                problem = unprintable_in_pdf(list.cells[COL_LIST_ID]);
             if (!problem.empty()) {
                 prepared = PreparedDocument{};
                 return "Row " + std::to_string(list.row_number) + ": the list ID " + problem;

@@ -15,6 +15,7 @@
 #include "documents/page_lines.h"
 #include "documents/pdf_font.h"
 #include "documents/pdf_layout.h"
+#include "documents/pdf_record.h"
 
 namespace {
 
@@ -197,9 +198,16 @@ bool pdf_form_available() {
     return true;
 }
 
-DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& request,
-                                  const PreparedDocument& prepared, std::string& error,
-                                  const DocumentProgress& progress) {
+std::string pdf_library() {
+    return std::string("cairo ") + cairo_version_string();
+}
+
+namespace {
+
+DocumentResult write_pdf(std::ostream& out, const DocumentRequest& request,
+                         const PreparedDocument& prepared, std::time_t created, std::string& error,
+                         const DocumentProgress& progress, const PdfSheetWritten& sheet_written) {
+    int64_t sheet_count = 0;
     PdfFont regular, bold;
     if (!load_font(regular, false, error) || !load_font(bold, true, error))
         return DocumentResult::Refused;
@@ -214,14 +222,18 @@ DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& requ
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, "Marlowen");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Marlowen");
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_KEYWORDS,
+                                   pdf_record_text(request, prepared).c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
-                                   creation_date(std::time(nullptr)).c_str());
+                                   creation_date(created).c_str());
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     PdfPainter painter(cr.get(), geometry, regular, bold);
 
     bool failed = false;
     PageLinesSink sheets([&](const TextPage& sheet) {
         painter.sheet(sheet);
+        if (sheet_written)
+            sheet_written(++sheet_count);
         failed = cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS || !out;
         return !failed;
     });
@@ -244,4 +256,18 @@ DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& requ
         return DocumentResult::WriteFailed;
     }
     return DocumentResult::Written;
+}
+
+} // namespace
+
+DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& request,
+                                  const PreparedDocument& prepared, std::string& error,
+                                  const DocumentProgress& progress) {
+    return write_pdf(out, request, prepared, std::time(nullptr), error, progress, {});
+}
+
+DocumentResult write_pdf_document_dated(std::ostream& out, const DocumentRequest& request,
+                                        const PreparedDocument& prepared, std::time_t created,
+                                        std::string& error, const PdfSheetWritten& sheet_written) {
+    return write_pdf(out, request, prepared, created, error, {}, sheet_written);
 }

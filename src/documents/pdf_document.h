@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <iosfwd>
 #include <string>
 
@@ -12,9 +14,22 @@
 // build made without cairo, where write_pdf_document refuses every request.
 bool pdf_form_available();
 
+// The library that draws the PDF, as its documents name their producer:
+// "cairo" and its version ("" in a build without it).
+std::string pdf_library();
+
 DocumentResult write_pdf_document(std::ostream& out, const DocumentRequest& request,
                                   const PreparedDocument& prepared, std::string& error,
                                   const DocumentProgress& progress = {});
+
+// Called after each sheet is drawn and its bytes written, with its number.
+using PdfSheetWritten = std::function<void(int64_t sheet)>;
+
+// The same PDF dated `created` instead of now: what verify writes again to
+// compare with a document.
+DocumentResult write_pdf_document_dated(std::ostream& out, const DocumentRequest& request,
+                                        const PreparedDocument& prepared, std::time_t created,
+                                        std::string& error, const PdfSheetWritten& sheet_written);
 
 // The RTF form of the document's first pages, at least `min_bytes` of it
 // (all of it when shorter), for showing a PDF's text on screen.

@@ -6,8 +6,26 @@ bool pdf_form_available() {
     return false;
 }
 
+std::string pdf_library() {
+    return {};
+}
+
+namespace {
+
+const char* const kNoPdf =
+    "This build of Marlowen writes RTF documents only; the PDF form is not part of it.";
+
+} // namespace
+
 DocumentResult write_pdf_document(std::ostream&, const DocumentRequest&, const PreparedDocument&,
                                   std::string& error, const DocumentProgress&) {
-    error = "This build of Marlowen writes RTF documents only; the PDF form is not part of it.";
+    error = kNoPdf;
+    return DocumentResult::Refused;
+}
+
+DocumentResult write_pdf_document_dated(std::ostream&, const DocumentRequest&,
+                                        const PreparedDocument&, std::time_t, std::string& error,
+                                        const PdfSheetWritten&) {
+    error = kNoPdf;
     return DocumentResult::Refused;
 }

@@ -46,8 +46,8 @@ std::string list_problem(const ListDefinition& cells, ListParameters& parameters
         return "the list has no ID, and its ID heads every page of it.";
     const int id_control = control_character(id);
     if (id_control >= 0)
-        return "the list ID holds " + control_character_name(id_control) +
-               ", which would break the printed page; remove it and try again.";
+        return "the list ID holds " + control_character_name(id_control) + ", which would " +
+               control_character_effect(id_control, "page") + "; remove it and try again.";
     const std::string& type = cells[COL_LIST_TYPE];
     const bool srs = type == "SRS";
     if (!srs && type != "3P")

@@ -77,6 +77,10 @@ TEST(text_encoding, messages_show_control_bytes_escaped) {
         // Not UTF-8: read as code page 1252, whose unused bytes are C1 controls.
         {"Gr\xfcn \x81", "Gr\xc3\xbcn \\x81"},
         {"\xc2\x9b", "\\x9b"},
+        // Direction controls would reorder the message itself.
+        {"A\xe2\x80\xae"
+         "B \xe2\x81\xa9",
+         "A\\u202eB \\u2069"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(message_text(c.bytes), c.shown) << c.shown;

@@ -11,6 +11,7 @@
 #include "documents/pdf_document.h"
 #include "documents/pdf_layout.h"
 #include "documents/rtf_preview.h"
+#include "golden/golden.h"
 #include "list_fixture.h"
 #include "pdf_reading.h"
 #include "sampling/page_shape.h"
@@ -342,4 +343,33 @@ TEST(pdf_document, the_rtf_start_for_the_preview_holds_whole_first_pages) {
     ASSERT_EQ(prepare_document(request, prepared), "");
     EXPECT_EQ(document_rtf_start(request, prepared, 30000),
               write_form(request, DocumentFormat::Rtf));
+}
+
+// One exact font file for the PDF: a project's sheets and embedded fonts are
+// the same bytes on every machine, whichever Liberation Mono its font
+// configuration prefers (fonts-liberation2's 2.x where it is installed). The
+// document information after them holds the version and date, so the
+// comparison stops there; the golden file is cairo 1.16's.
+TEST(pdf_document, sheets_and_fonts_are_the_same_bytes_on_every_machine) {
+    if (pdf_library() != "cairo 1.16.0")
+        GTEST_SKIP() << "the golden PDF was written with cairo 1.16.0, this build uses "
+                     << pdf_library();
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    request.format = DocumentFormat::Pdf;
+    request.options.font_size = FontSize::Pt8;
+    request.lists = {{1, {"A", "SRS", "30", "5", "No", "", "", ""}}};
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    std::ostringstream out;
+    std::string error;
+    ASSERT_EQ(write_pdf_document_dated(out, request, prepared, 0, error, {}),
+              DocumentResult::Written)
+        << error;
+    const std::string pdf = out.str();
+    const std::string expected = golden("pdf/srs_30_sheets_and_fonts.pdf");
+    const size_t information = expected.find("<< /Producer");
+    ASSERT_NE(information, std::string::npos);
+    EXPECT_EQ(pdf.substr(0, information), expected.substr(0, information));
 }

@@ -125,7 +125,7 @@ TEST(verify, documents_of_every_layout_verify_in_both_forms) {
                 EXPECT_EQ(rtf.entries, 1570);
                 EXPECT_EQ(rtf.seed, 5000);
                 EXPECT_EQ(rtf.project_id, "North Block");
-                if (!pdf_reading_available() || !pdf_form_available())
+                if (!pdf_form_available())
                     continue;
                 DocumentRequest request = request_of(5000, options, DocumentFormat::Pdf);
                 request.options.paper = (layout + font + space) % 2 ? Paper::A4 : Paper::Letter;
@@ -304,7 +304,7 @@ TEST(verify, documents_marlowen_could_not_have_written_are_refused) {
     }
 }
 
-TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
+TEST(verify, pdfs_cut_short_are_refused_and_a_creator_renamed_is_not_verified) {
     if (!pdf_reading_available() || !pdf_form_available())
         GTEST_SKIP() << "built without PDF";
     const std::string pdf = written(request_of(5000, {}, DocumentFormat::Pdf));
@@ -312,7 +312,8 @@ TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
     EXPECT_EQ(cut.result, VerifyResult::Refused);
     EXPECT_NE(cut.refusal.find("cut short"), std::string::npos) << cut.refusal;
 
-    // The same file, its creator and author renamed in place.
+    // The same file, its creator and author renamed in place: a Marlowen
+    // PDF altered, not verified, and the text reading says why.
     std::string other = pdf;
     size_t renamed = 0;
     for (size_t at = other.find("(Marlowen)"); at != std::string::npos;
@@ -320,8 +321,10 @@ TEST(verify, pdfs_cut_short_or_from_another_program_are_refused) {
         other.replace(at, 10, "(Marlowex)");
     ASSERT_EQ(renamed, 2u);
     const VerifyReport foreign = verify_document(other);
-    EXPECT_EQ(foreign.result, VerifyResult::Refused);
-    EXPECT_NE(foreign.refusal.find("another program"), std::string::npos) << foreign.refusal;
+    EXPECT_EQ(foreign.result, VerifyResult::Differs);
+    ASSERT_FALSE(foreign.differences.empty());
+    EXPECT_NE(foreign.differences.front().note.find("another program"), std::string::npos)
+        << verify_report_text(foreign);
 }
 
 // Marlowen writes no sheet without text and no text off its sheet: a sheet
@@ -361,18 +364,15 @@ TEST(verify, pdf_sheets_that_print_nothing_or_hide_their_text_are_refused) {
     }
 }
 
-// A PDF is compared by the text a reader extracts, which is not what its
-// sheets print: the verdict says what was compared and what was not.
-TEST(verify, a_genuine_pdf_is_reported_as_verified_by_its_text_only) {
-    if (!pdf_reading_available() || !pdf_form_available())
+// A PDF is proven byte for byte: its verdict is an RTF's, word for word.
+TEST(verify, a_genuine_pdf_is_verified_in_the_words_of_an_rtf) {
+    if (!pdf_form_available())
         GTEST_SKIP() << "built without PDF";
-    const VerifyReport report =
-        verify_document(written(request_of(31328, {}, DocumentFormat::Pdf)));
-    EXPECT_EQ(verify_report_text(report),
-              "text verified: 3 lists, 5 pages, 1570 entries, seed 31328\n"
-              "(only the PDF's text was compared: its fonts, drawing and colours, and so how its "
-              "sheets print, were not checked; print it and compare, or verify the RTF written "
-              "from the same project and seed)\n");
+    const std::string expected = "verified: 3 lists, 5 pages, 1570 entries, seed 31328\n";
+    EXPECT_EQ(verify_report_text(verify_document(written(request_of(31328)))), expected);
+    EXPECT_EQ(
+        verify_report_text(verify_document(written(request_of(31328, {}, DocumentFormat::Pdf)))),
+        expected);
 }
 
 TEST(verify, a_colour_changed_where_the_text_agrees_is_found) {
@@ -557,5 +557,85 @@ TEST(verify, a_sheet_of_a_list_that_is_not_written_is_not_verified) {
         const VerifyReport report = verify_document(out.str());
         EXPECT_EQ(report.result, VerifyResult::Refused);
         EXPECT_EQ(verify_report_text(report), c.refusal);
+    }
+}
+
+// Whatever ID the writer takes verifies in both forms; an ID the PDF's font
+// cannot print, or one holding a direction control that reorders the
+// heading, is refused by the writer with a message naming the character.
+TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
+    struct Case {
+        const char* what;
+        std::string project_id;
+        std::string list_id;
+        const char* rtf_refusal; // "" when the RTF is written
+        const char* pdf_refusal; // "" when the PDF is written
+    };
+    const Case cases[] = {
+        {"a precomposed accent", "For\xC3\xAAt", "A", "", ""},
+        {"a decomposed accent", "Fore\xCC\x82t", "A", "",
+         "The project ID \"Fore\xCC\x82t\" holds a combining mark (U+0302)"},
+        {"a combining accent in a list ID", "P", "Ae\xCC\x81", "", "a combining mark (U+0301)"},
+        {"a no-break space",
+         "Sale\xC2\xA0"
+         "7",
+         "A\xC2\xA0"
+         "1",
+         "", ""},
+        {"\" - List: \" in the project ID", "Sale - List: 7", "A", "", ""},
+        {"\" - Page \" in a list ID", "P", "A - Page 2 of 9", "", ""},
+        {"code page 1252 bytes", "K\xE4se", "Gr\xFCn", "", ""},
+        {"Cyrillic and Greek", "\xD0\x9B\xD0\xB5\xD1\x81", "\xCE\xB1-1", "", ""},
+        {"what the PDF's record escapes", "A;B %20 (x)", "x\\y; 3P 1 2", "", ""},
+        {"an empty project ID", "", "A", "", ""},
+        {"a list ID of 247 letters", "P", std::string(247, 'L'), "", ""},
+        {"a list ID of 250 letters", "P", std::string(250, 'W'), "", ""},
+        {"a zero-width joiner", "P",
+         "A\xE2\x80\x8D"
+         "B",
+         "", "U+200D"},
+        {"a CJK letter", "P",
+         "\xE6\x9E\x97"
+         "A",
+         "", "\"\xE6\x9E\x97\" (U+6797)"},
+        {"an emoji", "P", "\xF0\x9F\x8C\xB2", "", "(U+1F332)"},
+        {"a right-to-left override",
+         "Sale\xE2\x80\xAE"
+         "7",
+         "A", "a direction control (U+202E)", "a direction control (U+202E)"},
+        {"a first-strong isolate in a list ID", "P",
+         "A\xE2\x81\xA8"
+         "B",
+         "a direction control (U+2068)", "a direction control (U+2068)"},
+    };
+    for (const Case& c : cases) {
+        for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
+            const bool pdf = format == DocumentFormat::Pdf;
+            if (pdf && !pdf_form_available())
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (pdf ? " (PDF)" : " (RTF)"));
+            DocumentRequest request;
+            request.project_id = c.project_id;
+            request.seed = 5000;
+            request.format = format;
+            request.lists = {
+                DocumentList{1, {c.list_id, "SRS", "300", "10", "Yes", "", "", ""}},
+                DocumentList{2, {c.list_id, "3P", "40", "50", "", "1000", "20", "20"}}};
+            const std::string refusal = pdf ? c.pdf_refusal : c.rtf_refusal;
+            std::ostringstream out;
+            std::string error;
+            const DocumentResult result = write_document(out, request, error);
+            if (!refusal.empty()) {
+                EXPECT_EQ(result, DocumentResult::Refused);
+                EXPECT_NE(error.find(refusal), std::string::npos) << error;
+                continue;
+            }
+            EXPECT_EQ(result, DocumentResult::Written) << error;
+            if (result != DocumentResult::Written)
+                continue;
+            const VerifyReport report = verify_document(out.str());
+            EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
+            EXPECT_EQ(report.entries, 340);
+        }
     }
 }

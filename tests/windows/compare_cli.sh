@@ -203,6 +203,25 @@ for paper in letter a4; do
                         fonts_embedded "$work/$side/out.pdf" ||
                             problem="$problem $side PDF lacks the embedded Liberation Mono;"
                     done
+                    # One font file on both: the same bytes but for the
+                    # creation date (of the same length on both), and each
+                    # side's verify proves the other's PDF byte for byte.
+                    for side in linux windows; do
+                        LC_ALL=C sed 's|/CreationDate ([0-9]*Z)|/CreationDate ()|' \
+                            "$work/$side/out.pdf" >"$work/$side/undated.pdf"
+                    done
+                    cmp -s "$work/linux/undated.pdf" "$work/windows/undated.pdf" ||
+                        problem="$problem the PDFs' bytes differ beyond the creation date;"
+                    cp "$work/windows/out.pdf" "$work/linux/other.pdf"
+                    cp "$work/linux/out.pdf" "$work/windows/other.pdf"
+                    verdict=$(cd "$work/linux" && "$linux_cli" verify other.pdf 2>&1) ||
+                        problem="$problem Linux verify of the Windows PDF: $verdict;"
+                    verdict=$(cd "$work/windows" && wine "$windows_cli" verify other.pdf 2>&1 |
+                        tr -d '\r')
+                    case $verdict in
+                    verified:*) ;;
+                    *) problem="$problem Windows verify of the Linux PDF: $verdict;" ;;
+                    esac
                 fi
                 if [ -n "$problem" ]; then
                     echo "FAIL $name:$problem"
