@@ -103,10 +103,9 @@ void describe_verify_command(CLI::App& app, VerifyCliOptions& o, std::vector<std
         "memory and compared entry by entry, mark by mark and summary by summary. A PDF:\n"
         "written again in memory from the record it carries and compared byte for byte,\n"
         "its creation date aside; only the version and build that wrote it can do so.");
-    app.footer(
-        "Exit status: 0 verified; 1 NOT verified (the first 20 differences are listed by\n"
-        "page, line and column) or a document Marlowen could not have written; 2 usage\n"
-        "error.\n");
+    app.footer("Exit status: 0 verified; 1 NOT verified (the first 20 differences are listed by\n"
+               "page, line and column) or a document Marlowen could not have written; 2 usage\n"
+               "error.\n");
     set_up_command(app, false);
     app.add_option("DOCUMENT", files);
     add_text(app, "--project", o.project_file, "FILE",
