@@ -13,7 +13,7 @@ PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libchm-d
 libcairo2-dev libfontconfig-dev fonts-liberation libfmt-dev libpoppler-cpp-dev libboost-dev"
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-clang clang-format libclang-rt-14-dev locales-all time poppler-utils libglib2.0-dev"
+clang clang-format libclang-rt-14-dev locales-all time poppler-utils libglib2.0-dev openbox"
 fi
 if [ "${1:-}" = "package" ]; then
     # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies;
