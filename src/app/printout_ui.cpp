@@ -312,6 +312,13 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
     }
     auto* frame = new DocumentPreviewFrame(preview, parent, title, std::move(job));
     frame->InitializeWithModality(wxPreviewFrame_AppModal);
+    // The page box is as wide as five digits without the entry's own
+    // margins, which cut off the last digit of a page number of three.
+    if (auto* box = dynamic_cast<wxTextCtrl*>(frame->FindWindow(wxID_PREVIEW_GOTO))) {
+        box->SetMinSize(box->GetSizeFromTextSize(box->GetTextExtent("99999")));
+        frame->GetControlBar()->GetSizer()->SetSizeHints(frame->GetControlBar());
+        frame->Layout();
+    }
     const int display = wxDisplay::GetFromWindow(parent);
     const wxRect screen =
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();

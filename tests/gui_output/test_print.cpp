@@ -274,6 +274,10 @@ TEST_F(Print, the_last_page_button_shows_a_far_page_laid_out_behind_progress) {
     gui_test::Click(last);
     expect_page_shown(preview, 400);
     EXPECT_EQ(progress.titles, std::vector<std::string>{"Print Preview"});
+    wxTextCtrl* box = page_box(preview);
+    EXPECT_EQ(Str(box->GetValue()), "400");
+    EXPECT_GE(box->GetSize().x, box->GetSizeFromTextSize(box->GetTextExtent("400")).x)
+        << "the page box cuts the page number";
     gui_test::Click(preview_button(preview, wxID_PREVIEW_PREVIOUS));
     expect_page_shown(preview, 399);
 
