@@ -14,7 +14,7 @@ libcairo2-dev libfontconfig-dev fonts-liberation libfmt-dev libpoppler-cpp-dev l
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 clang clang-format libclang-rt-14-dev locales-all time poppler-utils libglib2.0-dev \
-desktop-file-utils"
+desktop-file-utils openbox"
 fi
 if [ "${1:-}" = "package" ]; then
     # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies;

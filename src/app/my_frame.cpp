@@ -200,6 +200,25 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     start.IncTo(needed);
     SetSize(start);
     Layout();
+    // A window manager frames the window only once it is shown, and GTK then
+    // keeps the outer size: the controls lose the title bar's height and the
+    // borders' width. Once the frame is known, the least size is set again
+    // from it, and the window grows to hold its controls.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            const wxSize controls = GetSizer()->GetMinSize();
+            const wxSize least = ClientToWindowSize(controls);
+            if (least == GetMinSize())
+                return;
+            SetMinSize(least);
+            wxSize client = GetClientSize();
+            if (client.x < controls.x || client.y < controls.y) {
+                client.IncTo(controls);
+                SetClientSize(client);
+            }
+        });
+    });
 
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, 'S', ID_SAVE_PROJECT},    {wxACCEL_CTRL, 'O', ID_LOAD_PROJECT},

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string_view>
 
+#include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/progdlg.h>
+#include <wx/textctrl.h>
 
 #include "common/text_encoding.h"
 #include "documents/pdf_layout.h"
@@ -90,7 +92,7 @@ void DocumentPrintout::GetPageInfo(int* min_page, int* max_page, int* from, int*
     *to = m_page_count;
 }
 
-const TextPage* DocumentPrintout::SheetFor(int page) {
+const TextPage* DocumentPrintout::SheetFor(int page, wxWindow* parent) {
     std::unique_ptr<wxProgressDialog> dialog;
     int shown = -1;
     const DocumentProgress progress = [&](int64_t done, int64_t total) {
@@ -99,7 +101,7 @@ const TextPage* DocumentPrintout::SheetFor(int page) {
                 return true;
             dialog = std::make_unique<wxProgressDialog>(
                 IsPreview() ? "Print Preview" : "Print",
-                wxString::Format("Laying out page %d of %d", page, m_page_count), 1000, nullptr,
+                wxString::Format("Laying out page %d of %d", page, m_page_count), 1000, parent,
                 wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
         }
         const int permille = std::min(total > 0 ? static_cast<int>(done * 1000 / total) : 0, 999);
@@ -108,23 +110,27 @@ const TextPage* DocumentPrintout::SheetFor(int page) {
         shown = permille;
         return dialog->Update(permille);
     };
-    const TextPage* sheet = m_sheets.sheet(page - 1, progress);
-    // The preview lays a page out inside its canvas's paint, and the progress
-    // dialog's own event loop can leave that paint unshown: the page stayed
-    // white until the next zoom or page. Once the page is laid out (and kept),
-    // the canvas is painted again from it.
-    if (dialog && IsPreview())
-        if (wxPrintPreviewBase* preview = GetPreview())
-            if (wxWindow* canvas = preview->GetCanvas())
-                canvas->CallAfter([canvas] { canvas->Refresh(); });
-    return sheet;
+    return m_sheets.sheet(page - 1, progress);
+}
+
+bool DocumentPrintout::LayOut(int page, wxWindow* parent) {
+    if (!HasPage(page))
+        return false;
+    m_stopped_page = SheetFor(page, parent) ? 0 : page;
+    return m_stopped_page == 0;
 }
 
 bool DocumentPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc || !HasPage(page))
         return false;
-    const TextPage* sheet = SheetFor(page);
+    const TextPage* sheet = nullptr;
+    if (!IsPreview())
+        sheet = SheetFor(page, nullptr);
+    else if (page != m_stopped_page)
+        // Laid out when the preview turned to it (DocumentPrintPreview), so
+        // this finds it kept; no dialog here, where the preview draws.
+        sheet = m_sheets.sheet(page - 1);
     if (!sheet) {
         if (!IsPreview())
             return false; // printing stops here
@@ -198,18 +204,85 @@ void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet) {
     }
 }
 
+DocumentPrintPreview::DocumentPrintPreview(DocumentPrintout* preview, DocumentPrintout* print,
+                                           wxPrintDialogData* data)
+    : wxPrintPreview(preview, print, data) {}
+
+bool DocumentPrintPreview::SetCurrentPage(int page) {
+    if (page != GetCurrentPage())
+        if (auto* printout = dynamic_cast<DocumentPrintout*>(GetPrintout()))
+            printout->LayOut(page, GetFrame());
+    return wxPrintPreview::SetCurrentPage(page);
+}
+
 DocumentPreviewFrame::DocumentPreviewFrame(wxPrintPreview* preview, wxWindow* parent,
                                            const wxString& title,
                                            std::shared_ptr<const PrintJob> job)
     : wxPreviewFrame(preview, parent, title), m_job(std::move(job)) {
+    Bind(wxEVT_CHAR_HOOK, &DocumentPreviewFrame::OnKey, this);
+}
+
+void DocumentPreviewFrame::OnKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    wxWindow* focus = wxWindow::FindFocus();
+    wxPreviewControlBar* bar = GetControlBar();
+    if (focus && focus->GetId() == wxID_PREVIEW_GOTO && focus->GetParent() == bar) {
+        // The page box keeps its keys; Enter goes to the page typed (the
+        // box itself ignores a number it had before the page was turned by
+        // other means).
+        if (!enter) {
+            event.Skip();
+            return;
+        }
+        auto* box = static_cast<wxTextCtrl*>(focus);
+        long page = 0;
+        if (box->GetValue().ToLong(&page) && page >= m_printPreview->GetMinPage() &&
+            page <= m_printPreview->GetMaxPage())
+            bar->OnGotoPage();
+        else
+            box->ChangeValue(wxString::Format("%d", m_printPreview->GetCurrentPage()));
+        return;
+    }
     // Enter prints nothing here: a press meant for the question that opened
     // the preview, or made by habit, would otherwise press Print (or the
     // page would take it for Print). Printing is a click on Print.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        const int key = event.GetKeyCode();
-        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
-            event.Skip();
-    });
+    if (enter)
+        return;
+    // The zoom list keeps its arrows; everywhere else the keys turn pages,
+    // with Ctrl or without.
+    if (event.AltDown() || event.MetaDown() || dynamic_cast<wxChoice*>(focus)) {
+        event.Skip();
+        return;
+    }
+    switch (key) {
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        bar->OnFirst();
+        return;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        bar->OnLast();
+        return;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        bar->OnPrevious();
+        return;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        bar->OnNext();
+        return;
+    default:
+        event.Skip();
+    }
 }
 
 DocumentPrintout* DocumentPreviewFrame::printout() const {
@@ -229,8 +302,8 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
                                                                                   : wxLANDSCAPE);
     wxPrintDialogData dialog_data(print_data);
     const wxString title = preview_title(*job);
-    auto* preview = new wxPrintPreview(new DocumentPrintout(job, title),
-                                       new DocumentPrintout(job, title), &dialog_data);
+    auto* preview = new DocumentPrintPreview(new DocumentPrintout(job, title),
+                                             new DocumentPrintout(job, title), &dialog_data);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox("The print preview could not be opened: no printer or paper is set up.",
@@ -239,6 +312,13 @@ DocumentPreviewFrame* show_print_preview(wxWindow* parent, std::shared_ptr<const
     }
     auto* frame = new DocumentPreviewFrame(preview, parent, title, std::move(job));
     frame->InitializeWithModality(wxPreviewFrame_AppModal);
+    // The page box is as wide as five digits without the entry's own
+    // margins, which cut off the last digit of a page number of three.
+    if (auto* box = dynamic_cast<wxTextCtrl*>(frame->FindWindow(wxID_PREVIEW_GOTO))) {
+        box->SetMinSize(box->GetSizeFromTextSize(box->GetTextExtent("99999")));
+        frame->GetControlBar()->GetSizer()->SetSizeHints(frame->GetControlBar());
+        frame->Layout();
+    }
     const int display = wxDisplay::GetFromWindow(parent);
     const wxRect screen =
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();

@@ -29,6 +29,11 @@ public:
     void GetPageInfo(int* min_page, int* max_page, int* from, int* to) override;
     bool OnPrintPage(int page) override;
 
+    // Lays `page` out ahead of drawing it, with progress shown over `parent`
+    // when that takes long; false when the user stopped it (the page then
+    // draws why it is empty).
+    bool LayOut(int page, wxWindow* parent);
+
     int page_count() const { return m_page_count; }
     // The page drawn last (0 before the first) and its sheet as the cache
     // holds it: null when the page was not laid out, good until the next
@@ -37,7 +42,7 @@ public:
     const TextPage* drawn_sheet() const { return m_drawn; }
 
 private:
-    const TextPage* SheetFor(int page);
+    const TextPage* SheetFor(int page, wxWindow* parent);
     void DrawSheet(wxDC& dc, const TextPage& sheet);
 
     std::shared_ptr<const PrintJob> m_job;
@@ -45,6 +50,19 @@ private:
     int m_page_count = 0;
     const TextPage* m_drawn = nullptr;
     int m_drawn_page = 0;
+    int m_stopped_page = 0;
+};
+
+// The preview, which lays a page out when it is turned to and only then
+// has it drawn. wxWidgets draws a page in its canvas's idle time into a
+// bitmap; a progress dialog's event loop there lets the canvas paint that
+// bitmap half drawn, which copies it (a memory DC takes a bitmap for itself),
+// and the page drawn into the other copy is lost: the page stayed white.
+class DocumentPrintPreview : public wxPrintPreview {
+public:
+    DocumentPrintPreview(DocumentPrintout* preview, DocumentPrintout* print,
+                         wxPrintDialogData* data);
+    bool SetCurrentPage(int page) override;
 };
 
 // The preview window, which keeps its printouts' document for tests to read.
@@ -59,6 +77,8 @@ public:
     wxPrintPreviewBase* preview() const { return m_printPreview; }
 
 private:
+    void OnKey(wxKeyEvent& event);
+
     std::shared_ptr<const PrintJob> m_job;
 };
 

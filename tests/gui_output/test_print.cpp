@@ -1,9 +1,13 @@
 // "Print..." and Ctrl+P: the preview of the document the Output page would
 // write, page for page the sheets the PDF draws from the same request.
 
+#include <algorithm>
+
+#include <wx/dcmemory.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/print.h>
+#include <wx/progdlg.h>
 #include <wx/uiaction.h>
 
 #include "app/list_table_ui.h"
@@ -38,6 +42,78 @@ bool show_page(DocumentPreviewFrame* frame, int page) {
     preview->GetCanvas()->Update();
     return gui_test::WaitFor([&] { return printout->drawn_page() == page; });
 }
+
+// What the preview's canvas paints now: the page as the preview keeps it.
+wxImage painted_page(wxPrintPreviewBase* preview, bool blank = false) {
+    wxPreviewCanvas* canvas = preview->GetCanvas();
+    wxBitmap bitmap(canvas->GetSize());
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+    dc.Clear();
+    if (blank)
+        preview->DrawBlankPage(canvas, dc);
+    else
+        preview->PaintPage(canvas, dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+bool same_pixels(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// Waits until the preview is on `page` and has drawn it.
+void expect_page_drawn(DocumentPreviewFrame* frame, int page) {
+    wxPrintPreviewBase* preview = frame->preview();
+    DocumentPrintout* printout = frame->printout();
+    EXPECT_TRUE(gui_test::WaitFor(
+        [&] { return preview->GetCurrentPage() == page && printout->drawn_page() == page; }, 30000))
+        << "page " << page << " was not drawn; the preview is on page "
+        << preview->GetCurrentPage();
+}
+
+// The page the preview shows, once it has settled on it: not blank, and
+// what the page gives when drawn afresh.
+void expect_page_shown(DocumentPreviewFrame* frame, int page) {
+    wxPrintPreviewBase* preview = frame->preview();
+    expect_page_drawn(frame, page);
+    // Whatever the window does after drawing (paints, focus, the progress
+    // dialog going away) happens now.
+    gui_test::WaitFor([] { return false; }, 300);
+    const wxImage shown = painted_page(preview);
+    EXPECT_FALSE(same_pixels(shown, painted_page(preview, true))) << "page " << page << " is blank";
+    ASSERT_TRUE(preview->RenderPage(page));
+    EXPECT_TRUE(same_pixels(shown, painted_page(preview)))
+        << "page " << page << " is not shown as drawn";
+}
+
+wxButton* preview_button(DocumentPreviewFrame* frame, int id) {
+    return dynamic_cast<wxButton*>(frame->FindWindow(id));
+}
+
+wxTextCtrl* page_box(DocumentPreviewFrame* frame) {
+    return dynamic_cast<wxTextCtrl*>(frame->FindWindow(wxID_PREVIEW_GOTO));
+}
+
+// The titles of the progress dialogs that showed while it lived.
+class SeeProgress : public wxEventFilter {
+public:
+    SeeProgress() { wxEvtHandler::AddFilter(this); }
+    ~SeeProgress() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
+        if (dialog && dialog->IsShown() && dialog != m_last) {
+            m_last = dialog;
+            titles.push_back(Str(dialog->GetTitle()));
+        }
+        return Event_Skip;
+    }
+    std::vector<std::string> titles;
+
+private:
+    const wxGenericProgressDialog* m_last = nullptr;
+};
 
 // The sheets one whole run gives the PDF for the preview's request.
 std::vector<TextPage> pdf_sheets(const PrintJob& job) {
@@ -178,6 +254,164 @@ TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
     EXPECT_EQ(Str(cancel.seen_title), "Print Preview");
     EXPECT_EQ(printout->drawn_page(), last);
     EXPECT_EQ(printout->drawn_sheet(), nullptr);
+}
+
+// The last page of a long document, reached by the preview's own button,
+// needs a progress dialog while it is laid out; the page must show once it
+// is, not the blank paper.
+TEST_F(Print, the_last_page_button_shows_a_far_page_laid_out_behind_progress) {
+    ui.seed->SetValue("99");
+    add_srs_row(frame, "Big", "200000", "10", false);
+    ui.table->SelectRow(0);
+    gui_test::Click(ui.print);
+    ASSERT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
+    DocumentPreviewFrame* preview = open_preview();
+    expect_page_shown(preview, 1);
+    ASSERT_EQ(preview->printout()->page_count(), 400);
+    wxButton* last = preview_button(preview, wxID_PREVIEW_LAST);
+    ASSERT_NE(last, nullptr);
+    SeeProgress progress;
+    gui_test::Click(last);
+    expect_page_shown(preview, 400);
+    EXPECT_EQ(progress.titles, std::vector<std::string>{"Print Preview"});
+    wxTextCtrl* box = page_box(preview);
+    EXPECT_EQ(Str(box->GetValue()), "400");
+    EXPECT_GE(box->GetSize().x, box->GetSizeFromTextSize(box->GetTextExtent("400")).x)
+        << "the page box cuts the page number";
+    gui_test::Click(preview_button(preview, wxID_PREVIEW_PREVIOUS));
+    expect_page_shown(preview, 399);
+
+    // By the keys, and the keys still turn pages once the dialog is gone.
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(gui_test::FocusOn(preview->preview()->GetCanvas()));
+    sim.Char(WXK_HOME);
+    expect_page_shown(preview, 1);
+    const size_t dialogs = progress.titles.size();
+    sim.Char(WXK_END);
+    expect_page_shown(preview, 400);
+    EXPECT_EQ(progress.titles.size(), dialogs + 1) << "no progress was shown for the last page";
+    sim.Char(WXK_HOME);
+    expect_page_shown(preview, 1);
+}
+
+// A preview of six pages (500 entries a page), open with the page in focus.
+class PrintKeys : public Print {
+protected:
+    void SetUp() override {
+        Print::SetUp();
+        add_srs_row(frame, "A", "3000", "10", false);
+        ui.table->SelectRow(0);
+        gui_test::Click(ui.print);
+        ASSERT_TRUE(gui_test::WaitFor([] { return open_preview() != nullptr; }));
+        preview = open_preview();
+        ASSERT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
+        expect_page_shown(preview, 1);
+        ASSERT_EQ(preview->printout()->page_count(), 6);
+        // Print pressed in any way, by key or button, passes here.
+        preview->Bind(
+            wxEVT_BUTTON,
+            [&](wxCommandEvent& event) {
+                print_pressed = true;
+                event.Skip();
+            },
+            wxID_PREVIEW_PRINT);
+    }
+
+    // As the page box turns pages when it loses the focus.
+    void turn_to(int page) {
+        page_box(preview)->ChangeValue(std::to_string(page));
+        preview->GetControlBar()->OnGotoPage();
+        expect_page_drawn(preview, page);
+    }
+
+    DocumentPreviewFrame* preview = nullptr;
+    bool print_pressed = false;
+    wxUIActionSimulator sim;
+};
+
+TEST_F(PrintKeys, home_end_page_and_arrow_keys_turn_pages_from_the_page_or_a_button) {
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        int from;
+        int expected;
+    };
+    const Case cases[] = {
+        {"End", WXK_END, wxMOD_NONE, 1, 6},
+        {"Ctrl+End", WXK_END, wxMOD_CONTROL, 2, 6},
+        {"Home", WXK_HOME, wxMOD_NONE, 6, 1},
+        {"Ctrl+Home", WXK_HOME, wxMOD_CONTROL, 5, 1},
+        {"PgDn", WXK_PAGEDOWN, wxMOD_NONE, 1, 2},
+        {"Ctrl+PgDn", WXK_PAGEDOWN, wxMOD_CONTROL, 2, 3},
+        {"PgUp", WXK_PAGEUP, wxMOD_NONE, 3, 2},
+        {"Right", WXK_RIGHT, wxMOD_NONE, 3, 4},
+        {"Down", WXK_DOWN, wxMOD_NONE, 4, 5},
+        {"Left", WXK_LEFT, wxMOD_NONE, 5, 4},
+        {"Up", WXK_UP, wxMOD_NONE, 4, 3},
+        {"PgDn on the last page", WXK_PAGEDOWN, wxMOD_NONE, 6, 6},
+        {"Left on the first page", WXK_LEFT, wxMOD_NONE, 1, 1},
+    };
+    wxWindow* const places[] = {preview->preview()->GetCanvas(),
+                                preview_button(preview, wxID_PREVIEW_NEXT)};
+    for (wxWindow* place : places) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (place == places[0] ? " on the page" : " on the Next button"));
+            turn_to(c.from);
+            if (!gui_test::FocusOn(place)) {
+                ADD_FAILURE() << "no focus";
+                continue;
+            }
+            sim.Char(c.key, c.modifiers);
+            expect_page_shown(preview, c.expected);
+            EXPECT_EQ(Str(page_box(preview)->GetValue()), std::to_string(c.expected))
+                << "the page box names another page";
+        }
+    }
+    EXPECT_FALSE(print_pressed);
+}
+
+// Enter in the page box goes to the page typed there, never prints; a number
+// that is no page leaves the preview where it was.
+TEST_F(PrintKeys, a_page_number_typed_in_the_page_box_and_enter_goes_there) {
+    struct Case {
+        const char* name;
+        int from;
+        const char* typed;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"forward", 1, "4", WXK_RETURN, 4},
+        {"the first page after the last was reached by End", 6, "1", WXK_RETURN, 1},
+        {"the keypad's Enter", 2, "6", WXK_NUMPAD_ENTER, 6},
+        {"the page shown", 3, "3", WXK_RETURN, 3},
+        {"past the last page", 2, "7", WXK_RETURN, 2},
+        {"page 0", 5, "0", WXK_RETURN, 5},
+    };
+    wxTextCtrl* box = page_box(preview);
+    ASSERT_NE(box, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.from == 6) {
+            gui_test::FocusOn(preview->preview()->GetCanvas());
+            sim.Char(WXK_END);
+            expect_page_shown(preview, 6);
+        } else {
+            turn_to(c.from);
+        }
+        if (!gui_test::FocusOn(box)) {
+            ADD_FAILURE() << "no focus";
+            continue;
+        }
+        box->ChangeValue("");
+        EXPECT_TRUE(gui_test::TypeInto(box, c.typed));
+        sim.Char(c.key);
+        expect_page_shown(preview, c.expected);
+        EXPECT_EQ(Str(box->GetValue()), std::to_string(c.expected));
+    }
+    EXPECT_FALSE(print_pressed);
 }
 
 } // namespace

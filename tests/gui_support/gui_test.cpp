@@ -1,5 +1,6 @@
 #include "gui_test.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <wx/stopwatch.h>
@@ -39,12 +40,25 @@ MyFrame* NewMainWindow() {
     EXPECT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }))
         << "the main window never appeared";
     // Without a window manager the keyboard follows the pointer: keep the
-    // pointer over the new window.
+    // pointer over the new window. A window manager may move a window after
+    // it shows: if the pointer has not got there, aim again at where the
+    // window is now, on the screen.
     wxUIActionSimulator sim;
-    const wxRect rect = frame->GetScreenRect();
-    const wxPoint over(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
-    sim.MouseMove(over);
-    EXPECT_TRUE(WaitFor([&] { return wxGetMousePosition() == over; }));
+    wxRect rect;
+    wxPoint over;
+    bool arrived = false;
+    for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+        rect = frame->GetScreenRect();
+        const wxRect screen = wxGetClientDisplayRect();
+        over = wxPoint(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + 8);
+        over.x = std::clamp(over.x, screen.GetLeft(), screen.GetRight());
+        over.y = std::clamp(over.y, screen.GetTop(), screen.GetBottom());
+        sim.MouseMove(over);
+        arrived = WaitFor([&] { return wxGetMousePosition() == over; }, 2000);
+    }
+    EXPECT_TRUE(arrived) << "the pointer is at " << wxGetMousePosition().x << ","
+                         << wxGetMousePosition().y << ", not over the window at " << rect.x << ","
+                         << rect.y << " (" << rect.width << "x" << rect.height << ")";
     return frame;
 }
 

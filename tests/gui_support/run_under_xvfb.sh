@@ -1,22 +1,32 @@
 #!/bin/sh
-# Runs a GUI test program on a virtual display of its own, so the tests pass
-# the same on a desktop and on a machine without any display, and several
-# test programs can run side by side.
+# Runs a GUI test program on a virtual display of its own, with the openbox
+# window manager on it, so the tests pass the same on a desktop and on a
+# machine without any display, and several test programs can run side by
+# side. A window manager matters: GTK maps, sizes, focuses and redraws
+# windows differently without one, and users always have one.
 #
 #   run_under_xvfb.sh program [arguments...]
 #
 # MARLOWEN_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH, 1600x1200x24
 # unless set), to see the windows on a smaller one.
 set -u
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "Xvfb not found: install the xvfb package (the README's test command does)." >&2
-    exit 1
-fi
+for tool in Xvfb openbox; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "$tool not found: install the xvfb and openbox packages" \
+            "(scripts/install-deps.sh test does)." >&2
+        exit 1
+    fi
+done
 
 work=$(mktemp -d)
 xvfb=""
+wm=""
+stop() {
+    kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+}
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    [ -n "$wm" ] && stop "$wm"
+    [ -n "$xvfb" ] && stop "$xvfb"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,5 +45,23 @@ if [ -z "$display" ]; then
     cat "$work/xvfb.log" >&2
     exit 1
 fi
+export DISPLAY=":$display"
 
-DISPLAY=":$display" NO_AT_BRIDGE=1 "$@"
+# Openbox with its stock settings (not the user's), which leaves a mark once
+# it manages the screen; the tests start only then, so their first window is
+# managed like every later one.
+XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" \
+    openbox --sm-disable --startup "touch '$work/wm-up'" >"$work/openbox.log" 2>&1 </dev/null &
+wm=$!
+tries=0
+while [ ! -e "$work/wm-up" ]; do
+    tries=$((tries + 1))
+    if ! kill -0 "$wm" 2>/dev/null || [ "$tries" -gt 600 ]; then
+        echo "run_under_xvfb: openbox did not start:" >&2
+        cat "$work/openbox.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+
+NO_AT_BRIDGE=1 "$@"
