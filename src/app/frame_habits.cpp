@@ -100,6 +100,24 @@ void MyFrame::RestoreSettings() {
     wxRect place;
     if (load_window_place(place))
         SetSize(place);
+    else
+        m_awaits_first_place = true;
+}
+
+// GTK maps a process's first window before it has its size, so the window
+// manager places what it takes for a tiny window: its corner lands in the
+// screen's middle and, on a small screen with large fonts, the buttons below
+// the screen's edge. With no place kept, the window is centred once it shows
+// at its size.
+void MyFrame::PlaceFirstWindow() {
+    if (!m_awaits_first_place || !IsShownOnScreen())
+        return;
+    const wxSize size = GetSize();
+    const wxSize least = GetMinSize();
+    if (size.x < least.x || size.y < least.y)
+        return;
+    m_awaits_first_place = false;
+    CentreOnScreen();
 }
 
 void MyFrame::OnOutputOption(wxCommandEvent& event) {

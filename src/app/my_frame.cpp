@@ -207,6 +207,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
+            PlaceFirstWindow();
             const wxSize controls = GetSizer()->GetMinSize();
             const wxSize least = ClientToWindowSize(controls);
             if (least == GetMinSize())

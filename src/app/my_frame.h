@@ -77,6 +77,7 @@ private:
 
     // Remembered between runs (app/settings_ui.cpp)
     void RestoreSettings();
+    void PlaceFirstWindow();
     void OnOutputOption(wxCommandEvent& event);
     // The Output page's choices, read or set (app/output_options_ui.cpp).
     RememberedOutput ChosenOutput() const;
@@ -203,6 +204,9 @@ private:
     // The project file the table was last saved to or loaded from, whole;
     // empty for a project that was never in a file.
     wxString m_project_path;
+    // No place was kept from an earlier run: the window is centred once it
+    // shows at its size.
+    bool m_awaits_first_place = false;
     // The project files last loaded or saved, newest first.
     std::vector<wxString> m_recent;
     // The document the last output run wrote ("" before the first).
