@@ -112,6 +112,53 @@ void BM_VerifyPdfThatDiffers(benchmark::State& st) {
 }
 BENCHMARK(BM_VerifyPdfThatDiffers)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// verify --project: a document of one small list per project row, checked
+// against those rows; should grow with the rows, not with their square.
+DocumentRequest one_list_per_row(int64_t rows, DocumentFormat format) {
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    request.format = format;
+    ListRows lists;
+    for (int64_t r = 0; r < rows; ++r) {
+        const std::string id = "L" + std::to_string(r);
+        const std::string_view cells[] = {id, "SRS", "3", "2", "Yes"};
+        lists.append(static_cast<int>(r + 1), cells, 5);
+    }
+    request.lists = std::move(lists);
+    return request;
+}
+
+void verify_with_project(benchmark::State& st, DocumentFormat format) {
+    const DocumentRequest request = one_list_per_row(st.range(0), format);
+    std::ostringstream out;
+    std::string error;
+    if (write_document(out, request, error) != DocumentResult::Written) {
+        st.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string document = std::move(out).str();
+    const VerifyProject project{request.lists, request.project_id, std::to_string(request.seed)};
+    for (auto _ : st) {
+        const VerifyReport report = verify_document(document, project);
+        if (report.result != VerifyResult::Verified)
+            st.SkipWithError("the document did not verify against its project");
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void BM_VerifyRtfWithProject(benchmark::State& st) {
+    verify_with_project(st, DocumentFormat::Rtf);
+}
+BENCHMARK(BM_VerifyRtfWithProject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_VerifyPdfWithProject(benchmark::State& st) {
+    if (!pdf_form_available())
+        st.SkipWithError("built without PDF");
+    verify_with_project(st, DocumentFormat::Pdf);
+}
+BENCHMARK(BM_VerifyPdfWithProject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

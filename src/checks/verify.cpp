@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "checks/pdf_proof.h"
 #include "common/cell_numbers.h"
@@ -289,6 +290,49 @@ std::pair<size_t, size_t> entry_lines(const DocumentTextPage& text) {
     const ParsedPage page = parse_page(text);
     return {page.entries_begin, page.entries_end};
 }
+
+// The project's rows by list ID and type, each row decoded once: a list
+// finds its rows without going through every row, so checking against a
+// project costs its rows once, however many lists it holds.
+class ProjectRows {
+public:
+    explicit ProjectRows(const ListRows& rows) : m_used(rows.size(), false) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const ListDefinition row = rows.cells(r);
+            m_rows[key(row[COL_LIST_ID], row[COL_LIST_TYPE])].rows.push_back(r);
+        }
+    }
+
+    // The rows of that list ID and type not used yet, in the project's order.
+    template <typename Visit>
+    void each_unused(const std::string& id, const char* type, Visit visit) {
+        const auto found = m_rows.find(key(id, type));
+        if (found == m_rows.end())
+            return;
+        Rows& rows = found->second;
+        while (rows.first < rows.rows.size() && m_used[rows.rows[rows.first]])
+            ++rows.first;
+        for (size_t k = rows.first; k < rows.rows.size(); ++k)
+            if (!m_used[rows.rows[k]] && !visit(rows.rows[k]))
+                return;
+    }
+    void use(size_t row) { m_used[row] = true; }
+    bool used(size_t row) const { return m_used[row]; }
+
+private:
+    struct Rows {
+        std::vector<size_t> rows;
+        size_t first = 0; // rows before it are used
+    };
+    static std::string key(std::string_view id, std::string_view type) {
+        std::string k(id);
+        k += '\0';
+        k += type;
+        return k;
+    }
+    std::unordered_map<std::string, Rows> m_rows;
+    std::vector<bool> m_used;
+};
 
 // ---- Lists recovered from the pages -----------------------------------------
 
@@ -991,25 +1035,22 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     if (project && !found.any()) {
         // The same pages written from the project's rows, matched by list ID.
         std::vector<ListParameters> from_project;
-        std::vector<bool> used(project->rows.size(), false);
+        ProjectRows rows(project->rows);
         for (const RecoveredList& list : lists) {
             bool matched = false;
-            for (size_t r = 0; r < project->rows.size() && !matched; ++r) {
-                const ListDefinition row = project->rows.cells(r);
-                if (used[r] || row[COL_LIST_ID] != list.list_id ||
-                    row[COL_LIST_TYPE] != kind_name(list.parameters.kind))
-                    continue;
+            rows.each_unused(list.list_id, kind_name(list.parameters.kind), [&](size_t r) {
                 ListParameters parameters;
                 const std::string problem = parse_list(project->rows[r], parameters);
                 if (!problem.empty()) {
                     found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                                "the project's " + problem, true});
-                    continue;
+                    return true;
                 }
-                used[r] = true;
+                rows.use(r);
                 matched = true;
                 from_project.push_back(std::move(parameters));
-            }
+                return false;
+            });
             if (!matched) {
                 found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                            "list \"" + list.list_id + "\" (" + kind_name(list.parameters.kind) +
@@ -1021,7 +1062,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         // A row the document holds no list of is as much a difference as a
         // list the project does not hold.
         for (size_t r = 0; r < project->rows.size(); ++r) {
-            if (used[r])
+            if (rows.used(r))
                 continue;
             const ListDefinition row = project->rows.cells(r);
             found.add({0, 0, 0, "", "",
@@ -1050,22 +1091,18 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
 // by list ID and kind: the record is what the sheets print, proven.
 void compare_record_with_project(const DocumentRequest& request, const PreparedDocument& prepared,
                                  const VerifyProject& project, Differences& found) {
-    std::vector<bool> used(project.rows.size(), false);
+    ProjectRows rows(project.rows);
     for (const ListParameters& list : prepared.lists) {
         const std::string name = "list \"" + list.list_id + "\" (" + kind_name(list.kind) + ")";
         bool matched = false;
-        for (size_t r = 0; r < project.rows.size() && !matched; ++r) {
-            const ListDefinition row = project.rows.cells(r);
-            if (used[r] || row[COL_LIST_ID] != list.list_id ||
-                row[COL_LIST_TYPE] != kind_name(list.kind))
-                continue;
-            used[r] = true;
+        rows.each_unused(list.list_id, kind_name(list.kind), [&](size_t r) {
+            rows.use(r);
             matched = true;
             ListParameters wanted;
             const std::string problem = parse_list(project.rows[r], wanted);
             if (!problem.empty()) {
                 found.add({0, 0, 0, "", "", "the project's " + problem, true});
-                continue;
+                return false;
             }
             const auto figure_differs = [&](const char* what, int64_t printed, int64_t given) {
                 if (printed != given)
@@ -1083,12 +1120,13 @@ void compare_record_with_project(const DocumentRequest& request, const PreparedD
                 figure_differs("MaxKPI", list.largest_kpi, wanted.largest_kpi);
                 figure_differs("n3P", list.desired_three_p_samples, wanted.desired_three_p_samples);
             }
-        }
+            return false;
+        });
         if (!matched)
             found.add({0, 0, 0, "", "", name + " is not in the project", true});
     }
     for (size_t r = 0; r < project.rows.size(); ++r) {
-        if (used[r])
+        if (rows.used(r))
             continue;
         const ListDefinition row = project.rows.cells(r);
         found.add({0, 0, 0, "", "",
