@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "checks/pdf_bounds.h"
 #include "checks/verify.h"
 
 namespace {
@@ -141,6 +142,13 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
                 "the PDF does not end as a complete PDF does, so it was cut short.";
         return false;
     }
+    // The reader is given only what stays within Marlowen's own documents:
+    // a hostile file would otherwise cost it hours or all the memory.
+    std::string beyond;
+    if (!pdf_within_bounds(bytes, beyond)) {
+        error = std::string(kNotMarlowen) + beyond + ".";
+        return false;
+    }
     poppler::set_debug_error_function(quiet, nullptr);
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
@@ -151,6 +159,11 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
     const poppler::byte_array creator = document->info_key("Creator").to_utf8();
     if (std::string(creator.begin(), creator.end()) != "Marlowen") {
         error = std::string(kNotMarlowen) + "the PDF names another program as its creator.";
+        return false;
+    }
+    if (document->pages() > pdf_most_sheets(bytes.size())) {
+        error = std::string(kNotMarlowen) + "its page tree claims " +
+                std::to_string(document->pages()) + " sheets, more than a file of its size holds.";
         return false;
     }
     // Every sheet of the page tree counts: Marlowen writes no sheet that
