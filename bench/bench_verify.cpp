@@ -16,6 +16,7 @@
 #include "common/whole_file.h"
 #include "documents/document.h"
 #include "documents/pdf_document.h"
+#include "hostile_pdf.h"
 
 namespace {
 
@@ -158,6 +159,33 @@ void BM_VerifyPdfWithProject(benchmark::State& st) {
     verify_with_project(st, DocumentFormat::Pdf);
 }
 BENCHMARK(BM_VerifyPdfWithProject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Hostile PDFs, each a small file that once cost poppler gigabytes or most of
+// an hour: 0, five million nested q on one sheet (20 KB); 1, one stream that
+// inflates to 256 MB drawn by 1,000 sheets; 2, 100,000 sheets in an object
+// stream. Each should end in well under a second.
+std::string hostile_pdf(int64_t which) {
+    if (which == 0)
+        return shared_drawing_pdf(1, deflated_repeat(nested_q(500), 10000), false);
+    if (which == 1) {
+        std::string line;
+        while (line.size() < (1 << 16))
+            line += "0 0 m 1 1 l S\n";
+        return shared_drawing_pdf(1000, deflated_repeat(line, (256u << 20) / line.size()), false);
+    }
+    return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true);
+}
+
+void BM_VerifyHostilePdf(benchmark::State& st) {
+    const std::string pdf = hostile_pdf(st.range(0));
+    st.counters["file_bytes"] = static_cast<double>(pdf.size());
+    for (auto _ : st) {
+        const VerifyReport report = verify_document(pdf);
+        if (report.result != VerifyResult::Refused)
+            st.SkipWithError("a hostile PDF was not refused");
+    }
+}
+BENCHMARK(BM_VerifyHostilePdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "documents/document.h"
 #include "documents/pdf_document.h"
 #include "documents/pdf_record.h"
+#include "hostile_pdf.h"
 #include "list_fixture.h"
 
 namespace {
@@ -217,104 +218,6 @@ size_t marked_entry(const std::string& stream, std::string& number) {
 std::string other_number(std::string number) {
     number.back() = number.back() == '7' ? '1' : '7';
     return number;
-}
-
-// `chunk` repeated `times`, deflated without ever holding the whole: how a
-// small file carries a stream that inflates to hundreds of megabytes.
-std::string deflated_repeat(const std::string& chunk, size_t times) {
-    z_stream z{};
-    EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
-    std::string out;
-    std::vector<unsigned char> buffer(1 << 16);
-    for (size_t k = 0; k <= times; ++k) {
-        const bool last = k == times;
-        z.next_in = last ? nullptr : reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-        z.avail_in = last ? 0 : static_cast<uInt>(chunk.size());
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    return out;
-}
-
-// `depth` graphics states saved one inside the other.
-std::string nested_q(int depth) {
-    std::string nested;
-    for (int k = 0; k < depth; ++k)
-        nested += "q\n";
-    return nested;
-}
-
-// A PDF of `sheets` sheets whose page objects all lie in one object stream,
-// found through a cross-reference stream, every sheet drawing one shared
-// heading: under a megabyte for a hundred thousand sheets.
-std::string sheets_in_object_stream(int sheets) {
-    const int pages = 2, font = 3, first_page = 4;
-    const int content = first_page + sheets, info = content + 1, catalog = info + 1,
-              object_stream = catalog + 1, xref = object_stream + 1;
-    std::string kids, header, objects;
-    std::vector<std::pair<int, std::string>> packed;
-    for (int k = 0; k < sheets; ++k)
-        kids += std::to_string(first_page + k) + " 0 R ";
-    packed.emplace_back(pages, "<< /Type /Pages /Kids [ " + kids + "] /Count " +
-                                   std::to_string(sheets) + " >>");
-    packed.emplace_back(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
-    for (int k = 0; k < sheets; ++k)
-        packed.emplace_back(first_page + k,
-                            "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 612 792 ] /Contents " +
-                                std::to_string(content) +
-                                " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-    for (const auto& [number, body] : packed) {
-        header += std::to_string(number) + " " + std::to_string(objects.size()) + " ";
-        objects += body + "\n";
-    }
-    std::string pdf = "%PDF-1.5\n";
-    std::map<int, size_t> offsets;
-    const auto object = [&](int number, const std::string& body) {
-        offsets[number] = pdf.size();
-        pdf += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    const auto stream = [](const std::string& dictionary, const std::string& data) {
-        const std::string packed_data = deflated(data);
-        return "<< " + dictionary + " /Length " + std::to_string(packed_data.size()) +
-               " /Filter /FlateDecode >>\nstream\n" + packed_data + "\nendstream";
-    };
-    object(content,
-           stream("", "BT /F1 10 Tf 72 720 Td (Project: P - List: A - Page 1 of 1) Tj ET"));
-    object(info, "<< /Creator (Marlowen) >>");
-    object(catalog, "<< /Type /Catalog /Pages 2 0 R >>");
-    object(object_stream, stream("/Type /ObjStm /N " + std::to_string(packed.size()) + " /First " +
-                                     std::to_string(header.size()),
-                                 header + objects));
-    // Entries of 1 + 4 + 2 bytes: type, offset or object stream, index.
-    std::string entries;
-    const auto entry = [&](int type, uint32_t field, uint16_t index) {
-        entries += static_cast<char>(type);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            entries += static_cast<char>((field >> shift) & 0xFF);
-        entries += static_cast<char>(index >> 8);
-        entries += static_cast<char>(index & 0xFF);
-    };
-    offsets[xref] = pdf.size();
-    std::map<int, uint16_t> index_in_stream;
-    for (size_t k = 0; k < packed.size(); ++k)
-        index_in_stream[packed[k].first] = static_cast<uint16_t>(k);
-    for (int number = 0; number <= xref; ++number) {
-        if (number == 0)
-            entry(0, 0, 0xFFFF);
-        else if (offsets.count(number))
-            entry(1, static_cast<uint32_t>(offsets[number]), 0);
-        else
-            entry(2, static_cast<uint32_t>(object_stream), index_in_stream[number]);
-    }
-    object(xref, stream("/Type /XRef /W [ 1 4 2 ] /Size " + std::to_string(xref + 1) + " /Root " +
-                            std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R",
-                        entries));
-    return pdf + "startxref\n" + std::to_string(offsets[xref]) + "\n%%EOF\n";
 }
 
 } // namespace
@@ -631,7 +534,8 @@ TEST(verify_pdf, hostile_pdfs_are_judged_before_a_reader_is_given_them) {
              return o.pdf();
          },
          VerifyResult::Differs, "inflates to more than"},
-        {"100,000 sheets in object streams", [] { return sheets_in_object_stream(100000); },
+        {"100,000 sheets in object streams",
+         [] { return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true); },
          VerifyResult::Refused, "/ObjStm"},
     };
     for (const Case& c : cases) {
