@@ -23,6 +23,50 @@ namespace {
 
 const char* const kNotMarlowen = "This is not a document Marlowen wrote: ";
 
+// The caller's progress over the whole of verify, its stages (reading,
+// writing again, comparing) each a share of it, in thousandths. Once told to
+// stop it stays stopped, so every stage after ends at once.
+class Stages {
+public:
+    explicit Stages(const VerifyProgress& progress) : m_progress(progress) {}
+    void stage(uint64_t from, uint64_t to) {
+        m_from = from;
+        m_to = to;
+    }
+    // `done` of `total` of the current stage; false once stopped.
+    bool at(uint64_t done, uint64_t total) {
+        if (m_stopped || !m_progress)
+            return !m_stopped;
+        const uint64_t share = total == 0 ? 0 : (m_to - m_from) * std::min(done, total) / total;
+        m_stopped = !m_progress(m_from + share, 1000);
+        return !m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+    // The current stage's progress, for a reader of pages or a writer.
+    VerifyProgress stage_progress() {
+        return [this](uint64_t done, uint64_t total) { return at(done, total); };
+    }
+    DocumentProgress writer_progress() {
+        return [this](int64_t done, int64_t total) {
+            return at(static_cast<uint64_t>(std::max<int64_t>(done, 0)),
+                      static_cast<uint64_t>(std::max<int64_t>(total, 0)));
+        };
+    }
+
+private:
+    const VerifyProgress& m_progress;
+    uint64_t m_from = 0;
+    uint64_t m_to = 1000;
+    bool m_stopped = false;
+};
+
+VerifyReport cancelled_report() {
+    VerifyReport report;
+    report.cancelled = true;
+    report.refusal = "Verify was stopped before it came to a verdict.";
+    return report;
+}
+
 // ---- Reading Marlowen's RTF -------------------------------------------------
 
 void end_line(DocumentTextPage& page, std::string& line) {
@@ -515,7 +559,7 @@ bool figure(int64_t printed, int32_t& value) {
 }
 
 bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
-                    Expected& expected, std::string& error) {
+                    Expected& expected, std::string& error, const DocumentProgress& progress = {}) {
     expected.request = base;
     expected.request.lists = ListRows{};
     expected.request.format = DocumentFormat::Rtf;
@@ -528,7 +572,7 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
         expected.prepared.entry_count += list.entry_count;
     }
     std::ostringstream out;
-    if (write_prepared_document(out, expected.request, expected.prepared, error) !=
+    if (write_prepared_document(out, expected.request, expected.prepared, error, progress) !=
         DocumentResult::Written)
         return false;
     expected.rtf = std::move(out).str();
@@ -539,8 +583,10 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
 // matched by the page number their headings print.
 void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
                    const std::vector<RecoveredList>& lists, const Expected& expected,
-                   bool from_project, Differences& out) {
+                   bool from_project, Differences& out, Stages& stages) {
     for (size_t i = 0; i < lists.size(); ++i) {
+        if (!stages.at(i, lists.size()))
+            return;
         const RecoveredList& list = lists[i];
         const std::vector<DocumentTextPage> want = expected.pages(i);
         const std::string name = "list \"" + list.list_id + "\"";
@@ -653,7 +699,8 @@ const char* kind_name(ListKind kind) {
 
 } // namespace
 
-bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error) {
+bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress) {
     text = DocumentText{};
     text.rtf = true;
     size_t at = std::string::npos;
@@ -770,6 +817,10 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         } else if (word == "page" && digits.empty()) {
             end_line(page, line);
             end_page(text, page, end);
+            if (progress && !progress(end, size)) {
+                error.clear();
+                return false;
+            }
         } else if (word == "b" && (digits.empty() || digits == "0")) {
             if (page.lines.empty() && digits.empty())
                 bold_from = line.size();
@@ -818,17 +869,26 @@ namespace {
 
 // Verifies a document by its text: an RTF wholly (its bytes decide at the
 // end), a PDF as a reader extracts its text.
-VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyProject>& project) {
+// Its stages take the share of the whole from `from` to `to` (thousandths):
+// reading two fifths, writing again one fifth, comparing the rest.
+VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyProject>& project,
+                         Stages& stages, uint64_t from, uint64_t to) {
     VerifyReport report;
     DocumentText doc;
     std::string error;
+    const uint64_t read_end = from + (to - from) * 2 / 5, write_end = from + (to - from) * 3 / 5;
+    stages.stage(from, read_end);
     if (bytes.compare(0, 5, "%PDF-") == 0) {
-        if (!read_marlowen_pdf(bytes, doc, error)) {
+        if (!read_marlowen_pdf(bytes, doc, error, stages.stage_progress())) {
+            if (stages.stopped())
+                return cancelled_report();
             report.refusal = error;
             return report;
         }
     } else if (bytes.compare(0, 6, "{\\rtf1") == 0) {
-        if (!read_marlowen_rtf(bytes, doc, error)) {
+        if (!read_marlowen_rtf(bytes, doc, error, stages.stage_progress())) {
+            if (stages.stopped())
+                return cancelled_report();
             report.refusal = error;
             return report;
         }
@@ -1001,7 +1061,10 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         request.seed = static_cast<int32_t>(seed);
 
     Expected expected;
-    if (!write_expected(request, recovered, expected, error)) {
+    stages.stage(read_end, write_end);
+    if (!write_expected(request, recovered, expected, error, stages.writer_progress())) {
+        if (stages.stopped())
+            return cancelled_report();
         report.refusal = "This document holds a list that Marlowen does not write: " + error;
         return report;
     }
@@ -1016,7 +1079,10 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
 
     const bool same_bytes = doc.rtf && expected.rtf == bytes;
     if (!same_bytes) {
-        compare_lists(doc, parsed, lists, expected, false, found);
+        stages.stage(write_end, project ? (write_end + to) / 2 : to);
+        compare_lists(doc, parsed, lists, expected, false, found, stages);
+        if (stages.stopped())
+            return cancelled_report();
         if (!found.any() && doc.rtf) {
             // The text agrees; the bold or the colour does not.
             size_t at = 0;
@@ -1080,8 +1146,11 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
             found.add({1, 0, 0, std::to_string(request.seed), std::to_string(project_seed),
                        "the seed", true});
         Expected wanted;
-        if (write_expected(request, from_project, wanted, error))
-            compare_lists(doc, parsed, lists, wanted, true, found);
+        stages.stage((write_end + to) / 2, to);
+        if (write_expected(request, from_project, wanted, error, stages.writer_progress()))
+            compare_lists(doc, parsed, lists, wanted, true, found, stages);
+        if (stages.stopped())
+            return cancelled_report();
     }
     report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
     return report;
@@ -1147,8 +1216,13 @@ void compare_record_with_project(const DocumentRequest& request, const PreparedD
 
 // A PDF is proven by its bytes; its text is read only to say where a PDF
 // that is not proven differs.
-VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project) {
-    const PdfProof proof = prove_pdf(bytes);
+// The proof takes the first half of the whole, a text comparison the rest.
+VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project,
+                        Stages& stages) {
+    stages.stage(0, 500);
+    const PdfProof proof = prove_pdf(bytes, stages.stage_progress());
+    if (proof.outcome == PdfProofOutcome::Stopped)
+        return cancelled_report();
     if (proof.outcome == PdfProofOutcome::Same) {
         VerifyReport report;
         const DocumentRequest& request = proof.record.request;
@@ -1168,7 +1242,9 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
     VerifyReport report;
     std::string unreadable; // why its text is not as Marlowen writes it
     if (pdf_reading_available()) {
-        report = verify_text(bytes, project);
+        report = verify_text(bytes, project, stages, 500, 1000);
+        if (report.cancelled)
+            return report;
         if (report.result == VerifyResult::Refused) {
             // Without a record it claims to be nothing of Marlowen's.
             if (proof.outcome == PdfProofOutcome::NoRecord)
@@ -1209,11 +1285,12 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
 
 } // namespace
 
-VerifyReport verify_document(const std::string& bytes,
-                             const std::optional<VerifyProject>& project) {
+VerifyReport verify_document(const std::string& bytes, const std::optional<VerifyProject>& project,
+                             const VerifyProgress& progress) {
+    Stages stages(progress);
     if (bytes.compare(0, 5, "%PDF-") == 0)
-        return verify_pdf(bytes, project);
-    return verify_text(bytes, project);
+        return verify_pdf(bytes, project, stages);
+    return verify_text(bytes, project, stages, 0, 1000);
 }
 
 std::string verify_report_text(const VerifyReport& report) {

@@ -134,7 +134,8 @@ bool pdf_reading_available() {
     return true;
 }
 
-bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error) {
+bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress) {
     text = DocumentText{};
     const size_t last = bytes.find_last_not_of(" \r\n");
     if (last == std::string::npos || last < 4 || bytes.compare(last - 4, 5, "%%EOF") != 0) {
@@ -169,6 +170,11 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
     // Every sheet of the page tree counts: Marlowen writes no sheet that
     // cannot be read or holds no text, so such a sheet is named, not skipped.
     for (int i = 0; i < document->pages(); ++i) {
+        if (progress &&
+            !progress(static_cast<uint64_t>(i), static_cast<uint64_t>(document->pages()))) {
+            error.clear();
+            return false;
+        }
         const std::string sheet_name =
             "sheet " + std::to_string(i + 1) + " of " + std::to_string(document->pages()) + " ";
         std::unique_ptr<poppler::page> page(document->create_page(i));

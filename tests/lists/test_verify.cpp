@@ -512,6 +512,45 @@ TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
     }
 }
 
+// Verify tells how far it has come, never going back, and stops between
+// pages when told to, in both forms and on each path: an RTF, a proven PDF,
+// and a PDF whose text is read to say where it differs.
+TEST(verify, progress_rises_and_a_stop_ends_verify_without_a_verdict) {
+    DocumentRequest request = request_of(5000);
+    std::vector<std::pair<const char*, std::string>> documents = {{"RTF", written(request)}};
+    if (pdf_form_available()) {
+        request.format = DocumentFormat::Pdf;
+        documents.emplace_back("proven PDF", written(request));
+        std::string altered = documents.back().second;
+        altered.replace(altered.find("; seed 5000;"), 12, "; seed 5001;");
+        documents.emplace_back("PDF read as text", altered);
+    }
+    for (const auto& [what, document] : documents) {
+        SCOPED_TRACE(what);
+        uint64_t last = 0, calls = 0;
+        bool rising = true;
+        const VerifyReport whole =
+            verify_document(document, std::nullopt, [&](uint64_t done, uint64_t total) {
+                rising = rising && done >= last && done <= total;
+                last = done;
+                ++calls;
+                return true;
+            });
+        EXPECT_FALSE(whole.cancelled);
+        EXPECT_NE(whole.result, VerifyResult::Refused) << verify_report_text(whole);
+        EXPECT_TRUE(rising);
+        EXPECT_GT(calls, 1u);
+        for (uint64_t stop_at = 1; stop_at <= calls; stop_at += calls / 3 + 1) {
+            uint64_t call = 0;
+            const VerifyReport stopped = verify_document(
+                document, std::nullopt, [&](uint64_t, uint64_t) { return ++call < stop_at; });
+            EXPECT_TRUE(stopped.cancelled) << "stopped at call " << stop_at;
+            EXPECT_EQ(stopped.result, VerifyResult::Refused);
+            EXPECT_EQ(call, stop_at) << "asked on after it was told to stop";
+        }
+    }
+}
+
 TEST(verify, a_document_libreoffice_saved_again_is_refused_not_misread) {
     DocumentRequest request;
     request.project_id = "LO";
