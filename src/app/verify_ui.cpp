@@ -32,10 +32,16 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     const wxString path = AskPath(question);
     if (path.empty())
         return;
-    // A device, a FIFO or a huge file is refused unread, as a project file is.
+    // A device, a FIFO, or a huge file that is no document of Marlowen's, is
+    // refused unread.
     InputFileFailure failure;
-    const std::optional<std::string> bytes =
-        read_input_file(path_bytes(path), kInputFileLimit, failure);
+    std::optional<std::string> bytes;
+    try {
+        bytes = read_document_to_verify(path_bytes(path), failure);
+    } catch (const std::bad_alloc&) {
+        failure = InputFileFailure{};
+        failure.reason = "there is not enough memory to read it";
+    }
     if (!bytes) {
         wxMessageBox("The document could not be read:\n" + path + "\n" +
                          wxString::FromUTF8(input_file_failure_text(failure)),

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <unordered_map>
 
 #include "checks/pdf_proof.h"
@@ -506,7 +510,10 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
 struct Expected {
     DocumentRequest request;
     PreparedDocument prepared;
-    std::string rtf;
+    // Against the document, as written: the first byte that differs, or the
+    // document's length when every byte is the same and none is missing.
+    size_t first_difference = 0;
+    bool same = false;
 
     std::vector<DocumentTextPage> pages(size_t list) const {
         PreparedDocument one;
@@ -519,6 +526,47 @@ struct Expected {
         read_marlowen_rtf(out.str(), text, ignored);
         return std::move(text.pages);
     }
+};
+
+// Compares what is written to it with the document as it comes, holding
+// none of it: a document of a gigabyte is written again without a second
+// gigabyte.
+class ComparingBuffer : public std::streambuf {
+public:
+    explicit ComparingBuffer(const std::string& document) : m_document(document) {}
+    size_t written() const { return m_written; }
+    bool differs() const { return m_differs; }
+    size_t first_difference() const { return m_first; }
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        const auto length = static_cast<size_t>(count);
+        if (!m_differs) {
+            const size_t room = m_document.size() - std::min(m_written, m_document.size());
+            const size_t compared = std::min(length, room);
+            const size_t same = static_cast<size_t>(
+                std::mismatch(data, data + compared, m_document.data() + m_written).first - data);
+            if (same < length) {
+                m_differs = true;
+                m_first = m_written + same;
+            }
+        }
+        m_written += length;
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        xsputn(&byte, 1);
+        return c;
+    }
+
+private:
+    const std::string& m_document;
+    size_t m_written = 0;
+    bool m_differs = false;
+    size_t m_first = 0;
 };
 
 // Why a list recovered from the pages cannot be written again ("" when it
@@ -558,8 +606,10 @@ bool figure(int64_t printed, int32_t& value) {
     return true;
 }
 
+// Writes the lists again, compared with `document` as they are written.
 bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
-                    Expected& expected, std::string& error, const DocumentProgress& progress = {}) {
+                    const std::string& document, Expected& expected, std::string& error,
+                    const DocumentProgress& progress = {}) {
     expected.request = base;
     expected.request.lists = ListRows{};
     expected.request.format = DocumentFormat::Rtf;
@@ -571,11 +621,14 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
         expected.prepared.lists.push_back(list);
         expected.prepared.entry_count += list.entry_count;
     }
-    std::ostringstream out;
+    ComparingBuffer compared(document);
+    std::ostream out(&compared);
     if (write_prepared_document(out, expected.request, expected.prepared, error, progress) !=
         DocumentResult::Written)
         return false;
-    expected.rtf = std::move(out).str();
+    expected.same = !compared.differs() && compared.written() == document.size();
+    expected.first_difference = compared.differs() ? compared.first_difference()
+                                                   : std::min(compared.written(), document.size());
     return true;
 }
 
@@ -1062,7 +1115,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
 
     Expected expected;
     stages.stage(read_end, write_end);
-    if (!write_expected(request, recovered, expected, error, stages.writer_progress())) {
+    if (!write_expected(request, recovered, bytes, expected, error, stages.writer_progress())) {
         if (stages.stopped())
             return cancelled_report();
         report.refusal = "This document holds a list that Marlowen does not write: " + error;
@@ -1077,7 +1130,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     for (const ListParameters& c : recovered)
         report.entries += c.entry_count;
 
-    const bool same_bytes = doc.rtf && expected.rtf == bytes;
+    const bool same_bytes = doc.rtf && expected.same;
     if (!same_bytes) {
         stages.stage(write_end, project ? (write_end + to) / 2 : to);
         compare_lists(doc, parsed, lists, expected, false, found, stages);
@@ -1085,9 +1138,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
             return cancelled_report();
         if (!found.any() && doc.rtf) {
             // The text agrees; the bold or the colour does not.
-            size_t at = 0;
-            while (at < bytes.size() && at < expected.rtf.size() && bytes[at] == expected.rtf[at])
-                ++at;
+            const size_t at = expected.first_difference;
             size_t page = 0;
             while (page + 1 < doc.pages.size() && doc.pages[page].rtf_end <= at)
                 ++page;
@@ -1147,7 +1198,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
                        "the seed", true});
         Expected wanted;
         stages.stage((write_end + to) / 2, to);
-        if (write_expected(request, from_project, wanted, error, stages.writer_progress()))
+        if (write_expected(request, from_project, bytes, wanted, error, stages.writer_progress()))
             compare_lists(doc, parsed, lists, wanted, true, found, stages);
         if (stages.stopped())
             return cancelled_report();
@@ -1291,6 +1342,35 @@ VerifyReport verify_document(const std::string& bytes, const std::optional<Verif
     if (bytes.compare(0, 5, "%PDF-") == 0)
         return verify_pdf(bytes, project, stages);
     return verify_text(bytes, project, stages, 0, 1000);
+}
+
+std::optional<std::string> read_document_to_verify(const std::string& path,
+                                                   InputFileFailure& failure, uint64_t limit) {
+    std::optional<std::string> bytes = read_input_file(path, limit, failure);
+    std::error_code error;
+    const auto path_name = std::filesystem::u8path(path);
+    if (bytes || failure.err != 0 || !std::filesystem::is_regular_file(path_name, error) ||
+        std::filesystem::file_size(path_name, error) <= limit || error)
+        return bytes;
+    // Larger than any file that is not a document: judged by its first bytes.
+    std::string head(64, '\0');
+    std::ifstream in(path_name, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    bool marlowen = head.compare(0, 5, "%PDF-") == 0;
+    for (const PageLook& look : kPageLooks) {
+        OutputOptions options;
+        take_look(look, options);
+        const std::string rtf_head = document_head(options);
+        const size_t n = std::min(head.size(), rtf_head.size());
+        marlowen = marlowen || (n > 0 && head.compare(0, n, rtf_head, 0, n) == 0);
+    }
+    if (!marlowen) {
+        failure.reason = "it holds more than " + std::to_string(limit) +
+                         " bytes and does not begin as a document Marlowen writes";
+        return std::nullopt;
+    }
+    return read_input_file(path, std::numeric_limits<uint64_t>::max(), failure);
 }
 
 std::string verify_report_text(const VerifyReport& report) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "project/list_rows.h"
 #include "sampling/output_options.h"
 
@@ -102,6 +103,15 @@ struct VerifyReport {
 VerifyReport verify_document(const std::string& bytes,
                              const std::optional<VerifyProject>& project = std::nullopt,
                              const VerifyProgress& progress = {});
+
+// The bytes of a document to verify, as read_input_file reads them. A file of
+// more than `limit` bytes is read whole only when it begins as a document
+// Marlowen writes (one of its RTF heads, or a PDF): whatever size the writer
+// made, its document can be verified, and anything else that large is
+// refused unread.
+std::optional<std::string> read_document_to_verify(const std::string& path,
+                                                   InputFileFailure& failure,
+                                                   uint64_t limit = kInputFileLimit);
 
 // The report as lines of text: "verified: ..." or "NOT verified: " with the
 // differences or why the PDF cannot be proven here, or why the document was

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "documents/pdf_document.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -547,6 +549,44 @@ TEST(verify, progress_rises_and_a_stop_ends_verify_without_a_verdict) {
             EXPECT_TRUE(stopped.cancelled) << "stopped at call " << stop_at;
             EXPECT_EQ(stopped.result, VerifyResult::Refused);
             EXPECT_EQ(call, stop_at) << "asked on after it was told to stop";
+        }
+    }
+}
+
+// A document larger than any other file the program reads is read whole when
+// it begins as one of Marlowen's documents, whatever size the writer made;
+// another file that large is refused unread.
+TEST(verify, a_document_beyond_the_input_limit_is_read_when_it_begins_as_marlowens) {
+    TempFolder folder("verify-size");
+    DocumentRequest request = request_of(5000);
+    const std::string rtf = written(request);
+    request.format = DocumentFormat::Pdf;
+    const std::string pdf = pdf_form_available() ? written(request) : "%PDF-1.5\n" + rtf;
+    const std::string other = "Not a document " + rtf;
+    const uint64_t limit = 1000; // each of them is larger
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"an RTF of Marlowen's", rtf, true},
+        {"a PDF", pdf, true},
+        {"another file", other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("document");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        InputFileFailure failure;
+        const std::optional<std::string> bytes = read_document_to_verify(path, failure, limit);
+        EXPECT_EQ(bytes.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(bytes.value_or(""), c.bytes);
+        } else {
+            EXPECT_EQ(input_file_failure_text(failure),
+                      "it holds more than 1000 bytes and does not begin as a document Marlowen "
+                      "writes.");
         }
     }
 }
