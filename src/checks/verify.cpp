@@ -79,15 +79,38 @@ void end_line(DocumentTextPage& page, std::string& line) {
     line.clear();
 }
 
-void end_page(DocumentText& text, DocumentTextPage& page, size_t end) {
+// Told each page as it is read; it may keep what it needs of the lines and
+// let the rest go, the page's bytes telling them again when asked.
+using PageRead = std::function<void(DocumentTextPage&)>;
+
+bool read_rtf_body(const std::string& bytes, size_t at, size_t stop, DocumentText& text,
+                   std::string& error, const VerifyProgress& progress, const PageRead& on_page);
+
+// A page's lines, read again from the document's bytes where only its first
+// line was kept.
+DocumentTextPage whole_page(const std::string& bytes, const DocumentTextPage& page) {
+    if (!page.partial)
+        return page;
+    DocumentText again;
+    std::string ignored;
+    if (read_rtf_body(bytes, page.rtf_begin, page.rtf_end, again, ignored, {}, {}) &&
+        again.pages.size() == 1)
+        return std::move(again.pages.front());
+    return page;
+}
+
+void end_page(DocumentText& text, DocumentTextPage& page, size_t end, const PageRead& on_page) {
     while (!page.lines.empty() && page.lines.back().empty())
         page.lines.pop_back();
     // A list's first heading opens with a blank, which the PDF does not draw.
     if (!page.lines.empty())
         page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
     page.rtf_end = end;
-    if (!page.lines.empty())
+    if (!page.lines.empty()) {
+        if (on_page)
+            on_page(page);
         text.pages.push_back(std::move(page));
+    }
     page = DocumentTextPage{};
     page.rtf_begin = end;
 }
@@ -634,9 +657,9 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
 
 // Compares every list's pages with what `expected` holds for it, pages
 // matched by the page number their headings print.
-void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
-                   const std::vector<RecoveredList>& lists, const Expected& expected,
-                   bool from_project, Differences& out, Stages& stages) {
+void compare_lists(const std::string& bytes, const DocumentText& doc,
+                   const std::vector<ParsedPage>& parsed, const std::vector<RecoveredList>& lists,
+                   const Expected& expected, bool from_project, Differences& out, Stages& stages) {
     for (size_t i = 0; i < lists.size(); ++i) {
         if (!stages.at(i, lists.size()))
             return;
@@ -670,7 +693,8 @@ void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parse
                 }
             seen[p - 1] = true;
             last_present = doc_page;
-            compare_pages(doc.pages[doc_page], want[p - 1], number, from_project, out);
+            compare_pages(whole_page(bytes, doc.pages[doc_page]), want[p - 1], number, from_project,
+                          out);
         }
         for (size_t q = 0; q < want.size(); ++q)
             if (!seen[q])
@@ -724,8 +748,9 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 // entries are plainly not those of the seed the page prints (a seed edited in
 // the heading of a one-page document); -1 when none does or no search is
 // needed. With more pages, the seed most of them print decides.
-int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
-                        const RecoveredList& list, int32_t printed_seed) {
+int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
+                        const std::vector<ParsedPage>& parsed, const RecoveredList& list,
+                        int32_t printed_seed) {
     if (list.pages.size() != 1)
         return -1;
     const ParsedPage& page = parsed[list.pages.front()];
@@ -733,7 +758,7 @@ int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& 
         page.freq_kz > INT32_MAX)
         return -1;
     const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
-    const auto shown = shown_numbers(doc.pages[list.pages.front()], page);
+    const auto shown = shown_numbers(whole_page(bytes, doc.pages[list.pages.front()]), page);
     // Too few numbers could match a wrong seed by chance.
     if (shown.size() < 6)
         return -1;
@@ -752,8 +777,11 @@ const char* kind_name(ListKind kind) {
 
 } // namespace
 
-bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
-                       const VerifyProgress& progress) {
+namespace {
+
+// Reads the whole document, each page told to `on_page`.
+bool read_rtf(const std::string& bytes, DocumentText& text, std::string& error,
+              const VerifyProgress& progress, const PageRead& on_page) {
     text = DocumentText{};
     text.rtf = true;
     size_t at = std::string::npos;
@@ -788,12 +816,19 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         return false;
     }
     text.options.coloured = false;
+    return read_rtf_body(bytes, at, bytes.size(), text, error, progress, on_page);
+}
+
+// Reads the text from `at` on as pages, up to the closing brace or, for the
+// bytes of one page read again, up to `stop`.
+bool read_rtf_body(const std::string& bytes, size_t at, size_t stop, DocumentText& text,
+                   std::string& error, const VerifyProgress& progress, const PageRead& on_page) {
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
     size_t bold_from = std::string::npos; // where the bold run on a first line began
     long high_surrogate = 0;              // the first half of a character beyond 16 bits
-    const size_t size = bytes.size();
+    const size_t size = stop;
     const auto refuse = [&](const std::string& why) {
         error = std::string(kNotMarlowen) + why + " at byte " + std::to_string(at) + ".";
         return false;
@@ -802,7 +837,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         const char c = bytes[at];
         if (c == '}') {
             end_line(page, line);
-            end_page(text, page, at);
+            end_page(text, page, at, on_page);
             for (size_t k = at + 1; k < size; ++k)
                 if (bytes[k] != '\r' && bytes[k] != '\n' && bytes[k] != ' ')
                     return refuse("text follows the document's closing brace");
@@ -869,7 +904,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             end_line(page, line);
         } else if (word == "page" && digits.empty()) {
             end_line(page, line);
-            end_page(text, page, end);
+            end_page(text, page, end, on_page);
             if (progress && !progress(end, size)) {
                 error.clear();
                 return false;
@@ -913,9 +948,21 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         }
         at = end;
     }
+    if (stop < bytes.size()) {
+        end_line(page, line);
+        end_page(text, page, at, on_page);
+        return true;
+    }
     error = std::string(kNotMarlowen) +
             "it ends before its closing brace, so it was cut short (or is not complete).";
     return false;
+}
+
+} // namespace
+
+bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress) {
+    return read_rtf(bytes, text, error, progress, {});
 }
 
 namespace {
@@ -928,6 +975,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
                          Stages& stages, uint64_t from, uint64_t to) {
     VerifyReport report;
     DocumentText doc;
+    std::vector<ParsedPage> parsed;
     std::string error;
     const uint64_t read_end = from + (to - from) * 2 / 5, write_end = from + (to - from) * 3 / 5;
     stages.stage(from, read_end);
@@ -939,7 +987,17 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
             return report;
         }
     } else if (bytes.compare(0, 6, "{\\rtf1") == 0) {
-        if (!read_marlowen_rtf(bytes, doc, error, stages.stage_progress())) {
+        // Each page is parsed as it is read and keeps only its first line,
+        // so a document of a gigabyte is held once, as its bytes.
+        const auto on_page = [&](DocumentTextPage& page) {
+            parsed.push_back(parse_page(page));
+            if (parsed.back().kind == kSrsPage || parsed.back().kind == kThreePPage)
+                read_entries(page, parsed.back());
+            page.lines.resize(1);
+            page.lines.shrink_to_fit();
+            page.partial = true;
+        };
+        if (!read_rtf(bytes, doc, error, stages.stage_progress(), on_page)) {
             if (stages.stopped())
                 return cancelled_report();
             report.refusal = error;
@@ -950,10 +1008,9 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         return report;
     }
 
-    std::vector<ParsedPage> parsed;
-    parsed.reserve(doc.pages.size());
-    for (const DocumentTextPage& page : doc.pages)
-        parsed.push_back(parse_page(page));
+    if (!doc.rtf)
+        for (const DocumentTextPage& page : doc.pages)
+            parsed.push_back(parse_page(page));
 
     VerifyReport result_report = report;
     Differences differences(result_report);
@@ -1110,7 +1167,8 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
 
     // The entries of a page decide over the seed it prints: a seed edited in
     // the only heading must show up as that edit, not as every entry wrong.
-    if (const int64_t seed = seed_of_entries(doc, parsed, lists.front(), request.seed); seed >= 0)
+    if (const int64_t seed = seed_of_entries(bytes, doc, parsed, lists.front(), request.seed);
+        seed >= 0)
         request.seed = static_cast<int32_t>(seed);
 
     Expected expected;
@@ -1133,7 +1191,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     const bool same_bytes = doc.rtf && expected.same;
     if (!same_bytes) {
         stages.stage(write_end, project ? (write_end + to) / 2 : to);
-        compare_lists(doc, parsed, lists, expected, false, found, stages);
+        compare_lists(bytes, doc, parsed, lists, expected, false, found, stages);
         if (stages.stopped())
             return cancelled_report();
         if (!found.any() && doc.rtf) {
@@ -1199,7 +1257,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         Expected wanted;
         stages.stage((write_end + to) / 2, to);
         if (write_expected(request, from_project, bytes, wanted, error, stages.writer_progress()))
-            compare_lists(doc, parsed, lists, wanted, true, found, stages);
+            compare_lists(bytes, doc, parsed, lists, wanted, true, found, stages);
         if (stages.stopped())
             return cancelled_report();
     }

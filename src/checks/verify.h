@@ -28,6 +28,7 @@ struct DocumentTextPage {
     std::vector<std::string> heading_bold;
     size_t rtf_begin = 0; // the page's bytes in an RTF document
     size_t rtf_end = 0;
+    bool partial = false; // only the first line kept; the page's bytes tell the rest
 };
 
 struct DocumentText {
