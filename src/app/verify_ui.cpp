@@ -1,4 +1,13 @@
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <numeric>
+#include <thread>
 
 #include "app/ask_path_ui.h"
 #include "app/my_frame.h"
@@ -7,7 +16,15 @@
 #include "checks/verify.h"
 #include "common/whole_file.h"
 
+namespace {
+
+// A verify that ends sooner shows no progress dialog at all.
+constexpr auto kQuietVerify = std::chrono::milliseconds(300);
+
+} // namespace
+
 void MyFrame::OnVerify(wxCommandEvent&) {
+    CommitCellEdit();
     PathQuestion question;
     question.message = "Document to Verify";
     // A PDF is proven by its bytes, with or without a PDF reader.
@@ -15,17 +32,65 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     const wxString path = AskPath(question);
     if (path.empty())
         return;
-    // A device, a FIFO or a huge file is refused unread, as a project file is.
+    // A device, a FIFO, or a huge file that is no document of Marlowen's, is
+    // refused unread.
     InputFileFailure failure;
-    const std::optional<std::string> bytes =
-        read_input_file(path_bytes(path), kInputFileLimit, failure);
+    std::optional<std::string> bytes;
+    try {
+        bytes = read_document_to_verify(path_bytes(path), failure);
+    } catch (const std::bad_alloc&) {
+        failure = InputFileFailure{};
+        failure.reason = "there is not enough memory to read it";
+    }
     if (!bytes) {
         wxMessageBox("The document could not be read:\n" + path + "\n" +
                          wxString::FromUTF8(input_file_failure_text(failure)),
                      "Message", wxOK | wxCENTRE);
         return;
     }
-    const VerifyReport report = verify_document(*bytes);
+    // With lists in the table, the document must also hold just those lists,
+    // with the Project ID and seed above them.
+    std::optional<VerifyProject> project;
+    if (m_project.row_count() > 0) {
+        std::vector<int> rows(m_project.row_count());
+        std::iota(rows.begin(), rows.end(), 0);
+        project = VerifyProject{m_project.lists(rows), m_project.project_id(), m_project.seed()};
+    }
+
+    // Verify works beside the event loop, so the window keeps drawing and
+    // the progress dialog's Cancel is heard; the work stops at its next page.
+    std::atomic<int> permille{0};
+    std::atomic<bool> cancel{false}, finished{false};
+    VerifyReport report;
+    std::thread worker([&] {
+        try {
+            report = verify_document(*bytes, project, [&](uint64_t done, uint64_t total) {
+                permille = total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0;
+                return !cancel;
+            });
+        } catch (const std::bad_alloc&) {
+            report = VerifyReport{};
+            report.refusal = "There is not enough memory to verify this document.";
+        }
+        finished = true;
+        wxWakeUpIdle();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<wxProgressDialog> progress;
+    while (!finished) {
+        if (!progress && std::chrono::steady_clock::now() - started > kQuietVerify)
+            progress = std::make_unique<wxProgressDialog>(
+                "Verify", "Verifying\n" + path, 1000, this,
+                wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        if (progress && !cancel && !progress->Update(std::min(permille.load(), 999)))
+            cancel = true;
+        wxMilliSleep(20);
+    }
+    worker.join();
+    progress.reset();
+    if (report.cancelled)
+        return; // the user asked for no verdict
+
     wxString headline;
     switch (report.result) {
     case VerifyResult::Verified:
@@ -41,7 +106,12 @@ void MyFrame::OnVerify(wxCommandEvent&) {
         headline = "The document cannot be verified:";
         break;
     }
-    ReportDialog dialog(this, "Verify", headline + "\n" + path, wxEmptyString,
+    headline += "\n" + path;
+    if (project && report.result != VerifyResult::Refused)
+        headline +=
+            wxString::Format("\nChecked against the %zu %s in the table.", m_project.row_count(),
+                             m_project.row_count() == 1 ? "list" : "lists");
+    ReportDialog dialog(this, "Verify", headline, wxEmptyString,
                         wxString::FromUTF8(verify_report_text(report)));
     dialog.ShowModal();
 }

@@ -66,12 +66,16 @@ public:
     explicit ComparingBuffer(const std::string& document) : m_document(document) {}
 
     size_t written() const { return m_written; }
+    // Takes no more bytes: the writer then stops as on a full disk.
+    void stop() { m_stopped = true; }
     bool differs() const { return m_differs; }
     size_t first_difference() const { return m_first; }
 
 protected:
     std::streamsize xsputn(const char* data, std::streamsize count) override {
         const auto length = static_cast<size_t>(count);
+        if (m_stopped)
+            return 0;
         if (m_written + length > m_document.size()) {
             note(std::min(m_written + mismatch(data, m_document.size() - m_written),
                           m_document.size()));
@@ -109,6 +113,7 @@ private:
     size_t m_written = 0;
     bool m_differs = false;
     size_t m_first = 0;
+    bool m_stopped = false;
 };
 
 // What holds a differing byte that lies beyond every sheet.
@@ -130,7 +135,8 @@ std::string place_after_sheets(const std::string& bytes, size_t at, size_t writt
 
 } // namespace
 
-PdfProof prove_pdf(const std::string& bytes) {
+PdfProof prove_pdf(const std::string& bytes,
+                   const std::function<bool(uint64_t done, uint64_t total)>& progress) {
     PdfProof proof;
     std::string keywords, producer, created;
     if (!info_string(bytes, "/Keywords", keywords)) {
@@ -183,12 +189,21 @@ PdfProof prove_pdf(const std::string& bytes) {
     std::ostream out(&compared);
     int64_t sheets = 0;
     int differing_sheet = 0;
+    bool stopped = false;
     const DocumentResult result = write_pdf_document_dated(
         out, proof.record.request, prepared, when, error, [&](int64_t sheet) {
             sheets = sheet;
             if (compared.differs() && differing_sheet == 0)
                 differing_sheet = static_cast<int>(sheet);
+            if (progress && !stopped && !progress(compared.written(), bytes.size())) {
+                stopped = true;
+                compared.stop();
+            }
         });
+    if (stopped) {
+        proof.outcome = PdfProofOutcome::Stopped;
+        return proof;
+    }
     if (result == DocumentResult::Refused) {
         proof.outcome = PdfProofOutcome::CannotWrite;
         proof.difference = error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "documents/pdf_record.h"
@@ -15,6 +16,7 @@ enum class PdfProofOutcome {
     OtherProgram, // written by another version or build; not comparable byte for byte
     NoRecord,     // the document carries no record to write it again from
     CannotWrite,  // this build writes no PDF
+    Stopped,      // stopped by its progress
 };
 
 struct PdfProof {
@@ -28,4 +30,7 @@ struct PdfProof {
     std::string difference;
 };
 
-PdfProof prove_pdf(const std::string& bytes);
+// `progress` is told the bytes written again of the document's, sheet by
+// sheet; false stops the proof.
+PdfProof prove_pdf(const std::string& bytes,
+                   const std::function<bool(uint64_t done, uint64_t total)>& progress = {});

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <streambuf>
+#include <unordered_map>
 
 #include "checks/pdf_proof.h"
 #include "common/cell_numbers.h"
@@ -22,6 +27,50 @@ namespace {
 
 const char* const kNotMarlowen = "This is not a document Marlowen wrote: ";
 
+// The caller's progress over the whole of verify, its stages (reading,
+// writing again, comparing) each a share of it, in thousandths. Once told to
+// stop it stays stopped, so every stage after ends at once.
+class Stages {
+public:
+    explicit Stages(const VerifyProgress& progress) : m_progress(progress) {}
+    void stage(uint64_t from, uint64_t to) {
+        m_from = from;
+        m_to = to;
+    }
+    // `done` of `total` of the current stage; false once stopped.
+    bool at(uint64_t done, uint64_t total) {
+        if (m_stopped || !m_progress)
+            return !m_stopped;
+        const uint64_t share = total == 0 ? 0 : (m_to - m_from) * std::min(done, total) / total;
+        m_stopped = !m_progress(m_from + share, 1000);
+        return !m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+    // The current stage's progress, for a reader of pages or a writer.
+    VerifyProgress stage_progress() {
+        return [this](uint64_t done, uint64_t total) { return at(done, total); };
+    }
+    DocumentProgress writer_progress() {
+        return [this](int64_t done, int64_t total) {
+            return at(static_cast<uint64_t>(std::max<int64_t>(done, 0)),
+                      static_cast<uint64_t>(std::max<int64_t>(total, 0)));
+        };
+    }
+
+private:
+    const VerifyProgress& m_progress;
+    uint64_t m_from = 0;
+    uint64_t m_to = 1000;
+    bool m_stopped = false;
+};
+
+VerifyReport cancelled_report() {
+    VerifyReport report;
+    report.cancelled = true;
+    report.refusal = "Verify was stopped before it came to a verdict.";
+    return report;
+}
+
 // ---- Reading Marlowen's RTF -------------------------------------------------
 
 void end_line(DocumentTextPage& page, std::string& line) {
@@ -30,15 +79,38 @@ void end_line(DocumentTextPage& page, std::string& line) {
     line.clear();
 }
 
-void end_page(DocumentText& text, DocumentTextPage& page, size_t end) {
+// Told each page as it is read; it may keep what it needs of the lines and
+// let the rest go, the page's bytes telling them again when asked.
+using PageRead = std::function<void(DocumentTextPage&)>;
+
+bool read_rtf_body(const std::string& bytes, size_t at, size_t stop, DocumentText& text,
+                   std::string& error, const VerifyProgress& progress, const PageRead& on_page);
+
+// A page's lines, read again from the document's bytes where only its first
+// line was kept.
+DocumentTextPage whole_page(const std::string& bytes, const DocumentTextPage& page) {
+    if (!page.partial)
+        return page;
+    DocumentText again;
+    std::string ignored;
+    if (read_rtf_body(bytes, page.rtf_begin, page.rtf_end, again, ignored, {}, {}) &&
+        again.pages.size() == 1)
+        return std::move(again.pages.front());
+    return page;
+}
+
+void end_page(DocumentText& text, DocumentTextPage& page, size_t end, const PageRead& on_page) {
     while (!page.lines.empty() && page.lines.back().empty())
         page.lines.pop_back();
     // A list's first heading opens with a blank, which the PDF does not draw.
     if (!page.lines.empty())
         page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
     page.rtf_end = end;
-    if (!page.lines.empty())
+    if (!page.lines.empty()) {
+        if (on_page)
+            on_page(page);
         text.pages.push_back(std::move(page));
+    }
     page = DocumentTextPage{};
     page.rtf_begin = end;
 }
@@ -290,6 +362,49 @@ std::pair<size_t, size_t> entry_lines(const DocumentTextPage& text) {
     return {page.entries_begin, page.entries_end};
 }
 
+// The project's rows by list ID and type, each row decoded once: a list
+// finds its rows without going through every row, so checking against a
+// project costs its rows once, however many lists it holds.
+class ProjectRows {
+public:
+    explicit ProjectRows(const ListRows& rows) : m_used(rows.size(), false) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const ListDefinition row = rows.cells(r);
+            m_rows[key(row[COL_LIST_ID], row[COL_LIST_TYPE])].rows.push_back(r);
+        }
+    }
+
+    // The rows of that list ID and type not used yet, in the project's order.
+    template <typename Visit>
+    void each_unused(const std::string& id, const char* type, Visit visit) {
+        const auto found = m_rows.find(key(id, type));
+        if (found == m_rows.end())
+            return;
+        Rows& rows = found->second;
+        while (rows.first < rows.rows.size() && m_used[rows.rows[rows.first]])
+            ++rows.first;
+        for (size_t k = rows.first; k < rows.rows.size(); ++k)
+            if (!m_used[rows.rows[k]] && !visit(rows.rows[k]))
+                return;
+    }
+    void use(size_t row) { m_used[row] = true; }
+    bool used(size_t row) const { return m_used[row]; }
+
+private:
+    struct Rows {
+        std::vector<size_t> rows;
+        size_t first = 0; // rows before it are used
+    };
+    static std::string key(std::string_view id, std::string_view type) {
+        std::string k(id);
+        k += '\0';
+        k += type;
+        return k;
+    }
+    std::unordered_map<std::string, Rows> m_rows;
+    std::vector<bool> m_used;
+};
+
 // ---- Lists recovered from the pages -----------------------------------------
 
 struct RecoveredList {
@@ -418,7 +533,10 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
 struct Expected {
     DocumentRequest request;
     PreparedDocument prepared;
-    std::string rtf;
+    // Against the document, as written: the first byte that differs, or the
+    // document's length when every byte is the same and none is missing.
+    size_t first_difference = 0;
+    bool same = false;
 
     std::vector<DocumentTextPage> pages(size_t list) const {
         PreparedDocument one;
@@ -431,6 +549,47 @@ struct Expected {
         read_marlowen_rtf(out.str(), text, ignored);
         return std::move(text.pages);
     }
+};
+
+// Compares what is written to it with the document as it comes, holding
+// none of it: a document of a gigabyte is written again without a second
+// gigabyte.
+class ComparingBuffer : public std::streambuf {
+public:
+    explicit ComparingBuffer(const std::string& document) : m_document(document) {}
+    size_t written() const { return m_written; }
+    bool differs() const { return m_differs; }
+    size_t first_difference() const { return m_first; }
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        const auto length = static_cast<size_t>(count);
+        if (!m_differs) {
+            const size_t room = m_document.size() - std::min(m_written, m_document.size());
+            const size_t compared = std::min(length, room);
+            const size_t same = static_cast<size_t>(
+                std::mismatch(data, data + compared, m_document.data() + m_written).first - data);
+            if (same < length) {
+                m_differs = true;
+                m_first = m_written + same;
+            }
+        }
+        m_written += length;
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        xsputn(&byte, 1);
+        return c;
+    }
+
+private:
+    const std::string& m_document;
+    size_t m_written = 0;
+    bool m_differs = false;
+    size_t m_first = 0;
 };
 
 // Why a list recovered from the pages cannot be written again ("" when it
@@ -470,8 +629,10 @@ bool figure(int64_t printed, int32_t& value) {
     return true;
 }
 
+// Writes the lists again, compared with `document` as they are written.
 bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
-                    Expected& expected, std::string& error) {
+                    const std::string& document, Expected& expected, std::string& error,
+                    const DocumentProgress& progress = {}) {
     expected.request = base;
     expected.request.lists = ListRows{};
     expected.request.format = DocumentFormat::Rtf;
@@ -483,20 +644,25 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
         expected.prepared.lists.push_back(list);
         expected.prepared.entry_count += list.entry_count;
     }
-    std::ostringstream out;
-    if (write_prepared_document(out, expected.request, expected.prepared, error) !=
+    ComparingBuffer compared(document);
+    std::ostream out(&compared);
+    if (write_prepared_document(out, expected.request, expected.prepared, error, progress) !=
         DocumentResult::Written)
         return false;
-    expected.rtf = std::move(out).str();
+    expected.same = !compared.differs() && compared.written() == document.size();
+    expected.first_difference = compared.differs() ? compared.first_difference()
+                                                   : std::min(compared.written(), document.size());
     return true;
 }
 
 // Compares every list's pages with what `expected` holds for it, pages
 // matched by the page number their headings print.
-void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
-                   const std::vector<RecoveredList>& lists, const Expected& expected,
-                   bool from_project, Differences& out) {
+void compare_lists(const std::string& bytes, const DocumentText& doc,
+                   const std::vector<ParsedPage>& parsed, const std::vector<RecoveredList>& lists,
+                   const Expected& expected, bool from_project, Differences& out, Stages& stages) {
     for (size_t i = 0; i < lists.size(); ++i) {
+        if (!stages.at(i, lists.size()))
+            return;
         const RecoveredList& list = lists[i];
         const std::vector<DocumentTextPage> want = expected.pages(i);
         const std::string name = "list \"" + list.list_id + "\"";
@@ -527,7 +693,8 @@ void compare_lists(const DocumentText& doc, const std::vector<ParsedPage>& parse
                 }
             seen[p - 1] = true;
             last_present = doc_page;
-            compare_pages(doc.pages[doc_page], want[p - 1], number, from_project, out);
+            compare_pages(whole_page(bytes, doc.pages[doc_page]), want[p - 1], number, from_project,
+                          out);
         }
         for (size_t q = 0; q < want.size(); ++q)
             if (!seen[q])
@@ -581,8 +748,9 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 // entries are plainly not those of the seed the page prints (a seed edited in
 // the heading of a one-page document); -1 when none does or no search is
 // needed. With more pages, the seed most of them print decides.
-int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& parsed,
-                        const RecoveredList& list, int32_t printed_seed) {
+int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
+                        const std::vector<ParsedPage>& parsed, const RecoveredList& list,
+                        int32_t printed_seed) {
     if (list.pages.size() != 1)
         return -1;
     const ParsedPage& page = parsed[list.pages.front()];
@@ -590,7 +758,7 @@ int64_t seed_of_entries(const DocumentText& doc, const std::vector<ParsedPage>& 
         page.freq_kz > INT32_MAX)
         return -1;
     const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
-    const auto shown = shown_numbers(doc.pages[list.pages.front()], page);
+    const auto shown = shown_numbers(whole_page(bytes, doc.pages[list.pages.front()]), page);
     // Too few numbers could match a wrong seed by chance.
     if (shown.size() < 6)
         return -1;
@@ -609,7 +777,11 @@ const char* kind_name(ListKind kind) {
 
 } // namespace
 
-bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error) {
+namespace {
+
+// Reads the whole document, each page told to `on_page`.
+bool read_rtf(const std::string& bytes, DocumentText& text, std::string& error,
+              const VerifyProgress& progress, const PageRead& on_page) {
     text = DocumentText{};
     text.rtf = true;
     size_t at = std::string::npos;
@@ -644,12 +816,19 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         return false;
     }
     text.options.coloured = false;
+    return read_rtf_body(bytes, at, bytes.size(), text, error, progress, on_page);
+}
+
+// Reads the text from `at` on as pages, up to the closing brace or, for the
+// bytes of one page read again, up to `stop`.
+bool read_rtf_body(const std::string& bytes, size_t at, size_t stop, DocumentText& text,
+                   std::string& error, const VerifyProgress& progress, const PageRead& on_page) {
     DocumentTextPage page;
     page.rtf_begin = at;
     std::string line;
     size_t bold_from = std::string::npos; // where the bold run on a first line began
     long high_surrogate = 0;              // the first half of a character beyond 16 bits
-    const size_t size = bytes.size();
+    const size_t size = stop;
     const auto refuse = [&](const std::string& why) {
         error = std::string(kNotMarlowen) + why + " at byte " + std::to_string(at) + ".";
         return false;
@@ -658,7 +837,7 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         const char c = bytes[at];
         if (c == '}') {
             end_line(page, line);
-            end_page(text, page, at);
+            end_page(text, page, at, on_page);
             for (size_t k = at + 1; k < size; ++k)
                 if (bytes[k] != '\r' && bytes[k] != '\n' && bytes[k] != ' ')
                     return refuse("text follows the document's closing brace");
@@ -725,7 +904,11 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
             end_line(page, line);
         } else if (word == "page" && digits.empty()) {
             end_line(page, line);
-            end_page(text, page, end);
+            end_page(text, page, end, on_page);
+            if (progress && !progress(end, size)) {
+                error.clear();
+                return false;
+            }
         } else if (word == "b" && (digits.empty() || digits == "0")) {
             if (page.lines.empty() && digits.empty())
                 bold_from = line.size();
@@ -765,26 +948,58 @@ bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string
         }
         at = end;
     }
+    if (stop < bytes.size()) {
+        end_line(page, line);
+        end_page(text, page, at, on_page);
+        return true;
+    }
     error = std::string(kNotMarlowen) +
             "it ends before its closing brace, so it was cut short (or is not complete).";
     return false;
+}
+
+} // namespace
+
+bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress) {
+    return read_rtf(bytes, text, error, progress, {});
 }
 
 namespace {
 
 // Verifies a document by its text: an RTF wholly (its bytes decide at the
 // end), a PDF as a reader extracts its text.
-VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyProject>& project) {
+// Its stages take the share of the whole from `from` to `to` (thousandths):
+// reading two fifths, writing again one fifth, comparing the rest.
+VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyProject>& project,
+                         Stages& stages, uint64_t from, uint64_t to) {
     VerifyReport report;
     DocumentText doc;
+    std::vector<ParsedPage> parsed;
     std::string error;
+    const uint64_t read_end = from + (to - from) * 2 / 5, write_end = from + (to - from) * 3 / 5;
+    stages.stage(from, read_end);
     if (bytes.compare(0, 5, "%PDF-") == 0) {
-        if (!read_marlowen_pdf(bytes, doc, error)) {
+        if (!read_marlowen_pdf(bytes, doc, error, stages.stage_progress())) {
+            if (stages.stopped())
+                return cancelled_report();
             report.refusal = error;
             return report;
         }
     } else if (bytes.compare(0, 6, "{\\rtf1") == 0) {
-        if (!read_marlowen_rtf(bytes, doc, error)) {
+        // Each page is parsed as it is read and keeps only its first line,
+        // so a document of a gigabyte is held once, as its bytes.
+        const auto on_page = [&](DocumentTextPage& page) {
+            parsed.push_back(parse_page(page));
+            if (parsed.back().kind == kSrsPage || parsed.back().kind == kThreePPage)
+                read_entries(page, parsed.back());
+            page.lines.resize(1);
+            page.lines.shrink_to_fit();
+            page.partial = true;
+        };
+        if (!read_rtf(bytes, doc, error, stages.stage_progress(), on_page)) {
+            if (stages.stopped())
+                return cancelled_report();
             report.refusal = error;
             return report;
         }
@@ -793,10 +1008,9 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         return report;
     }
 
-    std::vector<ParsedPage> parsed;
-    parsed.reserve(doc.pages.size());
-    for (const DocumentTextPage& page : doc.pages)
-        parsed.push_back(parse_page(page));
+    if (!doc.rtf)
+        for (const DocumentTextPage& page : doc.pages)
+            parsed.push_back(parse_page(page));
 
     VerifyReport result_report = report;
     Differences differences(result_report);
@@ -953,11 +1167,15 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
 
     // The entries of a page decide over the seed it prints: a seed edited in
     // the only heading must show up as that edit, not as every entry wrong.
-    if (const int64_t seed = seed_of_entries(doc, parsed, lists.front(), request.seed); seed >= 0)
+    if (const int64_t seed = seed_of_entries(bytes, doc, parsed, lists.front(), request.seed);
+        seed >= 0)
         request.seed = static_cast<int32_t>(seed);
 
     Expected expected;
-    if (!write_expected(request, recovered, expected, error)) {
+    stages.stage(read_end, write_end);
+    if (!write_expected(request, recovered, bytes, expected, error, stages.writer_progress())) {
+        if (stages.stopped())
+            return cancelled_report();
         report.refusal = "This document holds a list that Marlowen does not write: " + error;
         return report;
     }
@@ -970,14 +1188,15 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     for (const ListParameters& c : recovered)
         report.entries += c.entry_count;
 
-    const bool same_bytes = doc.rtf && expected.rtf == bytes;
+    const bool same_bytes = doc.rtf && expected.same;
     if (!same_bytes) {
-        compare_lists(doc, parsed, lists, expected, false, found);
+        stages.stage(write_end, project ? (write_end + to) / 2 : to);
+        compare_lists(bytes, doc, parsed, lists, expected, false, found, stages);
+        if (stages.stopped())
+            return cancelled_report();
         if (!found.any() && doc.rtf) {
             // The text agrees; the bold or the colour does not.
-            size_t at = 0;
-            while (at < bytes.size() && at < expected.rtf.size() && bytes[at] == expected.rtf[at])
-                ++at;
+            const size_t at = expected.first_difference;
             size_t page = 0;
             while (page + 1 < doc.pages.size() && doc.pages[page].rtf_end <= at)
                 ++page;
@@ -991,25 +1210,22 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     if (project && !found.any()) {
         // The same pages written from the project's rows, matched by list ID.
         std::vector<ListParameters> from_project;
-        std::vector<bool> used(project->rows.size(), false);
+        ProjectRows rows(project->rows);
         for (const RecoveredList& list : lists) {
             bool matched = false;
-            for (size_t r = 0; r < project->rows.size() && !matched; ++r) {
-                const ListDefinition row = project->rows.cells(r);
-                if (used[r] || row[COL_LIST_ID] != list.list_id ||
-                    row[COL_LIST_TYPE] != kind_name(list.parameters.kind))
-                    continue;
+            rows.each_unused(list.list_id, kind_name(list.parameters.kind), [&](size_t r) {
                 ListParameters parameters;
                 const std::string problem = parse_list(project->rows[r], parameters);
                 if (!problem.empty()) {
                     found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                                "the project's " + problem, true});
-                    continue;
+                    return true;
                 }
-                used[r] = true;
+                rows.use(r);
                 matched = true;
                 from_project.push_back(std::move(parameters));
-            }
+                return false;
+            });
             if (!matched) {
                 found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
                            "list \"" + list.list_id + "\" (" + kind_name(list.parameters.kind) +
@@ -1021,7 +1237,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         // A row the document holds no list of is as much a difference as a
         // list the project does not hold.
         for (size_t r = 0; r < project->rows.size(); ++r) {
-            if (used[r])
+            if (rows.used(r))
                 continue;
             const ListDefinition row = project->rows.cells(r);
             found.add({0, 0, 0, "", "",
@@ -1039,8 +1255,11 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
             found.add({1, 0, 0, std::to_string(request.seed), std::to_string(project_seed),
                        "the seed", true});
         Expected wanted;
-        if (write_expected(request, from_project, wanted, error))
-            compare_lists(doc, parsed, lists, wanted, true, found);
+        stages.stage((write_end + to) / 2, to);
+        if (write_expected(request, from_project, bytes, wanted, error, stages.writer_progress()))
+            compare_lists(bytes, doc, parsed, lists, wanted, true, found, stages);
+        if (stages.stopped())
+            return cancelled_report();
     }
     report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
     return report;
@@ -1050,22 +1269,18 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
 // by list ID and kind: the record is what the sheets print, proven.
 void compare_record_with_project(const DocumentRequest& request, const PreparedDocument& prepared,
                                  const VerifyProject& project, Differences& found) {
-    std::vector<bool> used(project.rows.size(), false);
+    ProjectRows rows(project.rows);
     for (const ListParameters& list : prepared.lists) {
         const std::string name = "list \"" + list.list_id + "\" (" + kind_name(list.kind) + ")";
         bool matched = false;
-        for (size_t r = 0; r < project.rows.size() && !matched; ++r) {
-            const ListDefinition row = project.rows.cells(r);
-            if (used[r] || row[COL_LIST_ID] != list.list_id ||
-                row[COL_LIST_TYPE] != kind_name(list.kind))
-                continue;
-            used[r] = true;
+        rows.each_unused(list.list_id, kind_name(list.kind), [&](size_t r) {
+            rows.use(r);
             matched = true;
             ListParameters wanted;
             const std::string problem = parse_list(project.rows[r], wanted);
             if (!problem.empty()) {
                 found.add({0, 0, 0, "", "", "the project's " + problem, true});
-                continue;
+                return false;
             }
             const auto figure_differs = [&](const char* what, int64_t printed, int64_t given) {
                 if (printed != given)
@@ -1083,12 +1298,13 @@ void compare_record_with_project(const DocumentRequest& request, const PreparedD
                 figure_differs("MaxKPI", list.largest_kpi, wanted.largest_kpi);
                 figure_differs("n3P", list.desired_three_p_samples, wanted.desired_three_p_samples);
             }
-        }
+            return false;
+        });
         if (!matched)
             found.add({0, 0, 0, "", "", name + " is not in the project", true});
     }
     for (size_t r = 0; r < project.rows.size(); ++r) {
-        if (used[r])
+        if (rows.used(r))
             continue;
         const ListDefinition row = project.rows.cells(r);
         found.add({0, 0, 0, "", "",
@@ -1109,8 +1325,13 @@ void compare_record_with_project(const DocumentRequest& request, const PreparedD
 
 // A PDF is proven by its bytes; its text is read only to say where a PDF
 // that is not proven differs.
-VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project) {
-    const PdfProof proof = prove_pdf(bytes);
+// The proof takes the first half of the whole, a text comparison the rest.
+VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project,
+                        Stages& stages) {
+    stages.stage(0, 500);
+    const PdfProof proof = prove_pdf(bytes, stages.stage_progress());
+    if (proof.outcome == PdfProofOutcome::Stopped)
+        return cancelled_report();
     if (proof.outcome == PdfProofOutcome::Same) {
         VerifyReport report;
         const DocumentRequest& request = proof.record.request;
@@ -1130,7 +1351,9 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
     VerifyReport report;
     std::string unreadable; // why its text is not as Marlowen writes it
     if (pdf_reading_available()) {
-        report = verify_text(bytes, project);
+        report = verify_text(bytes, project, stages, 500, 1000);
+        if (report.cancelled)
+            return report;
         if (report.result == VerifyResult::Refused) {
             // Without a record it claims to be nothing of Marlowen's.
             if (proof.outcome == PdfProofOutcome::NoRecord)
@@ -1171,11 +1394,41 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
 
 } // namespace
 
-VerifyReport verify_document(const std::string& bytes,
-                             const std::optional<VerifyProject>& project) {
+VerifyReport verify_document(const std::string& bytes, const std::optional<VerifyProject>& project,
+                             const VerifyProgress& progress) {
+    Stages stages(progress);
     if (bytes.compare(0, 5, "%PDF-") == 0)
-        return verify_pdf(bytes, project);
-    return verify_text(bytes, project);
+        return verify_pdf(bytes, project, stages);
+    return verify_text(bytes, project, stages, 0, 1000);
+}
+
+std::optional<std::string> read_document_to_verify(const std::string& path,
+                                                   InputFileFailure& failure, uint64_t limit) {
+    std::optional<std::string> bytes = read_input_file(path, limit, failure);
+    std::error_code error;
+    const auto path_name = std::filesystem::u8path(path);
+    if (bytes || failure.err != 0 || !std::filesystem::is_regular_file(path_name, error) ||
+        std::filesystem::file_size(path_name, error) <= limit || error)
+        return bytes;
+    // Larger than any file that is not a document: judged by its first bytes.
+    std::string head(64, '\0');
+    std::ifstream in(path_name, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    bool marlowen = head.compare(0, 5, "%PDF-") == 0;
+    for (const PageLook& look : kPageLooks) {
+        OutputOptions options;
+        take_look(look, options);
+        const std::string rtf_head = document_head(options);
+        const size_t n = std::min(head.size(), rtf_head.size());
+        marlowen = marlowen || (n > 0 && head.compare(0, n, rtf_head, 0, n) == 0);
+    }
+    if (!marlowen) {
+        failure.reason = "it holds more than " + std::to_string(limit) +
+                         " bytes and does not begin as a document Marlowen writes";
+        return std::nullopt;
+    }
+    return read_input_file(path, std::numeric_limits<uint64_t>::max(), failure);
 }
 
 std::string verify_report_text(const VerifyReport& report) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "project/list_rows.h"
 #include "sampling/output_options.h"
 
@@ -26,6 +28,7 @@ struct DocumentTextPage {
     std::vector<std::string> heading_bold;
     size_t rtf_begin = 0; // the page's bytes in an RTF document
     size_t rtf_end = 0;
+    bool partial = false; // only the first line kept; the page's bytes tell the rest
 };
 
 struct DocumentText {
@@ -36,16 +39,24 @@ struct DocumentText {
     OutputOptions options;
 };
 
+// Told now and then how far verify has come (`done` of `total`); returning
+// false stops it between pages: the report then has `cancelled` set and
+// says nothing of the document.
+using VerifyProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
 // Reads an RTF document as Marlowen writes it: its head must be one of
 // Marlowen's heads and its body only the text and control words the list
 // writers produce, ending with the closing brace. Anything else (another
 // program's RTF, a file cut short) is refused: false with `error` set.
-bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error);
+// Stopped by `progress`: false with `error` empty.
+bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress = {});
 
 // Reads the text of a PDF that Marlowen wrote, sheet by sheet, placing each
 // word at its character column. False with `error` when the file is not such
 // a PDF, or when this build cannot read PDFs.
-bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error);
+bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress = {});
 bool pdf_reading_available();
 
 struct VerifyDifference {
@@ -85,12 +96,23 @@ struct VerifyReport {
     int64_t difference_count = 0;              // all that were found
     std::string unproven;                      // why a PDF could not be proven byte for byte here
     bool text_compared = false; // with unproven: the PDF's text was compared and agrees
+    bool cancelled = false;     // stopped by its progress before it came to a verdict
 };
 
 // Verifies the document whose bytes are given (RTF or PDF, told by its first
 // bytes); with `project`, its lists must also match that project's rows.
 VerifyReport verify_document(const std::string& bytes,
-                             const std::optional<VerifyProject>& project = std::nullopt);
+                             const std::optional<VerifyProject>& project = std::nullopt,
+                             const VerifyProgress& progress = {});
+
+// The bytes of a document to verify, as read_input_file reads them. A file of
+// more than `limit` bytes is read whole only when it begins as a document
+// Marlowen writes (one of its RTF heads, or a PDF): whatever size the writer
+// made, its document can be verified, and anything else that large is
+// refused unread.
+std::optional<std::string> read_document_to_verify(const std::string& path,
+                                                   InputFileFailure& failure,
+                                                   uint64_t limit = kInputFileLimit);
 
 // The report as lines of text: "verified: ..." or "NOT verified: " with the
 // differences or why the PDF cannot be proven here, or why the document was

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "checks/pdf_bounds.h"
 #include "checks/verify.h"
 
 namespace {
@@ -133,12 +134,20 @@ bool pdf_reading_available() {
     return true;
 }
 
-bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error) {
+bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error,
+                       const VerifyProgress& progress) {
     text = DocumentText{};
     const size_t last = bytes.find_last_not_of(" \r\n");
     if (last == std::string::npos || last < 4 || bytes.compare(last - 4, 5, "%%EOF") != 0) {
         error = std::string(kNotMarlowen) +
                 "the PDF does not end as a complete PDF does, so it was cut short.";
+        return false;
+    }
+    // The reader is given only what stays within Marlowen's own documents:
+    // a hostile file would otherwise cost it hours or all the memory.
+    std::string beyond;
+    if (!pdf_within_bounds(bytes, beyond)) {
+        error = std::string(kNotMarlowen) + beyond + ".";
         return false;
     }
     poppler::set_debug_error_function(quiet, nullptr);
@@ -153,9 +162,19 @@ bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string
         error = std::string(kNotMarlowen) + "the PDF names another program as its creator.";
         return false;
     }
+    if (document->pages() > pdf_most_sheets(bytes.size())) {
+        error = std::string(kNotMarlowen) + "its page tree claims " +
+                std::to_string(document->pages()) + " sheets, more than a file of its size holds.";
+        return false;
+    }
     // Every sheet of the page tree counts: Marlowen writes no sheet that
     // cannot be read or holds no text, so such a sheet is named, not skipped.
     for (int i = 0; i < document->pages(); ++i) {
+        if (progress &&
+            !progress(static_cast<uint64_t>(i), static_cast<uint64_t>(document->pages()))) {
+            error.clear();
+            return false;
+        }
         const std::string sheet_name =
             "sheet " + std::to_string(i + 1) + " of " + std::to_string(document->pages()) + " ";
         std::unique_ptr<poppler::page> page(document->create_page(i));

@@ -152,10 +152,10 @@ int run_plan(const PlanCliOptions& options) {
 }
 
 int run_verify(const VerifyCliOptions& options) {
-    // A device, a FIFO or a huge file is refused unread, as a project file is.
+    // A device, a FIFO, or a huge file that is no document of Marlowen's, is
+    // refused unread.
     InputFileFailure failure;
-    const std::optional<std::string> bytes =
-        read_input_file(options.document, kInputFileLimit, failure);
+    const std::optional<std::string> bytes = read_document_to_verify(options.document, failure);
     if (!bytes)
         return fail("cannot read " + message_text(options.document) + ": " +
                     input_file_failure_text(failure));

@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
+#include <wx/progdlg.h>
 
 #include "app/my_frame.h"
 #include "app/report_dialog_ui.h"
@@ -83,6 +84,26 @@ protected:
     wxButton* plan = nullptr;
     wxButton* verify = nullptr;
     TempFolder m_folder{"verify"};
+};
+
+// Presses Cancel on the first progress dialog that shows, while the work
+// still goes on.
+class CancelProgress : public wxEventFilter {
+public:
+    CancelProgress() { wxEvtHandler::AddFilter(this); }
+    ~CancelProgress() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
+        if (dialog && !cancelled && dialog->IsShown()) {
+            cancelled = true;
+            seen_title = dialog->GetTitle();
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            dialog->GetEventHandler()->ProcessEvent(cancel);
+        }
+        return Event_Skip;
+    }
+    bool cancelled = false;
+    wxString seen_title;
 };
 
 std::string document_of(int32_t seed) {
@@ -180,6 +201,49 @@ TEST_F(PlanAndVerify, verify_shows_a_genuine_document_and_names_a_difference) {
 TEST_F(PlanAndVerify, verify_cancelled_shows_nothing) {
     frame->AnswerPathsWith([](const PathQuestion&) { return PathAnswer{}; });
     Click(verify); // no dialog is expected: an unexpected one fails the test
+}
+
+// A long verify runs beside the window with its progress; Cancel ends it
+// with no verdict at all.
+TEST_F(PlanAndVerify, a_long_verify_shows_progress_and_cancel_shows_no_verdict) {
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    request.lists = {DocumentList{1, {"A", "SRS", "20000000", "10", "Yes", "", "", ""}}};
+    const std::string path = m_folder.file("long.rtf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        std::string error;
+        ASSERT_EQ(write_document(out, request, error), DocumentResult::Written) << error;
+    }
+    frame->AnswerPathsWith([path](const PathQuestion&) {
+        return PathAnswer{wxString::FromUTF8(path), 0};
+    });
+    CancelProgress canceller;
+    Click(verify); // no report is expected: an unexpected dialog fails the test
+    EXPECT_TRUE(canceller.cancelled);
+    EXPECT_EQ(Str(canceller.seen_title), "Verify");
+}
+
+// With lists in the table, Verify holds the document against them as well:
+// the project the window holds, with its Project ID and seed.
+TEST_F(PlanAndVerify, verify_checks_the_document_against_the_lists_in_the_table) {
+    const std::string genuine = document_of(5000);
+    ui.project_id->SetValue("P1");
+    ui.seed->SetValue("5000");
+    AddSrs("A", "30", "5");
+    EXPECT_EQ(Str(VerifyReportOf(genuine)), "verified: 1 list, 1 page, 30 entries, seed 5000\n");
+
+    AddSrs("B", "40", "4");
+    EXPECT_EQ(Str(VerifyReportOf(genuine)),
+              "NOT verified: 1 difference from the lists of seed 5000:\n"
+              "the document: project row 2 (list \"B\", SRS) has no list in the document\n");
+
+    ui.project_id->SetValue("P2");
+    const std::string other_id = Str(VerifyReportOf(genuine));
+    EXPECT_NE(other_id.find("printed \"P1\", the project gives \"P2\" (the project ID)"),
+              std::string::npos)
+        << other_id;
 }
 
 namespace {

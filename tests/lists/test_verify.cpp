@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "documents/pdf_document.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -465,6 +467,127 @@ TEST(verify, a_project_row_with_no_list_in_the_document_is_named) {
         project.seed = "5000";
         const VerifyReport report = verify_document(c.document, project);
         EXPECT_EQ(verify_report_text(report), c.report);
+    }
+}
+
+// Lists sharing an ID take the project's rows of that ID in order; a row the
+// project cannot use is named, and the rows left over are named by number.
+TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
+    DocumentRequest request = request_of(5000);
+    request.lists = {DocumentList{1, kSrsA}, DocumentList{2, kThreePB},
+                     DocumentList{3, {"A", "SRS", "30", "3", "No", "", "", ""}}};
+    VerifyProject project;
+    project.rows = {DocumentList{1, kSrsA}, DocumentList{2, {"A", "SRS", "x", "3", "No"}},
+                    DocumentList{3, kThreePB},
+                    DocumentList{4, {"A", "SRS", "31", "3", "No", "", "", ""}},
+                    DocumentList{5, {"A", "SRS", "30", "3", "No", "", "", ""}}};
+    project.project_id = "North Block";
+    project.seed = "5000";
+    // An RTF's lists are written again from the rows that fit; a proven PDF's
+    // record is held against the row its list takes.
+    const char* const kRtf =
+        "NOT verified: 7 differences from the lists of seed 5000:\n"
+        "page 5: the project's Row 2 (list \"A\"): N \"x\" is not a whole number.\n"
+        "the document: project row 2 (list \"A\", SRS) has no list in the document\n"
+        "the document: project row 5 (list \"A\", SRS) has no list in the document\n"
+        "page 5, line 8, column 2: printed \"(no entry)\", the project gives \"10 *\" (entry 31 "
+        "of the page)\n"
+        "page 5, line 9, column 18: printed \"For this page:    9 out of   30 were selected\", the "
+        "project gives \"For this page:   10 out of   31 were selected\"\n"
+        "page 5, line 10, column 40: printed \"Actual frequency This Page: 1 in     3.3\", the "
+        "project gives \"Actual frequency This Page: 1 in     3.1\"\n"
+        "page 5, line 11, column 26: printed \"Frequency for all pages: 9 out of 30, frequency of "
+        "1 in     3.3\", the project gives \"Frequency for all pages: 10 out of 31, frequency of 1 "
+        "in     3.1\"\n";
+    const char* const kProvenPdf =
+        "NOT verified: 3 differences from the lists of seed 5000:\n"
+        "the document: the project's Row 2 (list \"A\"): N \"x\" is not a whole number.\n"
+        "the document: project row 4 (list \"A\", SRS) has no list in the document\n"
+        "the document: project row 5 (list \"A\", SRS) has no list in the document\n";
+    for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
+        if (format == DocumentFormat::Pdf && !pdf_form_available())
+            continue;
+        SCOPED_TRACE(format == DocumentFormat::Pdf ? "PDF" : "RTF");
+        request.format = format;
+        EXPECT_EQ(verify_report_text(verify_document(written(request), project)),
+                  format == DocumentFormat::Pdf ? kProvenPdf : kRtf);
+    }
+}
+
+// Verify tells how far it has come, never going back, and stops between
+// pages when told to, in both forms and on each path: an RTF, a proven PDF,
+// and a PDF whose text is read to say where it differs.
+TEST(verify, progress_rises_and_a_stop_ends_verify_without_a_verdict) {
+    DocumentRequest request = request_of(5000);
+    std::vector<std::pair<const char*, std::string>> documents = {{"RTF", written(request)}};
+    if (pdf_form_available()) {
+        request.format = DocumentFormat::Pdf;
+        documents.emplace_back("proven PDF", written(request));
+        std::string altered = documents.back().second;
+        altered.replace(altered.find("; seed 5000;"), 12, "; seed 5001;");
+        documents.emplace_back("PDF read as text", altered);
+    }
+    for (const auto& [what, document] : documents) {
+        SCOPED_TRACE(what);
+        uint64_t last = 0, calls = 0;
+        bool rising = true;
+        const VerifyReport whole =
+            verify_document(document, std::nullopt, [&](uint64_t done, uint64_t total) {
+                rising = rising && done >= last && done <= total;
+                last = done;
+                ++calls;
+                return true;
+            });
+        EXPECT_FALSE(whole.cancelled);
+        EXPECT_NE(whole.result, VerifyResult::Refused) << verify_report_text(whole);
+        EXPECT_TRUE(rising);
+        EXPECT_GT(calls, 1u);
+        for (uint64_t stop_at = 1; stop_at <= calls; stop_at += calls / 3 + 1) {
+            uint64_t call = 0;
+            const VerifyReport stopped = verify_document(
+                document, std::nullopt, [&](uint64_t, uint64_t) { return ++call < stop_at; });
+            EXPECT_TRUE(stopped.cancelled) << "stopped at call " << stop_at;
+            EXPECT_EQ(stopped.result, VerifyResult::Refused);
+            EXPECT_EQ(call, stop_at) << "asked on after it was told to stop";
+        }
+    }
+}
+
+// A document larger than any other file the program reads is read whole when
+// it begins as one of Marlowen's documents, whatever size the writer made;
+// another file that large is refused unread.
+TEST(verify, a_document_beyond_the_input_limit_is_read_when_it_begins_as_marlowens) {
+    TempFolder folder("verify-size");
+    DocumentRequest request = request_of(5000);
+    const std::string rtf = written(request);
+    request.format = DocumentFormat::Pdf;
+    const std::string pdf = pdf_form_available() ? written(request) : "%PDF-1.5\n" + rtf;
+    const std::string other = "Not a document " + rtf;
+    const uint64_t limit = 1000; // each of them is larger
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"an RTF of Marlowen's", rtf, true},
+        {"a PDF", pdf, true},
+        {"another file", other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("document");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        InputFileFailure failure;
+        const std::optional<std::string> bytes = read_document_to_verify(path, failure, limit);
+        EXPECT_EQ(bytes.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(bytes.value_or(""), c.bytes);
+        } else {
+            EXPECT_EQ(input_file_failure_text(failure),
+                      "it holds more than 1000 bytes and does not begin as a document Marlowen "
+                      "writes.");
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "documents/document.h"
 #include "documents/pdf_document.h"
 #include "documents/pdf_record.h"
+#include "hostile_pdf.h"
 #include "list_fixture.h"
 
 namespace {
@@ -473,5 +475,79 @@ TEST(verify_pdf, with_a_project_the_proven_lists_must_match_its_rows) {
         EXPECT_EQ(d.printed, c.printed);
         EXPECT_EQ(d.expected, c.expected);
         EXPECT_TRUE(d.from_project);
+    }
+}
+
+// Hostile files end in seconds within bounded memory: what a reader would be
+// given to extract their text is judged first against what Marlowen writes.
+// One that keeps a genuine record is not verified, its text not read; one
+// without is refused.
+TEST(verify_pdf, hostile_pdfs_are_judged_before_a_reader_is_given_them) {
+    const std::string genuine = written(pdf_request());
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        VerifyResult result;
+        const char* why; // in the refusal or the first difference's note
+    };
+    const Case cases[] = {
+        {"five million nested q in 20 KB",
+         [&] {
+             PdfObjects o(genuine);
+             const int contents = o.contents(1);
+             o.text[contents] = "<< /Length 0 /Filter /FlateDecode >>\nstream\n" +
+                                deflated_repeat(nested_q(500), 10000) + "\nendstream\n";
+             return o.pdf();
+         },
+         VerifyResult::Differs, "nests more than 16 deep"},
+        {"one 256 MB stream shared by 1,000 sheets",
+         [&] {
+             PdfObjects o(genuine);
+             const int contents = o.contents(1);
+             std::string line;
+             while (line.size() < (1 << 16))
+                 line += "0 0 m 1 1 l S\n";
+             o.text[contents] = "<< /Length 0 /Filter /FlateDecode >>\nstream\n" +
+                                deflated_repeat(line, (256u << 20) / line.size()) + "\nendstream\n";
+             const std::string page = o.text[o.page(1)];
+             const int pages = o.object_of("<< /Type /Pages\n");
+             std::string kids;
+             for (int k = 0; k < 999; ++k)
+                 kids += std::to_string(o.add(page)) + " 0 R ";
+             replace_once(o.text[pages], "/Kids [ ", "/Kids [ " + kids);
+             std::string& tree = o.text[pages];
+             const size_t count_at = tree.find("/Count ") + 7;
+             const std::string count = std::to_string(std::stoi(tree.substr(count_at)));
+             tree.replace(count_at, count.size(), std::to_string(std::stoi(count) + 999));
+             return o.pdf();
+         },
+         VerifyResult::Differs, "sheets share one drawing"},
+        {"the same 256 MB stream drawn by one sheet",
+         [&] {
+             PdfObjects o(genuine);
+             std::string line;
+             while (line.size() < (1 << 16))
+                 line += "0 0 m 1 1 l S\n";
+             o.text[o.contents(1)] = "<< /Length 0 /Filter /FlateDecode >>\nstream\n" +
+                                     deflated_repeat(line, (256u << 20) / line.size()) +
+                                     "\nendstream\n";
+             return o.pdf();
+         },
+         VerifyResult::Differs, "inflates to more than"},
+        {"100,000 sheets in object streams",
+         [] { return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true); },
+         VerifyResult::Refused, "/ObjStm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string hostile = c.make();
+        const VerifyReport report = verify_document(hostile);
+        const std::string text = verify_report_text(report);
+        EXPECT_EQ(report.result, c.result) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        if (c.result == VerifyResult::Differs) {
+            EXPECT_NE(text.find("its text is not as Marlowen writes it"), std::string::npos)
+                << text;
+        }
     }
 }
