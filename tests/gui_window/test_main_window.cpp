@@ -103,6 +103,22 @@ TEST_F(MainWindow, every_control_of_every_page_is_whole_and_inside_the_window_at
         ui.notebook->SetSelection(index);
         wxWindow* page = ui.notebook->GetPage(index);
         ASSERT_TRUE(WaitFor([&] { return page->IsShownOnScreen(); }));
+        // A window manager frames the window after it shows, and the window
+        // then grows to hold its controls again (seen late once, under load):
+        // what counts is the window it settles to.
+        WaitFor(
+            [&] {
+                for (wxWindow* parent : {ui.top_strip, page})
+                    for (wxWindow* control : parent->GetChildren()) {
+                        const wxSize wanted = control->GetEffectiveMinSize();
+                        const wxSize size = control->GetSize();
+                        if (control->IsShown() && !control->IsTopLevel() && control != ui.table &&
+                            control != ui.output_text && (size.x < wanted.x || size.y < wanted.y))
+                            return false;
+                    }
+                return true;
+            },
+            2000);
         for (wxWindow* parent : {ui.top_strip, page}) {
             const wxRect area = parent->GetScreenRect();
             EXPECT_TRUE(window.Contains(area)) << "the page or strip reaches out of the window";
