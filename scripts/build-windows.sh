@@ -5,18 +5,31 @@
 #
 # The toolkit (Debian's wxWidgets 3.2, about 20 minutes on two cores) and the
 # PDF's libraries (cairo with pixman, libpng and FreeType) are built once from
-# Debian's own source packages and kept in build-windows/; later runs reuse
-# each as long as its configuration below is unchanged, and an interrupted
-# build goes on where it stopped. The source packages come from the archive
-# the system's apt configuration names.
+# Debian's own source packages and kept in a cache folder of the user's,
+# outside the work tree, so that a new clone on the same machine reuses them;
+# later runs reuse each as long as its configuration below is unchanged, and
+# an interrupted build goes on where it stopped. The source packages come from
+# the archive the system's apt configuration names.
 #
 #   JOBS=2   parallel build jobs
+#   MARLOWEN_WINDOWS_CACHE=DIR   the cache folder (default
+#            ${XDG_CACHE_HOME:-$HOME/.cache}/marlowen/windows); removing it
+#            makes the next run build the toolkit and libraries again
 set -eu
 
 cd "$(dirname "$0")/.."
 root=$(pwd)
 JOBS=${JOBS:-2}
 out="$root/build-windows"
+cache_home=${XDG_CACHE_HOME:-${HOME:-}/.cache}
+if [ -z "${MARLOWEN_WINDOWS_CACHE:-}" ] && [ "$cache_home" = "/.cache" ]; then
+    echo "build-windows: neither HOME nor XDG_CACHE_HOME is set; set MARLOWEN_WINDOWS_CACHE" \
+        "to a folder for the toolkit and library caches" >&2
+    exit 1
+fi
+cache=${MARLOWEN_WINDOWS_CACHE:-$cache_home/marlowen/windows}
+mkdir -p "$cache"
+cache=$(cd "$cache" && pwd)
 start=$(date +%s)
 host=x86_64-w64-mingw32
 
@@ -35,6 +48,9 @@ as_root() {
         exit 1
     fi
 }
+
+echo "build-windows: toolkit and PDF library caches in $cache"
+echo "  (clear them with: rm -rf '$cache'; another folder: MARLOWEN_WINDOWS_CACHE=DIR)"
 
 step "Dependencies"
 scripts/install-deps.sh
@@ -55,8 +71,8 @@ fi
 # A private apt configuration holding only a deb-src line for the archive the
 # system already uses, so the system's own sources stay as they are.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-apt_dir="$out/apt"
-src="$out/src"
+apt_dir="$cache/apt"
+src="$cache/src"
 sources_listed=""
 
 # The first archive that the system's apt configuration names for the
@@ -149,7 +165,7 @@ debian_source() {
 
 # The PDF's libraries, static, in one prefix: each is rebuilt when its own
 # configuration changed or a library it builds on was rebuilt.
-cairo_prefix="$out/cairo-msw"
+cairo_prefix="$cache/cairo-msw"
 PNG_CONFIGURE="--disable-shared --enable-static"
 FREETYPE_CONFIGURE="--disable-shared --enable-static --with-zlib=yes --with-bzip2=no --with-png=no \
 --with-harfbuzz=no --with-brotli=no"
@@ -169,14 +185,16 @@ rebuild_rest=""
 # build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY
 build_library() {
     stamp="$cairo_prefix/built/$1"
-    configuration="$2 $3"
+    # The prefix is written into the libraries' pkg-config files: a cache
+    # folder moved elsewhere builds them again.
+    configuration="$2 $3 prefix=$cairo_prefix"
     if [ -z "$rebuild_rest" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$configuration" ]; then
         step "$1: reusing $cairo_prefix"
         return 0
     fi
     step "$1 for Windows (Debian's $2 source package; cached in $cairo_prefix)"
     debian_source "$2" "$1"
-    build="$out/cairo-build/$1"
+    build="$cache/cairo-build/$1"
     if [ ! -f "$build/Makefile" ] || [ "$(cat "$build/configured-with" 2>/dev/null)" != "$configuration" ]; then
         rm -rf "$build"
         mkdir -p "$build"
@@ -205,8 +223,10 @@ WX_CONFIGURE="--host=$host --build=x86_64-linux-gnu --disable-shared \
 --without-liblzma --without-opengl --disable-webview --disable-mediactrl --disable-stc \
 --disable-xrc --disable-svg --disable-richtext --disable-aui --disable-propgrid \
 --disable-ribbon --with-regex=builtin"
-wx_prefix="$out/wx-msw"
+wx_prefix="$cache/wx-msw"
 wx_stamp="$wx_prefix/configured-with"
+# wx-config holds its prefix: a cache folder moved elsewhere builds it again.
+WX_CONFIGURE="$WX_CONFIGURE --prefix=$wx_prefix"
 
 if [ -f "$wx_stamp" ] && [ "$(cat "$wx_stamp")" = "$WX_CONFIGURE" ]; then
     step "Toolkit: reusing $wx_prefix"
@@ -216,12 +236,12 @@ else
 
     step "Toolkit build for Windows (long; cached in $wx_prefix)"
     # An interrupted build of the same configuration goes on where it stopped.
-    wx_build="$out/wx-build"
+    wx_build="$cache/wx-build"
     if [ ! -f "$wx_build/Makefile" ] || [ "$(cat "$wx_build/configured-with" 2>/dev/null)" != "$WX_CONFIGURE" ]; then
         rm -rf "$wx_build"
         mkdir -p "$wx_build"
         # shellcheck disable=SC2086
-        (cd "$wx_build" && "$src/wx/configure" --prefix="$wx_prefix" $WX_CONFIGURE \
+        (cd "$wx_build" && "$src/wx/configure" $WX_CONFIGURE \
             CC=$host-gcc-posix CXX=$host-g++-posix >configure.log 2>&1) ||
             { tail -n 40 "$wx_build/configure.log"; exit 1; }
         echo "$WX_CONFIGURE" >"$wx_build/configured-with"
