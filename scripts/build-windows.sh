@@ -300,6 +300,10 @@ for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
     fi
 done
 
+# The scripts under Wine ask Windows what the program's windows show.
+$host-gcc-posix -O2 -Wall -Wextra -o "$out/window_probe.exe" tests/windows/window_probe.c
+export WINDOW_PROBE="$out/window_probe.exe"
+
 step "Tests under Wine"
 export WINEPREFIX="$out/wine"
 export WINEARCH=win64
@@ -364,7 +368,8 @@ if [ $((width_150 * 100)) -lt $((width_100 * 140)) ]; then
 fi
 echo "window width: $width_100 pixels at 100%, $width_150 at 150%"
 
-echo "--- the window loads a project and writes its document through its own dialogs"
+echo "--- the window loads a project, plans, writes, opens, verifies and prints through its own"
+echo "    dialogs, and keeps its settings (screenshots in build-windows/window-run/shots)"
 tests/windows/window_run_under_wine.sh "$app/src/app/marlowen.exe" \
     "$out/linux/src/cli/marlowen-cli" examples/sample_project.csv "$out/window-run"
 
