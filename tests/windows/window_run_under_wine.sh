@@ -7,7 +7,8 @@
 #  - "Generate Output!" for all lists, saved as an RTF beside the project: byte
 #    for byte what the Linux marlowen-cli writes; "Open" after it;
 #  - again as a PDF, chosen with the save dialog's PDF filter: the Linux
-#    marlowen-cli's PDF apart from its creation date; "Open" after it;
+#    marlowen-cli's PDF apart from its creation date; "Open" after it
+#    (with Notepad standing in for a PDF viewer);
 #  - "Verify..." of both documents: each "verified";
 #  - "Print...": the preview's first and last page, and Print's dialog;
 #  - an output option changed, the window closed and started again: the
@@ -207,20 +208,25 @@ pdftoppm -r 60 -png -f 1 -l 1 "$folder/lists.pdf" "$shots/win-6-pdf-page"
 printf '%s\n' "the window wrote lists.pdf beside it through the PDF filter:" \
     "the Linux marlowen-cli's bytes apart from the creation date"
 
-# --- Open, after writing the PDF: Windows' program for PDF documents; a
-# Wine prefix has none, so the window must say so.
+# --- Open, after writing the PDF: Windows' program for PDF documents. A
+# Wine prefix hands PDFs to the Linux desktop (winebrowser), which shows
+# nothing here; for this run Notepad stands in as that program, so that the
+# window that opens shows which file Open handed over.
+pdf_command='HKLM\Software\Classes\pdffile\shell\open\command'
+pdf_program=$(wine reg query "$pdf_command" /ve 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *(Default) *REG_SZ *//p')
+wine reg add "$pdf_command" /ve /d '"C:\windows\notepad.exe" "%1"' /f >/dev/null 2>&1
 click_control "$title" 102 Open
-if message=$(wait_for_window '^Message$' 30); then
-    expect_shown Message "Open named no missing PDF program" \
-        "shown .* Static \"No program on this computer opened.*PDF documents (a PDF viewer).*\""
-    sleep 1
-    shot "$message" win-7-open-pdf
-    xdotool key --window "$message" Return
+if opened=$(wait_for_window 'lists.pdf' 30); then
+    sleep 2
+    shot "$opened" win-7-open-pdf
+    wine taskkill /f /im notepad.exe >/dev/null 2>&1 || true
 else
     import -window root "$shots/win-7-open-pdf.png"
-    echo "Open of the PDF said nothing within 30 s (screen in $shots/win-7-open-pdf.png)" >&2
+    echo "Open of the PDF showed no window within 30 s (screen in $shots/win-7-open-pdf.png)" >&2
     exit 1
 fi
+[ -z "$pdf_program" ] || wine reg add "$pdf_command" /ve /d "$pdf_program" /f >/dev/null 2>&1
 sleep 1
 
 # --- Verify, of both documents, from the Lists page.
