@@ -285,9 +285,10 @@ cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
     -DMARLOWEN_SANITIZE=OFF >"$out/app-configure.log" || { cat "$out/app-configure.log"; exit 1; }
 cmake --build "$app" -j "$JOBS"
-# The PDF's font beside each program, where the installer puts it too.
+# The PDF's font beside each program, where the installer puts it too, and
+# beside the test programs, which write PDFs.
 fonts=/usr/share/fonts/truetype/liberation
-for dir in "$app/src/app" "$app/src/cli"; do
+for dir in "$app/src/app" "$app/src/cli" "$app/tests" "$app/tests/cli"; do
     cp "$fonts/LiberationMono-Regular.ttf" "$fonts/LiberationMono-Bold.ttf" "$dir/"
 done
 for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
