@@ -182,18 +182,31 @@ export PKG_CONFIG_LIBDIR="$cairo_prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig"
 unset PKG_CONFIG_PATH
 rebuild_rest=""
 
-# build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY
+# build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY [PATCH]
+# PATCH (from the work tree, applied with patch -p1 to Debian's sources)
 build_library() {
     stamp="$cairo_prefix/built/$1"
+    patch_file=${5:-}
+    patch_sum=""
+    [ -z "$patch_file" ] || patch_sum=$(md5sum <"$root/$patch_file" | cut -d' ' -f1)
     # The prefix is written into the libraries' pkg-config files: a cache
     # folder moved elsewhere builds them again.
-    configuration="$2 $3 prefix=$cairo_prefix"
+    configuration="$2 $3 prefix=$cairo_prefix${patch_sum:+ patch=$patch_sum}"
     if [ -z "$rebuild_rest" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$configuration" ]; then
         step "$1: reusing $cairo_prefix"
         return 0
     fi
     step "$1 for Windows (Debian's $2 source package; cached in $cairo_prefix)"
+    # Sources patched otherwise (or before) are unpacked afresh.
+    if [ -f "$src/$1/.unpacked" ] && [ "$(cat "$src/$1/.patched" 2>/dev/null)" != "$patch_sum" ]; then
+        rm -rf "$src/$1"
+    fi
     debian_source "$2" "$1"
+    if [ -n "$patch_file" ] && [ ! -f "$src/$1/.patched" ]; then
+        (cd "$src/$1" && patch -p1 --forward <"$root/$patch_file") ||
+            { echo "build-windows: $patch_file does not apply to $2" >&2; exit 1; }
+    fi
+    echo "$patch_sum" >"$src/$1/.patched"
     build="$cache/cairo-build/$1"
     if [ ! -f "$build/Makefile" ] || [ "$(cat "$build/configured-with" 2>/dev/null)" != "$configuration" ]; then
         rm -rf "$build"
@@ -214,7 +227,10 @@ build_library() {
 build_library libpng libpng1.6 "$PNG_CONFIGURE" .
 build_library freetype freetype "$FREETYPE_CONFIGURE" .
 build_library pixman pixman "$PIXMAN_CONFIGURE" .
-build_library cairo cairo "$CAIRO_CONFIGURE" src
+# cairo names each font subset in the PDF by a hash of its glyph numbers,
+# stored as longs: 64 bits on Linux, 32 on Windows. Patched to hash them as
+# 64-bit Linux does, the Windows program writes the same PDF bytes.
+build_library cairo cairo "$CAIRO_CONFIGURE" src packaging/windows/cairo-subset-tag.patch
 
 # The help viewer, the rich text box and the grid need core, base and html;
 # nothing here reads images, compressed streams or XML.
@@ -251,6 +267,7 @@ else
         { nice -n 10 make -j "$JOBS" >>make.log 2>&1 || { tail -n 60 make.log; exit 1; }; } &&
         { make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }; })
     echo "$WX_CONFIGURE" >"$wx_stamp"
+    rebuild_rest=yes
 fi
 
 step "Linux marlowen-cli, the reference for the Windows one (build-windows/linux)"
@@ -277,6 +294,11 @@ if(NOT TARGET fmt::fmt-header-only)
 endif()
 FMT
 app="$out/app"
+# The programs link the libraries by name (-lcairo), so the build does not
+# see a rebuilt one: programs linked before are linked again.
+if [ -n "$rebuild_rest" ] && [ -d "$app" ]; then
+    find "$app" -name '*.exe' -type f -delete
+fi
 cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_WX_PREFIX="$wx_prefix" \
     -DMARLOWEN_CAIRO_PREFIX="$cairo_prefix" -DMARLOWEN_PDF=ON -Dfmt_DIR="$fmt_prefix/cmake" \
