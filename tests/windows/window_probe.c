@@ -120,7 +120,9 @@ static BOOL CALLBACK visit(HWND window, LPARAM data) {
     struct search* search = (struct search*)data;
     wchar_t class_name[128], text[1024];
     GetClassNameW(window, class_name, 128);
-    if (!search->tabs && _wcsicmp(class_name, WC_TABCONTROLW) == 0)
+    /* wxWidgets registers the tab control again under a name of its own. */
+    if (!search->tabs && (_wcsicmp(class_name, WC_TABCONTROLW) == 0 ||
+                          wcsstr(class_name, L"SysTabCtl32") != NULL))
         search->tabs = window;
     if (!IsWindowVisible(window))
         return TRUE;

@@ -88,12 +88,18 @@ start_program() {
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 }
 
-# Turns to the page whose tab reads $2 with Ctrl+Tab pressed $1 times.
+# Turns to the page whose tab reads $1 with Ctrl+Tab (at most five presses).
+# A click on the "Project ID" label first makes the window the active one
+# again after another program's window closed (no window has the keyboard
+# then).
 turn_to() {
-    for _ in $(seq 1 "$1"); do
+    click_control "$title" any "Project ID"
+    for _ in 1 2 3 4 5; do
+        probe show "$title" | grep -q -x "tab [0-9] \"$1\"" && return 0
         xdotool key --window "$window" ctrl+Tab
+        sleep 1
     done
-    expect_shown "$title" "Ctrl+Tab did not reach the page \"$2\"" "tab [0-9] \"$2\""
+    expect_shown "$title" "Ctrl+Tab did not reach the page \"$1\"" "tab [0-9] \"$1\"" 2
 }
 
 # Closes the report dialog titled $1 with its "Close" button.
@@ -111,7 +117,7 @@ close_report() {
 # --- Load Project, from the Lists page.
 start_program
 title=Marlowen
-turn_to 2 " Lists"
+turn_to " Lists"
 click_control "$title" 14 "Load Project"
 answer_file_dialog '^Load List File Dialog$' "$short_folder\\coupe.csv"
 title="Marlowen - coupe.csv"
@@ -133,7 +139,7 @@ shot "$plan" win-2-plan
 close_report Plan
 
 # --- Generate Output!: all lists, the document beside the project.
-turn_to 1 Output
+turn_to Output
 click_control "$title" 21 "Generate Output!"
 question=$(find_window '^List\(s\) Generation$' 30)
 sleep 1
@@ -231,7 +237,7 @@ sleep 1
 
 # --- Verify, of both documents, from the Lists page.
 verify() {
-    turn_to 2 " Lists"
+    turn_to " Lists"
     click_control "$title" 80 "Verify..."
     answer_file_dialog '^Document to Verify$' "$short_folder\\$1"
     report=$(find_window '^Verify$' 30)
@@ -240,47 +246,66 @@ verify() {
     sleep 1
     shot "$report" "$2"
     close_report Verify
-    turn_to 3 Output
+    turn_to Output
 }
 verify lists.rtf win-8-verify-rtf
 verify lists.pdf win-9-verify-pdf
 echo "Verify: lists.rtf and lists.pdf verified"
 
-# --- Print...: the preview's first page, its last, and Print's dialog.
+# --- Print...: the preview's first and last page, and Print's dialog. A
+# Wine prefix without a printer has no paper to lay the pages out on: the
+# window must then say so, and the preview is reported as not shown.
 click_control "$title" 101 "Print..."
-preview=$(find_window '^Print Preview' 60)
-preview_title=$(xdotool getwindowname "$preview")
-sleep 3
-probe show "$preview_title" >"$work/preview-first.txt"
-shot "$preview" win-10-preview-first
-last=$(sed -n 's/^shown .* Static "\/ *\([0-9][0-9]*\)"$/\1/p' "$work/preview-first.txt" | head -n 1)
-[ -n "$last" ] || last=$(sed -n 's/^shown .* Static ".*of \([0-9][0-9]*\)"$/\1/p' \
-    "$work/preview-first.txt" | head -n 1)
-[ -n "$last" ] && [ "$last" -gt 1 ] ||
-    { echo "the preview names no page count above 1:" >&2; cat "$work/preview-first.txt" >&2; exit 1; }
-expect_shown "$preview_title" "the preview does not start on page 1" 'shown .* Edit "1"'
-# Its "Last page" button (wxID_PREVIEW_LAST).
-click_control "$preview_title" 7
-expect_shown "$preview_title" "the preview did not turn to its last page, $last" \
-    "shown .* Edit \"$last\""
-sleep 2
-shot "$preview" win-11-preview-last
-echo "print preview: pages 1 and $last of $last drawn"
-# Its "Print" button (wxID_PREVIEW_PRINT): the system's print dialog.
-click_control "$preview_title" 4
-if print_dialog=$(wait_for_window '^Print$' 30); then
-    sleep 2
-    shot "$print_dialog" win-12-print-dialog
-    xdotool key --window "$print_dialog" Escape
+preview=""
+for _ in $(seq 1 60); do
+    preview=$(xdotool search --onlyvisible --name '^Print Preview' 2>/dev/null | tail -n 1 || true)
+    [ -n "$preview" ] && break
+    if probe show Message 2>/dev/null |
+        grep -q -x 'shown .* Static "The print preview could not be opened: no printer or paper is set up."'; then
+        break
+    fi
+    sleep 1
+done
+if [ -z "$preview" ]; then
+    message=$(find_window '^Message$' 5)
+    shot "$message" win-10-preview-no-printer
+    xdotool key --window "$message" Return
+    echo "print preview: NOT shown, since this Wine prefix has no printer; the window said" \
+        "\"The print preview could not be opened: no printer or paper is set up.\""
 else
-    import -window root "$shots/win-12-print-dialog.png"
-    echo "Print showed no print dialog within 30 s (screen in $shots/win-12-print-dialog.png)" >&2
-    exit 1
+    preview_title=$(xdotool getwindowname "$preview")
+    sleep 3
+    probe show "$preview_title" >"$work/preview-first.txt"
+    shot "$preview" win-10-preview-first
+    last=$(sed -n 's/^shown .* Static "\/ *\([0-9][0-9]*\)"$/\1/p' "$work/preview-first.txt" | head -n 1)
+    [ -n "$last" ] || last=$(sed -n 's/^shown .* Static ".*of \([0-9][0-9]*\)"$/\1/p' \
+        "$work/preview-first.txt" | head -n 1)
+    [ -n "$last" ] && [ "$last" -gt 1 ] ||
+        { echo "the preview names no page count above 1:" >&2; cat "$work/preview-first.txt" >&2; exit 1; }
+    expect_shown "$preview_title" "the preview does not start on page 1" 'shown .* Edit "1"'
+    # Its "Last page" button (wxID_PREVIEW_LAST).
+    click_control "$preview_title" 7
+    expect_shown "$preview_title" "the preview did not turn to its last page, $last" \
+        "shown .* Edit \"$last\""
+    sleep 2
+    shot "$preview" win-11-preview-last
+    echo "print preview: pages 1 and $last of $last drawn"
+    # Its "Print" button (wxID_PREVIEW_PRINT): the system's print dialog.
+    click_control "$preview_title" 4
+    if print_dialog=$(wait_for_window '^Print$' 30); then
+        sleep 2
+        shot "$print_dialog" win-12-print-dialog
+        xdotool key --window "$print_dialog" Escape
+    else
+        import -window root "$shots/win-12-print-dialog.png"
+        echo "Print showed no print dialog within 30 s (screen in $shots/win-12-print-dialog.png)" >&2
+        exit 1
+    fi
+    sleep 2
+    # The preview closes with its own "Close" button (wxID_PREVIEW_CLOSE).
+    click_control "$preview_title" 1 || xdotool key --window "$preview" Escape
+    sleep 2
 fi
-sleep 2
-# The preview closes with its own "Close" button (wxID_PREVIEW_CLOSE).
-click_control "$preview_title" 1 || xdotool key --window "$preview" Escape
-sleep 2
 
 # --- Settings kept between two starts: "Landscape" and "12 pt" chosen, the
 # window closed and started again.
@@ -311,7 +336,7 @@ title=Marlowen
 start_program
 eval "$(xdotool getwindowgeometry --shell "$window")"
 place_after="$X,$Y ${WIDTH}x$HEIGHT"
-turn_to 3 Output
+turn_to Output
 expect_shown "$title" "the second start forgot Landscape" 'shown .* Button "Landscape" checked'
 expect_shown "$title" "the second start forgot 12 pt" 'shown .* Button "12 pt" checked'
 sleep 1
