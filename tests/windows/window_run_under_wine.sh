@@ -114,7 +114,9 @@ close_report() {
     exit 1
 }
 
-# --- Load Project, from the Lists page.
+# --- Load Project, from the Lists page, in a first start: the settings of
+# earlier runs (options, folders, the window's place) are cleared.
+wine reg delete 'HKCU\Software\Marlowen' /f >/dev/null 2>&1 || true
 start_program
 title=Marlowen
 turn_to " Lists"
