@@ -421,11 +421,19 @@ makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$app/src/app/marlowen
 step "Installer under Wine: silent install, start, silent uninstall"
 # What names the default programs of .csv and .txt; the installer adds
 # Marlowen to their "Open with" lists and must leave this as it was.
+# A key the installer had to create has no default, as one that was missing.
 file_defaults() {
     for ext in .csv .txt; do
-        wine reg query "HKLM\\Software\\Classes\\$ext" /ve 2>/dev/null | tr -d '\r' || true
+        value=$(wine reg query "HKLM\\Software\\Classes\\$ext" /ve 2>/dev/null | tr -d '\r' |
+            sed -n 's/^ *(Default) *REG_SZ *//p')
+        [ "$value" != "(value not set)" ] || value=""
+        echo "$ext=$value"
     done
 }
+# Windows opens .txt with Notepad (txtfile); a fresh Wine prefix names no
+# program for it, so the check has a default to keep.
+file_defaults | grep -q '^\.txt=.' ||
+    wine reg add 'HKLM\Software\Classes\.txt' /ve /d txtfile /f >/dev/null 2>&1
 defaults_before=$(file_defaults)
 wine "$setup" /S
 wineserver -w
