@@ -5,18 +5,31 @@
 #
 # The toolkit (Debian's wxWidgets 3.2, about 20 minutes on two cores) and the
 # PDF's libraries (cairo with pixman, libpng and FreeType) are built once from
-# Debian's own source packages and kept in build-windows/; later runs reuse
-# each as long as its configuration below is unchanged, and an interrupted
-# build goes on where it stopped. The source packages come from the archive
-# the system's apt configuration names.
+# Debian's own source packages and kept in a cache folder of the user's,
+# outside the work tree, so that a new clone on the same machine reuses them;
+# later runs reuse each as long as its configuration below is unchanged, and
+# an interrupted build goes on where it stopped. The source packages come from
+# the archive the system's apt configuration names.
 #
 #   JOBS=2   parallel build jobs
+#   MARLOWEN_WINDOWS_CACHE=DIR   the cache folder (default
+#            ${XDG_CACHE_HOME:-$HOME/.cache}/marlowen/windows); removing it
+#            makes the next run build the toolkit and libraries again
 set -eu
 
 cd "$(dirname "$0")/.."
 root=$(pwd)
 JOBS=${JOBS:-2}
 out="$root/build-windows"
+cache_home=${XDG_CACHE_HOME:-${HOME:-}/.cache}
+if [ -z "${MARLOWEN_WINDOWS_CACHE:-}" ] && [ "$cache_home" = "/.cache" ]; then
+    echo "build-windows: neither HOME nor XDG_CACHE_HOME is set; set MARLOWEN_WINDOWS_CACHE" \
+        "to a folder for the toolkit and library caches" >&2
+    exit 1
+fi
+cache=${MARLOWEN_WINDOWS_CACHE:-$cache_home/marlowen/windows}
+mkdir -p "$cache"
+cache=$(cd "$cache" && pwd)
 start=$(date +%s)
 host=x86_64-w64-mingw32
 
@@ -35,6 +48,9 @@ as_root() {
         exit 1
     fi
 }
+
+echo "build-windows: toolkit and PDF library caches in $cache"
+echo "  (clear them with: rm -rf '$cache'; another folder: MARLOWEN_WINDOWS_CACHE=DIR)"
 
 step "Dependencies"
 scripts/install-deps.sh
@@ -55,8 +71,8 @@ fi
 # A private apt configuration holding only a deb-src line for the archive the
 # system already uses, so the system's own sources stay as they are.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-apt_dir="$out/apt"
-src="$out/src"
+apt_dir="$cache/apt"
+src="$cache/src"
 sources_listed=""
 
 # The first archive that the system's apt configuration names for the
@@ -149,7 +165,7 @@ debian_source() {
 
 # The PDF's libraries, static, in one prefix: each is rebuilt when its own
 # configuration changed or a library it builds on was rebuilt.
-cairo_prefix="$out/cairo-msw"
+cairo_prefix="$cache/cairo-msw"
 PNG_CONFIGURE="--disable-shared --enable-static"
 FREETYPE_CONFIGURE="--disable-shared --enable-static --with-zlib=yes --with-bzip2=no --with-png=no \
 --with-harfbuzz=no --with-brotli=no"
@@ -166,17 +182,32 @@ export PKG_CONFIG_LIBDIR="$cairo_prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig"
 unset PKG_CONFIG_PATH
 rebuild_rest=""
 
-# build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY
+# build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY [PATCH]
+# PATCH (from the work tree, applied with patch -p1 to Debian's sources)
 build_library() {
     stamp="$cairo_prefix/built/$1"
-    configuration="$2 $3"
+    patch_file=${5:-}
+    patch_sum=""
+    [ -z "$patch_file" ] || patch_sum=$(md5sum <"$root/$patch_file" | cut -d' ' -f1)
+    # The prefix is written into the libraries' pkg-config files: a cache
+    # folder moved elsewhere builds them again.
+    configuration="$2 $3 prefix=$cairo_prefix${patch_sum:+ patch=$patch_sum}"
     if [ -z "$rebuild_rest" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$configuration" ]; then
         step "$1: reusing $cairo_prefix"
         return 0
     fi
     step "$1 for Windows (Debian's $2 source package; cached in $cairo_prefix)"
+    # Sources patched otherwise (or before) are unpacked afresh.
+    if [ -f "$src/$1/.unpacked" ] && [ "$(cat "$src/$1/.patched" 2>/dev/null)" != "$patch_sum" ]; then
+        rm -rf "$src/$1"
+    fi
     debian_source "$2" "$1"
-    build="$out/cairo-build/$1"
+    if [ -n "$patch_file" ] && [ ! -f "$src/$1/.patched" ]; then
+        (cd "$src/$1" && patch -p1 --forward <"$root/$patch_file") ||
+            { echo "build-windows: $patch_file does not apply to $2" >&2; exit 1; }
+    fi
+    echo "$patch_sum" >"$src/$1/.patched"
+    build="$cache/cairo-build/$1"
     if [ ! -f "$build/Makefile" ] || [ "$(cat "$build/configured-with" 2>/dev/null)" != "$configuration" ]; then
         rm -rf "$build"
         mkdir -p "$build"
@@ -196,7 +227,10 @@ build_library() {
 build_library libpng libpng1.6 "$PNG_CONFIGURE" .
 build_library freetype freetype "$FREETYPE_CONFIGURE" .
 build_library pixman pixman "$PIXMAN_CONFIGURE" .
-build_library cairo cairo "$CAIRO_CONFIGURE" src
+# cairo names each font subset in the PDF by a hash of its glyph numbers,
+# stored as longs: 64 bits on Linux, 32 on Windows. Patched to hash them as
+# 64-bit Linux does, the Windows program writes the same PDF bytes.
+build_library cairo cairo "$CAIRO_CONFIGURE" src packaging/windows/cairo-subset-tag.patch
 
 # The help viewer, the rich text box and the grid need core, base and html;
 # nothing here reads images, compressed streams or XML.
@@ -205,8 +239,10 @@ WX_CONFIGURE="--host=$host --build=x86_64-linux-gnu --disable-shared \
 --without-liblzma --without-opengl --disable-webview --disable-mediactrl --disable-stc \
 --disable-xrc --disable-svg --disable-richtext --disable-aui --disable-propgrid \
 --disable-ribbon --with-regex=builtin"
-wx_prefix="$out/wx-msw"
+wx_prefix="$cache/wx-msw"
 wx_stamp="$wx_prefix/configured-with"
+# wx-config holds its prefix: a cache folder moved elsewhere builds it again.
+WX_CONFIGURE="$WX_CONFIGURE --prefix=$wx_prefix"
 
 if [ -f "$wx_stamp" ] && [ "$(cat "$wx_stamp")" = "$WX_CONFIGURE" ]; then
     step "Toolkit: reusing $wx_prefix"
@@ -216,12 +252,12 @@ else
 
     step "Toolkit build for Windows (long; cached in $wx_prefix)"
     # An interrupted build of the same configuration goes on where it stopped.
-    wx_build="$out/wx-build"
+    wx_build="$cache/wx-build"
     if [ ! -f "$wx_build/Makefile" ] || [ "$(cat "$wx_build/configured-with" 2>/dev/null)" != "$WX_CONFIGURE" ]; then
         rm -rf "$wx_build"
         mkdir -p "$wx_build"
         # shellcheck disable=SC2086
-        (cd "$wx_build" && "$src/wx/configure" --prefix="$wx_prefix" $WX_CONFIGURE \
+        (cd "$wx_build" && "$src/wx/configure" $WX_CONFIGURE \
             CC=$host-gcc-posix CXX=$host-g++-posix >configure.log 2>&1) ||
             { tail -n 40 "$wx_build/configure.log"; exit 1; }
         echo "$WX_CONFIGURE" >"$wx_build/configured-with"
@@ -231,6 +267,7 @@ else
         { nice -n 10 make -j "$JOBS" >>make.log 2>&1 || { tail -n 60 make.log; exit 1; }; } &&
         { make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }; })
     echo "$WX_CONFIGURE" >"$wx_stamp"
+    rebuild_rest=yes
 fi
 
 step "Linux marlowen-cli, the reference for the Windows one (build-windows/linux)"
@@ -257,6 +294,11 @@ if(NOT TARGET fmt::fmt-header-only)
 endif()
 FMT
 app="$out/app"
+# The programs link the libraries by name (-lcairo), so the build does not
+# see a rebuilt one: programs linked before are linked again.
+if [ -n "$rebuild_rest" ] && [ -d "$app" ]; then
+    find "$app" -name '*.exe' -type f -delete
+fi
 cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_WX_PREFIX="$wx_prefix" \
     -DMARLOWEN_CAIRO_PREFIX="$cairo_prefix" -DMARLOWEN_PDF=ON -Dfmt_DIR="$fmt_prefix/cmake" \
@@ -265,9 +307,10 @@ cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
     -DMARLOWEN_SANITIZE=OFF >"$out/app-configure.log" || { cat "$out/app-configure.log"; exit 1; }
 cmake --build "$app" -j "$JOBS"
-# The PDF's font beside each program, where the installer puts it too.
+# The PDF's font beside each program, where the installer puts it too, and
+# beside the test programs, which write PDFs.
 fonts=/usr/share/fonts/truetype/liberation
-for dir in "$app/src/app" "$app/src/cli"; do
+for dir in "$app/src/app" "$app/src/cli" "$app/tests" "$app/tests/cli"; do
     cp "$fonts/LiberationMono-Regular.ttf" "$fonts/LiberationMono-Bold.ttf" "$dir/"
 done
 for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
@@ -279,6 +322,10 @@ for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
         exit 1
     fi
 done
+
+# The scripts under Wine ask Windows what the program's windows show.
+$host-gcc-posix -O2 -Wall -Wextra -o "$out/window_probe.exe" tests/windows/window_probe.c
+export WINDOW_PROBE="$out/window_probe.exe"
 
 step "Tests under Wine"
 export WINEPREFIX="$out/wine"
@@ -344,7 +391,8 @@ if [ $((width_150 * 100)) -lt $((width_100 * 140)) ]; then
 fi
 echo "window width: $width_100 pixels at 100%, $width_150 at 150%"
 
-echo "--- the window loads a project and writes its document through its own dialogs"
+echo "--- the window loads a project, plans, writes, opens, verifies and prints through its own"
+echo "    dialogs, and keeps its settings (screenshots in build-windows/window-run/shots)"
 tests/windows/window_run_under_wine.sh "$app/src/app/marlowen.exe" \
     "$out/linux/src/cli/marlowen-cli" examples/sample_project.csv "$out/window-run"
 
@@ -373,11 +421,19 @@ makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$app/src/app/marlowen
 step "Installer under Wine: silent install, start, silent uninstall"
 # What names the default programs of .csv and .txt; the installer adds
 # Marlowen to their "Open with" lists and must leave this as it was.
+# A key the installer had to create has no default, as one that was missing.
 file_defaults() {
     for ext in .csv .txt; do
-        wine reg query "HKLM\\Software\\Classes\\$ext" /ve 2>/dev/null | tr -d '\r' || true
+        value=$(wine reg query "HKLM\\Software\\Classes\\$ext" /ve 2>/dev/null | tr -d '\r' |
+            sed -n 's/^ *(Default) *REG_SZ *//p')
+        [ "$value" != "(value not set)" ] || value=""
+        echo "$ext=$value"
     done
 }
+# Windows opens .txt with Notepad (txtfile); a fresh Wine prefix names no
+# program for it, so the check has a default to keep.
+file_defaults | grep -q '^\.txt=.' ||
+    wine reg add 'HKLM\Software\Classes\.txt' /ve /d txtfile /f >/dev/null 2>&1
 defaults_before=$(file_defaults)
 wine "$setup" /S
 wineserver -w

@@ -34,11 +34,18 @@ bool MyFrame::InTable(const wxWindow* window) const {
 
 void MyFrame::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    // Ctrl+PgUp and Ctrl+PgDn turn the pages wherever the cursor is: the
-    // table would move its cursor, and the strip above lies outside the
-    // notebook that otherwise sees them.
-    if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && event.GetModifiers() == wxMOD_CONTROL) {
+    // Ctrl+PgUp and Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+Tab turn the pages
+    // wherever the cursor is: the table would move its cursor, the strip
+    // above lies outside the notebook that otherwise sees them, and both
+    // toolkits take Ctrl+Tab in a field for a plain Tab to the next field.
+    const int modifiers = event.GetModifiers();
+    if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && modifiers == wxMOD_CONTROL) {
         m_notebook->AdvanceSelection(key == WXK_PAGEDOWN);
+        return;
+    }
+    if (key == WXK_TAB &&
+        (modifiers == wxMOD_CONTROL || modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))) {
+        m_notebook->AdvanceSelection(modifiers == wxMOD_CONTROL);
         return;
     }
     if (key == WXK_TAB && !event.ControlDown() && !event.AltDown() &&

@@ -131,7 +131,14 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     size.x = std::max(size.x, 90 * m_notes->GetCharWidth());
     size.x = std::min(std::max(size.x, table_width + 2 * border), screen.width * 9 / 10);
     const int text_width = size.x - 2 * border;
-    if (m_table && table_width > text_width)
+#ifdef __WXMSW__
+    // Windows' rich text box keeps its scroll bars, needed or not: the
+    // sideways one would hide the table's last line.
+    const bool sideways_bar = true;
+#else
+    const bool sideways_bar = table_width > text_width;
+#endif
+    if (m_table && sideways_bar)
         table_height += scrollbar;
 
     const int notes_line = m_notes->GetTextExtent("Ag").y;

@@ -401,3 +401,55 @@ TEST_F(MainWindow, changing_pages_is_never_refused) {
         EXPECT_TRUE(WaitFor([&] { return notebook->GetSelection() == page; }));
     }
 }
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp turn the pages from
+// every place the cursor can be: the top strip above the notebook, a field
+// of a page, the table.
+TEST_F(MainWindow, ctrl_keys_turn_the_pages_from_any_field) {
+    struct Case {
+        const char* place;
+        wxWindow* field;
+        int page;
+        int key;
+        int modifiers;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Project ID", ui.project_id, 0, WXK_TAB, wxMOD_CONTROL, 1},
+        {"Project ID", ui.project_id, 0, WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 4},
+        {"Project ID", ui.project_id, 4, WXK_TAB, wxMOD_CONTROL, 0},
+        {"Project ID", ui.project_id, 2, WXK_PAGEDOWN, wxMOD_CONTROL, 3},
+        {"Project ID", ui.project_id, 0, WXK_PAGEUP, wxMOD_CONTROL, 4},
+        {"seed", ui.seed, 3, WXK_TAB, wxMOD_CONTROL, 4},
+        {"seed", ui.seed, 3, WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 2},
+        {"seed", ui.seed, 1, WXK_PAGEUP, wxMOD_CONTROL, 0},
+        {"SRS list ID", ui.srs_list_id, 0, WXK_TAB, wxMOD_CONTROL, 1},
+        {"SRS list ID", ui.srs_list_id, 0, WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 4},
+        {"SRS frequency", ui.srs_frequency, 0, WXK_PAGEDOWN, wxMOD_CONTROL, 1},
+        {"3-P list ID", ui.three_p_list_id, 1, WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 0},
+        {"table", ui.table, 2, WXK_TAB, wxMOD_CONTROL, 3},
+        {"table", ui.table, 2, WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 1},
+        {"table", ui.table, 2, WXK_PAGEUP, wxMOD_CONTROL, 1},
+        {"output path", ui.output_path, 3, WXK_TAB, wxMOD_CONTROL, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.place << ", page " << c.page << ", key " << c.key
+                                          << ", modifiers " << c.modifiers);
+        ui.notebook->SetSelection(c.page);
+        WaitFor([&] { return ui.notebook->GetSelection() == c.page; });
+        if (!FocusOn(c.field)) {
+            ADD_FAILURE() << "the field takes no focus";
+            continue;
+        }
+        wxUIActionSimulator sim;
+        sim.Char(c.key, c.modifiers);
+        EXPECT_TRUE(WaitFor([&] { return ui.notebook->GetSelection() == c.expected; }, 2000))
+            << "on page " << ui.notebook->GetSelection();
+        // The key is not taken for a Tab: the cursor never moves from one
+        // field of the top strip to the other.
+        wxWindow* other = c.field == ui.project_id ? ui.seed : ui.project_id;
+        if (c.field->GetParent() == ui.top_strip) {
+            EXPECT_NE(other, wxWindow::FindFocus());
+        }
+    }
+}

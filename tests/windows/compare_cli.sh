@@ -26,13 +26,13 @@ North Block,5000,B-SRS,SRS,150,5,No,,,
 North Block,5000,C-3P,3P,300,33,,1000,50,30
 North Block,5000,D-3P,3P,120,25,,500,20,20
 ROWS
-    printf 'ProjectID\tSeed\tListID\tListType\tN\tFreq/KZ\tFreqCard\tSumKPI\tMaxKPI\tn3P\nT 1\t31328\tK\t3P\t1000\t7\t\t\t\t\nT 1\t31328\tS\tSRS\t999\t3\tYes\t\t\t\n' |
+    printf 'ProjectID\tSeed\tListID\tListType\tN\tFreq/KZ\tFreqCard\tSumKPI\tMaxKPI\tn3P\nT 1\t31328\tK\t3P\t1000\t7\t\t\t60\t\nT 1\t31328\tS\tSRS\t999\t3\tYes\t\t\t\n' |
         crlf >"$dir/tabs.txt"
     # A project ID in code page 1252 (0xE9 is e acute), quoted.
     printf 'ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\n"Ch\351ne, ""est""",-1,Q,SRS,50,2,No,,,\n' |
         crlf >"$dir/quoted.csv"
     # UTF-8 with a byte order mark.
-    printf '\357\273\277ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\nCh\303\252ne,17,Q,3P,80,9,,,,\n' |
+    printf '\357\273\277ProjectID,Seed,ListID,ListType,N,Freq/KZ,FreqCard,SumKPI,MaxKPI,n3P\nCh\303\252ne,17,Q,3P,80,9,,,25,\n' |
         crlf >"$dir/bom.csv"
     mkdir -p "$dir/Forêt d'été"
     cp "$dir/both.csv" "$dir/Forêt d'été/parcelle é.csv"
