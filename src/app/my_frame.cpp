@@ -400,8 +400,10 @@ void MyFrame::BuildListsPage() {
         new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
     m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
+    // The arrow is one that Windows' older interface fonts hold too (a small
+    // one showed as a box there).
     m_recent_projects = new wxButton(m_lists_page, ID_RECENT_PROJECTS,
-                                     wxString::FromUTF8("Recent Projects \u25BE"));
+                                     wxString::FromUTF8("Recent Projects \u25BC"));
     m_recent_projects->SetToolTip("Load one of the project files loaded or saved lately");
 
     m_table_rows = new ProjectGridTable(m_project);
