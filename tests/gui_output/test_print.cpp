@@ -210,8 +210,14 @@ TEST_F(Print, the_preview_opens_showing_a_whole_page_in_either_layout) {
         if (!preview)
             continue;
         EXPECT_TRUE(gui_test::WaitFor([&] { return preview->IsShownOnScreen(); }));
-        gui_test::WaitFor([] { return false; }, 300);
+        // The window manager frames and sizes the preview after it shows
+        // (slowly under the sanitizers): judge the canvas it settles to.
         wxWindow* canvas = preview->preview()->GetCanvas();
+        const auto fits = [canvas] {
+            const wxSize shown = canvas->GetClientSize(), whole = canvas->GetVirtualSize();
+            return shown.y > 0 && shown.x >= whole.x && shown.y >= whole.y;
+        };
+        gui_test::WaitFor(fits, 5000);
         const wxSize shown = canvas->GetClientSize(), whole = canvas->GetVirtualSize();
         EXPECT_GE(shown.x, whole.x) << "the page is cut at the right";
         EXPECT_GE(shown.y, whole.y) << "the page is cut at the bottom";
