@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "documents/rtf_text.h"
+
 namespace {
 
 // A sheet of Marlowen's takes some 950 bytes of the file at the least (a
@@ -31,16 +33,6 @@ bool delimiter(unsigned char c) {
            c == '}' || c == '/' || c == '%';
 }
 
-int hex_digit(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The name whose characters start at `at` (after its '/'), #xx escapes
 // decoded as a reader decodes them; `end` gets the byte after it.
 std::string name_at(const std::string& bytes, size_t at, size_t& end) {
@@ -49,9 +41,11 @@ std::string name_at(const std::string& bytes, size_t at, size_t& end) {
         const auto c = static_cast<unsigned char>(bytes[at]);
         if (blank(c) || delimiter(c))
             break;
-        if (c == '#' && at + 2 < bytes.size() && hex_digit(bytes[at + 1]) >= 0 &&
-            hex_digit(bytes[at + 2]) >= 0) {
-            name += static_cast<char>(hex_digit(bytes[at + 1]) * 16 + hex_digit(bytes[at + 2]));
+        const auto digit = [&](size_t k) {
+            return rtf_hex_digit(static_cast<unsigned char>(bytes[k]));
+        };
+        if (c == '#' && at + 2 < bytes.size() && digit(at + 1) >= 0 && digit(at + 2) >= 0) {
+            name += static_cast<char>(digit(at + 1) * 16 + digit(at + 2));
             at += 3;
             continue;
         }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <ostream>
-#include <streambuf>
 
+#include "checks/comparing_buffer.h"
 #include "documents/pdf_document.h"
 
 namespace {
@@ -55,66 +55,6 @@ bool creation_time(const std::string& text, std::time_t& when) {
                                     minute * 60 + second);
     return true;
 }
-
-// Compares what is written to it with the document, byte for byte, and
-// notes the first byte that differs. Writing goes on past a difference, so
-// the writer can tell which sheet holds it, but never past the document's
-// own length: a record claiming millions of entries costs no more than the
-// document does.
-class ComparingBuffer : public std::streambuf {
-public:
-    explicit ComparingBuffer(const std::string& document) : m_document(document) {}
-
-    size_t written() const { return m_written; }
-    // Takes no more bytes: the writer then stops as on a full disk.
-    void stop() { m_stopped = true; }
-    bool differs() const { return m_differs; }
-    size_t first_difference() const { return m_first; }
-
-protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override {
-        const auto length = static_cast<size_t>(count);
-        if (m_stopped)
-            return 0;
-        if (m_written + length > m_document.size()) {
-            note(std::min(m_written + mismatch(data, m_document.size() - m_written),
-                          m_document.size()));
-            return 0; // fails the stream: the document holds no more
-        }
-        if (!m_differs) {
-            const size_t same = mismatch(data, length);
-            if (same < length)
-                note(m_written + same);
-        }
-        m_written += length;
-        return count;
-    }
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-    }
-
-private:
-    // How many of `length` bytes from `data` match the document at m_written.
-    size_t mismatch(const char* data, size_t length) const {
-        const char* at = m_document.data() + m_written;
-        return static_cast<size_t>(std::mismatch(data, data + length, at).first - data);
-    }
-    void note(size_t at) {
-        if (!m_differs) {
-            m_differs = true;
-            m_first = at;
-        }
-    }
-
-    const std::string& m_document;
-    size_t m_written = 0;
-    bool m_differs = false;
-    size_t m_first = 0;
-    bool m_stopped = false;
-};
 
 // What holds a differing byte that lies beyond every sheet.
 std::string place_after_sheets(const std::string& bytes, size_t at, size_t written_length) {
@@ -185,7 +125,7 @@ PdfProof prove_pdf(const std::string& bytes,
     if (!info_string(bytes, "/CreationDate", created) || !creation_time(created, when))
         when = 0; // the date itself then differs, and is named
 
-    ComparingBuffer compared(bytes);
+    ComparingBuffer compared(bytes, true);
     std::ostream out(&compared);
     int64_t sheets = 0;
     int differing_sheet = 0;

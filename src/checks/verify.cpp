@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <streambuf>
 #include <unordered_map>
 
+#include "checks/comparing_buffer.h"
 #include "checks/pdf_proof.h"
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
@@ -551,47 +551,6 @@ struct Expected {
     }
 };
 
-// Compares what is written to it with the document as it comes, holding
-// none of it: a document of a gigabyte is written again without a second
-// gigabyte.
-class ComparingBuffer : public std::streambuf {
-public:
-    explicit ComparingBuffer(const std::string& document) : m_document(document) {}
-    size_t written() const { return m_written; }
-    bool differs() const { return m_differs; }
-    size_t first_difference() const { return m_first; }
-
-protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override {
-        const auto length = static_cast<size_t>(count);
-        if (!m_differs) {
-            const size_t room = m_document.size() - std::min(m_written, m_document.size());
-            const size_t compared = std::min(length, room);
-            const size_t same = static_cast<size_t>(
-                std::mismatch(data, data + compared, m_document.data() + m_written).first - data);
-            if (same < length) {
-                m_differs = true;
-                m_first = m_written + same;
-            }
-        }
-        m_written += length;
-        return count;
-    }
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        xsputn(&byte, 1);
-        return c;
-    }
-
-private:
-    const std::string& m_document;
-    size_t m_written = 0;
-    bool m_differs = false;
-    size_t m_first = 0;
-};
-
 // Why a list recovered from the pages cannot be written again ("" when it
 // can): the check of every list definition, on the one its figures make. A
 // sheet whose list Marlowen refuses to write (no entries, no largest KPI)
@@ -644,7 +603,7 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
         expected.prepared.lists.push_back(list);
         expected.prepared.entry_count += list.entry_count;
     }
-    ComparingBuffer compared(document);
+    ComparingBuffer compared(document, false);
     std::ostream out(&compared);
     if (write_prepared_document(out, expected.request, expected.prepared, error, progress) !=
         DocumentResult::Written)
