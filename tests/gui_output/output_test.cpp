@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include <wx/grid.h>
-#include <wx/progdlg.h>
 
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
@@ -71,26 +70,6 @@ void answer_paths(MyFrame* frame, PathAnswers& answers) {
         }
         return answer;
     });
-}
-
-CancelProgress::CancelProgress() {
-    wxEvtHandler::AddFilter(this);
-}
-
-CancelProgress::~CancelProgress() {
-    wxEvtHandler::RemoveFilter(this);
-}
-
-int CancelProgress::FilterEvent(wxEvent& event) {
-    auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
-    if (dialog && !cancelled && dialog->IsShown()) {
-        cancelled = true;
-        seen_title = dialog->GetTitle();
-        // As the Cancel button would, while the work is still going on.
-        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-        dialog->GetEventHandler()->ProcessEvent(cancel);
-    }
-    return Event_Skip;
 }
 
 ExpectMessageWith::ExpectMessageWith(std::vector<std::string> parts, std::string caption)

@@ -39,16 +39,6 @@ struct PathAnswers {
 };
 void answer_paths(MyFrame* frame, PathAnswers& answers);
 
-// Presses Cancel on the first progress dialog as soon as it shows.
-class CancelProgress : public wxEventFilter {
-public:
-    CancelProgress();
-    ~CancelProgress() override;
-    int FilterEvent(wxEvent& event) override;
-    bool cancelled = false;
-    wxString seen_title;
-};
-
 // Expects one message box whose text holds every one of `parts`.
 class ExpectMessageWith : public wxExpectModalBase<wxMessageDialog, ExpectMessageWith> {
 public:

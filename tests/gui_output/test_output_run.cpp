@@ -20,6 +20,7 @@
 #include "gui_test.h"
 #include "output_test.h"
 
+using gui_test::CancelProgress;
 using gui_test::ExpectMessageBox;
 using gui_test::Str;
 using namespace output_test;

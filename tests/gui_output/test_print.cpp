@@ -20,6 +20,7 @@
 #include "output_test.h"
 #include "sheet_text.h"
 
+using gui_test::CancelProgress;
 using gui_test::ExpectMessageBox;
 using gui_test::Str;
 using namespace output_test;

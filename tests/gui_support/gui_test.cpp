@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <wx/progdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -181,6 +182,26 @@ void MainWindowTest::SetUp() {
 void MainWindowTest::TearDown() {
     if (frame)
         DestroyWindow(frame);
+}
+
+CancelProgress::CancelProgress() {
+    wxEvtHandler::AddFilter(this);
+}
+
+CancelProgress::~CancelProgress() {
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int CancelProgress::FilterEvent(wxEvent& event) {
+    auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
+    if (dialog && !cancelled && dialog->IsShown()) {
+        cancelled = true;
+        seen_title = dialog->GetTitle();
+        // As the Cancel button would, while the work is still going on.
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dialog->GetEventHandler()->ProcessEvent(cancel);
+    }
+    return Event_Skip;
 }
 
 } // namespace gui_test

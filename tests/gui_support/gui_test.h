@@ -69,6 +69,17 @@ private:
     int m_answer;
 };
 
+// Presses Cancel on the first progress dialog as soon as it shows, while the
+// work still goes on.
+class CancelProgress : public wxEventFilter {
+public:
+    CancelProgress();
+    ~CancelProgress() override;
+    int FilterEvent(wxEvent& event) override;
+    bool cancelled = false;
+    wxString seen_title;
+};
+
 // A test fixture owning one fresh main window.
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -12,7 +12,6 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
-#include <wx/progdlg.h>
 
 #include "app/my_frame.h"
 #include "app/report_dialog_ui.h"
@@ -84,26 +83,6 @@ protected:
     wxButton* plan = nullptr;
     wxButton* verify = nullptr;
     TempFolder m_folder{"verify"};
-};
-
-// Presses Cancel on the first progress dialog that shows, while the work
-// still goes on.
-class CancelProgress : public wxEventFilter {
-public:
-    CancelProgress() { wxEvtHandler::AddFilter(this); }
-    ~CancelProgress() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
-        if (dialog && !cancelled && dialog->IsShown()) {
-            cancelled = true;
-            seen_title = dialog->GetTitle();
-            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-            dialog->GetEventHandler()->ProcessEvent(cancel);
-        }
-        return Event_Skip;
-    }
-    bool cancelled = false;
-    wxString seen_title;
 };
 
 std::string document_of(int32_t seed) {
