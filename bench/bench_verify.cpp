@@ -79,8 +79,6 @@ std::string pdf_bytes(int64_t entries) {
 }
 
 void BM_WritePdf(benchmark::State& st) {
-    if (!pdf_form_available())
-        st.SkipWithError("built without PDF");
     for (auto _ : st)
         benchmark::DoNotOptimize(pdf_bytes(st.range(0)));
     st.SetItemsProcessed(st.iterations() * st.range(0));
@@ -154,8 +152,6 @@ void BM_VerifyRtfWithProject(benchmark::State& st) {
 BENCHMARK(BM_VerifyRtfWithProject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_VerifyPdfWithProject(benchmark::State& st) {
-    if (!pdf_form_available())
-        st.SkipWithError("built without PDF");
     verify_with_project(st, DocumentFormat::Pdf);
 }
 BENCHMARK(BM_VerifyPdfWithProject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,15 +4,10 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${MARLOWEN_WX_PREFIX} ${MARLOWEN_CAIRO_PREFIX})
-# pkg-config describes the Windows libraries (cairo and what it needs, zlib),
-# never the build system's own. (The compiler checks read this file again
-# without the prefix, in the same process.)
-if(MARLOWEN_CAIRO_PREFIX)
-    set(ENV{PKG_CONFIG_LIBDIR}
-        "${MARLOWEN_CAIRO_PREFIX}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig")
-    set(ENV{PKG_CONFIG_PATH} "")
-endif()
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${MARLOWEN_WX_PREFIX})
+# pkg-config describes the Windows libraries, never the build system's own.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/x86_64-w64-mingw32/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

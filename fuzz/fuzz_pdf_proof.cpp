@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read_pdf_record(pdf_record_text(record.request, prepared), again, error) ||
         !same_request(record.request, again.request))
         std::abort();
-    if (prepared.entry_count > kMostEntries || !pdf_form_available())
+    if (prepared.entry_count > kMostEntries)
         return 0;
     std::ostringstream out;
     if (write_prepared_document(out, record.request, prepared, error) != DocumentResult::Written)

@@ -3,18 +3,19 @@
 # marlowen.exe, marlowen-cli.exe and Marlowen.chm, an NSIS installer and a zip
 # of the same files, all in build-windows/dist/.
 #
-# The toolkit (Debian's wxWidgets 3.2, about 20 minutes on two cores) and the
-# PDF's libraries (cairo with pixman, libpng and FreeType) are built once from
-# Debian's own source packages and kept in a cache folder of the user's,
-# outside the work tree, so that a new clone on the same machine reuses them;
-# later runs reuse each as long as its configuration below is unchanged, and
-# an interrupted build goes on where it stopped. The source packages come from
-# the archive the system's apt configuration names.
+# The toolkit (Debian's wxWidgets 3.2, about 20 minutes on two cores) is built
+# once from Debian's own source package and kept in a cache folder of the
+# user's, outside the work tree, so that a new clone on the same machine
+# reuses it; later runs reuse it as long as its configuration below is
+# unchanged, and an interrupted build goes on where it stopped. The source
+# package comes from the archive the system's apt configuration names. The
+# PDF needs only zlib (Debian's libz-mingw-w64-dev): Marlowen writes it
+# itself, with its font compiled in.
 #
 #   JOBS=2   parallel build jobs
 #   MARLOWEN_WINDOWS_CACHE=DIR   the cache folder (default
 #            ${XDG_CACHE_HOME:-$HOME/.cache}/marlowen/windows); removing it
-#            makes the next run build the toolkit and libraries again
+#            makes the next run build the toolkit again
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -49,13 +50,13 @@ as_root() {
     fi
 }
 
-echo "build-windows: toolkit and PDF library caches in $cache"
+echo "build-windows: toolkit cache in $cache"
 echo "  (clear them with: rm -rf '$cache'; another folder: MARLOWEN_WINDOWS_CACHE=DIR)"
 
 step "Dependencies"
 scripts/install-deps.sh
 PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine nsis dpkg-dev librsvg2-bin \
-googletest imagemagick xvfb xauth xdotool zip cmake make pkg-config poppler-utils fonts-liberation"
+googletest imagemagick xvfb xauth xdotool zip cmake make pkg-config poppler-utils"
 missing=""
 for package in $PACKAGES; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -163,74 +164,7 @@ debian_source() {
     touch "$src/$2/.unpacked"
 }
 
-# The PDF's libraries, static, in one prefix: each is rebuilt when its own
-# configuration changed or a library it builds on was rebuilt.
-cairo_prefix="$cache/cairo-msw"
-PNG_CONFIGURE="--disable-shared --enable-static"
-FREETYPE_CONFIGURE="--disable-shared --enable-static --with-zlib=yes --with-bzip2=no --with-png=no \
---with-harfbuzz=no --with-brotli=no"
-PIXMAN_CONFIGURE="--disable-shared --enable-static --disable-gtk --disable-libpng --disable-openmp"
-# Only what a PDF needs: image and PDF surfaces, FreeType fonts, zlib.
-CAIRO_CONFIGURE="--disable-shared --enable-static --enable-pdf --enable-ft --enable-png \
---disable-fc --disable-ps --disable-svg --disable-script --disable-xlib --disable-xlib-xrender \
---disable-xcb --disable-xlib-xcb --disable-xcb-shm --disable-win32 --disable-win32-font \
---disable-gl --disable-glesv2 --disable-glesv3 --disable-egl --disable-glx --disable-wgl \
---disable-interpreter --disable-trace --disable-gobject --disable-symbol-lookup \
---disable-valgrind --disable-full-testing --disable-gtk-doc CFLAGS=-O2 CPPFLAGS=-DCAIRO_WIN32_STATIC_BUILD"
-export PKG_CONFIG=pkg-config
-export PKG_CONFIG_LIBDIR="$cairo_prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig"
-unset PKG_CONFIG_PATH
 rebuild_rest=""
-
-# build_library NAME SOURCE_PACKAGE CONFIGURE_OPTIONS MAKE_DIRECTORY [PATCH]
-# PATCH (from the work tree, applied with patch -p1 to Debian's sources)
-build_library() {
-    stamp="$cairo_prefix/built/$1"
-    patch_file=${5:-}
-    patch_sum=""
-    [ -z "$patch_file" ] || patch_sum=$(md5sum <"$root/$patch_file" | cut -d' ' -f1)
-    # The prefix is written into the libraries' pkg-config files: a cache
-    # folder moved elsewhere builds them again.
-    configuration="$2 $3 prefix=$cairo_prefix${patch_sum:+ patch=$patch_sum}"
-    if [ -z "$rebuild_rest" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$configuration" ]; then
-        step "$1: reusing $cairo_prefix"
-        return 0
-    fi
-    step "$1 for Windows (Debian's $2 source package; cached in $cairo_prefix)"
-    # Sources patched otherwise (or before) are unpacked afresh.
-    if [ -f "$src/$1/.unpacked" ] && [ "$(cat "$src/$1/.patched" 2>/dev/null)" != "$patch_sum" ]; then
-        rm -rf "$src/$1"
-    fi
-    debian_source "$2" "$1"
-    if [ -n "$patch_file" ] && [ ! -f "$src/$1/.patched" ]; then
-        (cd "$src/$1" && patch -p1 --forward <"$root/$patch_file") ||
-            { echo "build-windows: $patch_file does not apply to $2" >&2; exit 1; }
-    fi
-    echo "$patch_sum" >"$src/$1/.patched"
-    build="$cache/cairo-build/$1"
-    if [ ! -f "$build/Makefile" ] || [ "$(cat "$build/configured-with" 2>/dev/null)" != "$configuration" ]; then
-        rm -rf "$build"
-        mkdir -p "$build"
-        # shellcheck disable=SC2086
-        (cd "$build" && "$src/$1/configure" --host=$host --build=x86_64-linux-gnu \
-            --prefix="$cairo_prefix" $3 CC=$host-gcc-posix >configure.log 2>&1) ||
-            { tail -n 40 "$build/configure.log"; exit 1; }
-        echo "$configuration" >"$build/configured-with"
-    fi
-    (cd "$build/$4" &&
-        { nice -n 10 make -j "$JOBS" >>make.log 2>&1 || { tail -n 60 make.log; exit 1; }; } &&
-        { make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }; })
-    mkdir -p "$cairo_prefix/built"
-    echo "$configuration" >"$stamp"
-    rebuild_rest=yes
-}
-build_library libpng libpng1.6 "$PNG_CONFIGURE" .
-build_library freetype freetype "$FREETYPE_CONFIGURE" .
-build_library pixman pixman "$PIXMAN_CONFIGURE" .
-# cairo names each font subset in the PDF by a hash of its glyph numbers,
-# stored as longs: 64 bits on Linux, 32 on Windows. Patched to hash them as
-# 64-bit Linux does, the Windows program writes the same PDF bytes.
-build_library cairo cairo "$CAIRO_CONFIGURE" src packaging/windows/cairo-subset-tag.patch
 
 # The help viewer, the rich text box and the grid need core, base and html;
 # nothing here reads images, compressed streams or XML.
@@ -294,25 +228,19 @@ if(NOT TARGET fmt::fmt-header-only)
 endif()
 FMT
 app="$out/app"
-# The programs link the libraries by name (-lcairo), so the build does not
+# The programs link the toolkit's libraries by name, so the build does not
 # see a rebuilt one: programs linked before are linked again.
 if [ -n "$rebuild_rest" ] && [ -d "$app" ]; then
     find "$app" -name '*.exe' -type f -delete
 fi
 cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_WX_PREFIX="$wx_prefix" \
-    -DMARLOWEN_CAIRO_PREFIX="$cairo_prefix" -DMARLOWEN_PDF=ON -Dfmt_DIR="$fmt_prefix/cmake" \
+    -Dfmt_DIR="$fmt_prefix/cmake" \
     -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
     -DMARLOWEN_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
     -DMARLOWEN_SANITIZE=OFF >"$out/app-configure.log" || { cat "$out/app-configure.log"; exit 1; }
 cmake --build "$app" -j "$JOBS"
-# The PDF's font beside each program, where the installer puts it too, and
-# beside the test programs, which write PDFs.
-fonts=/usr/share/fonts/truetype/liberation
-for dir in "$app/src/app" "$app/src/cli" "$app/tests" "$app/tests/cli"; do
-    cp "$fonts/LiberationMono-Regular.ttf" "$fonts/LiberationMono-Bold.ttf" "$dir/"
-done
 for exe in "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe"; do
     # Only Windows' own DLLs may be needed.
     extra=$($host-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' |
@@ -403,12 +331,11 @@ dist="$out/dist"
 rm -rf "$stage" "$dist"
 mkdir -p "$stage" "$dist"
 cp "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe" "$app/help/Marlowen.chm" \
-    examples/sample_project.csv "$fonts/LiberationMono-Regular.ttf" \
-    "$fonts/LiberationMono-Bold.ttf" "$stage/"
-# The fonts' licence as Debian ships it (GPL 2 with the font exception), with
-# the GPL's text that it refers to, in lines Notepad shows.
+    examples/sample_project.csv "$stage/"
+# The licence of the font compiled into the programs (GPL 2 with the font
+# exception), with the GPL's text that it refers to, in lines Notepad shows.
 {
-    cat /usr/share/doc/fonts-liberation/copyright
+    cat fonts/LICENSE
     printf '\n\n'
     cat /usr/share/common-licenses/GPL-2
 } | sed 's/$/\r/' >"$stage/LiberationMono-License.txt"
@@ -446,14 +373,14 @@ done
 [ "$(file_defaults)" = "$defaults_before" ] ||
     { echo "the installer changed the default program of .csv or .txt" >&2; exit 1; }
 installed="$WINEPREFIX/drive_c/Program Files/Marlowen"
-for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-Regular.ttf \
-    LiberationMono-Bold.ttf LiberationMono-License.txt Uninstall.exe; do
+for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-License.txt \
+    Uninstall.exe; do
     [ -f "$installed/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Marlowen/Marlowen.lnk"
 [ -f "$menu" ] || { echo "no Start menu entry: $menu" >&2; exit 1; }
 tests/windows/window_under_wine.sh "$installed/marlowen.exe" "$out/screenshots/installed"
-# The installed program finds its font in Program Files.
+# The installed program writes a PDF with its font embedded.
 rm -f "$out/installed.pdf"
 wine "$installed/marlowen-cli.exe" "$(winepath -w "$root/examples/sample_project.csv")" \
     -o "$(winepath -w "$out/installed.pdf")" >/dev/null
@@ -468,8 +395,7 @@ if wine reg query "HKLM\\Software\\Classes\\Applications\\marlowen.exe" >/dev/nu
     echo "the uninstaller left Marlowen in Open with" >&2
     exit 1
 fi
-for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-Regular.ttf \
-    LiberationMono-Bold.ttf LiberationMono-License.txt; do
+for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-License.txt; do
     if [ -e "$installed/$file" ]; then
         echo "the uninstaller left $installed/$file" >&2
         exit 1

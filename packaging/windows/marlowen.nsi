@@ -1,8 +1,8 @@
 ; The Windows installer: the program, marlowen-cli, the user guide and the
-; PDF's font (Liberation Mono, with its licence) in Program Files, a Start
-; menu folder, Marlowen among the programs "Open with" offers for .csv and .txt
-; files (never their default program), and an uninstaller that Windows lists
-; under installed programs.
+; licence of the PDF's font (Liberation Mono, compiled into the programs) in
+; Program Files, a Start menu folder, Marlowen among the programs "Open with"
+; offers for .csv and .txt files (never their default program), and an
+; uninstaller that Windows lists under installed programs.
 ; makensis gets VERSION, STAGE (the files to install), ICON and OUTFILE with -D.
 ; A 64-bit installer for a 64-bit program: it runs where the program runs,
 ; Wine without its 32-bit part included.
@@ -51,8 +51,6 @@ Section "Marlowen"
     File "${STAGE}/marlowen-cli.exe"
     File "${STAGE}/Marlowen.chm"
     File "${STAGE}/sample_project.csv"
-    File "${STAGE}/LiberationMono-Regular.ttf"
-    File "${STAGE}/LiberationMono-Bold.ttf"
     File "${STAGE}/LiberationMono-License.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
@@ -90,8 +88,6 @@ Section "Uninstall"
     Delete "$INSTDIR\marlowen-cli.exe"
     Delete "$INSTDIR\Marlowen.chm"
     Delete "$INSTDIR\sample_project.csv"
-    Delete "$INSTDIR\LiberationMono-Regular.ttf"
-    Delete "$INSTDIR\LiberationMono-Bold.ttf"
     Delete "$INSTDIR\LiberationMono-License.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

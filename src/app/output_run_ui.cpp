@@ -107,9 +107,7 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
 
     PathQuestion question;
     question.message = "Save File Dialog";
-    question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc";
-    if (pdf_form_available())
-        question.wildcard += "|PDF files (*.pdf)|*.pdf";
+    question.wildcard = "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf";
     question.default_name = wxString::FromUTF8(m_project.project_id());
     question.save = true;
     question.folder_key = "Output";

@@ -1,114 +1,268 @@
 #include "checks/pdf_proof.h"
 
-#include <algorithm>
-#include <ostream>
+#include <zlib.h>
 
-#include "checks/comparing_buffer.h"
-#include "documents/pdf_document.h"
+#include <algorithm>
+#include <string_view>
+
+#include "documents/pdf_form.h"
 
 namespace {
 
-// The value of the first `key` entry (a literal string) of the document
-// information, parentheses balanced as in a PDF literal string; false when
-// there is none. The first: an update appended to a document cannot change it.
-bool info_string(const std::string& bytes, const std::string& key, std::string& value) {
-    const std::string opening = " " + key + " (";
-    const size_t at = bytes.find(opening);
-    if (at == std::string::npos)
-        return false;
-    value.clear();
-    int depth = 1;
-    for (size_t k = at + opening.size(); k < bytes.size(); ++k) {
-        const char c = bytes[k];
-        if (c == '\\' || c == '\n' || c == '\r')
-            return false; // the strings Marlowen records need no escapes
-        if (c == '(')
-            ++depth;
-        if (c == ')' && --depth == 0)
-            return true;
-        value += c;
+// How every PDF of Marlowen's forms begins, and where its record begins: a
+// little after, behind the catalog.
+constexpr std::string_view kFormHeader = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+constexpr std::string_view kRecordStart = "\nendobj\n3 0 obj\n<< /Keywords (";
+constexpr size_t kRecordStartsWithin = 4096;
+
+// A compressor may write a stream longer than its content (stored blocks, or
+// fixed codes for bytes above 143 take nine bits); none sensible writes more.
+uint64_t most_compressed(uint64_t content) {
+    return content + content / 8 + 1024;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
     }
-    return false;
+    return lines;
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// A sheet's lines as its content stream draws them, "BT" and "ET" left out.
+std::vector<std::string> sheet_lines(std::string_view content) {
+    std::vector<std::string_view> lines = lines_of(content);
+    if (!lines.empty() && lines.front() == "BT")
+        lines.erase(lines.begin());
+    if (!lines.empty() && lines.back() == "ET")
+        lines.pop_back();
+    std::vector<std::string> texts;
+    for (const std::string_view line : lines) {
+        std::string text;
+        if (!pdf_line_text(line, text))
+            text = "(a line not drawn as Marlowen draws text)";
+        text.erase(text.find_last_not_of(' ') + 1);
+        texts.push_back(std::move(text));
+    }
+    while (!texts.empty() && texts.back().empty())
+        texts.pop_back();
+    if (!texts.empty())
+        texts.front().erase(0, texts.front().find_first_not_of(' '));
+    return texts;
 }
 
-// The creation date as the writer records it, YYYYMMDDHHMMSS and Z (UTC).
-bool creation_time(const std::string& text, std::time_t& when) {
-    if (text.size() != 15 || text[14] != 'Z' ||
-        !std::all_of(text.begin(), text.end() - 1, [](char c) { return c >= '0' && c <= '9'; }))
+// Form 1's pieces held against a document. It stops at the first byte
+// outside a stream's data that is not the form's; a stream whose data
+// differs is named and passed, as its frame still says where the next piece
+// begins.
+class PdfAgainstDocument : public PdfPieces {
+public:
+    PdfAgainstDocument(std::string_view document, PdfProof& proof,
+                       const std::function<void(const PdfSheetTexts&)>& sheet_differs)
+        : m_document(document), m_proof(proof), m_sheet_differs(sheet_differs) {
+        m_ready = inflateInit(&m_zlib) == Z_OK;
+    }
+    ~PdfAgainstDocument() override {
+        if (m_ready)
+            inflateEnd(&m_zlib);
+    }
+    PdfAgainstDocument(const PdfAgainstDocument&) = delete;
+    PdfAgainstDocument& operator=(const PdfAgainstDocument&) = delete;
+
+    bool bytes(std::string_view text) override {
+        note_object(text);
+        const std::string_view here = m_document.substr(m_at, text.size());
+        if (here != text) {
+            const size_t same = static_cast<size_t>(
+                std::mismatch(here.begin(), here.end(), text.begin()).first - here.begin());
+            return refuse(m_at + same, m_at + same >= m_document.size()
+                                           ? "the document ends where Marlowen writes more"
+                                           : "Marlowen writes other bytes here");
+        }
+        m_at += text.size();
+        return true;
+    }
+
+    bool stream(std::string_view dictionary, std::string_view content,
+                const PdfStreamPlace& place) override {
+        m_sheet = place.sheet;
+        m_sheets = std::max(m_sheets, static_cast<int64_t>(place.sheet));
+        if (!bytes("<< /Length "))
+            return false;
+        size_t digits = 0;
+        while (m_at + digits < m_document.size() && digits < 11 &&
+               m_document[m_at + digits] >= '0' && m_document[m_at + digits] <= '9')
+            ++digits;
+        const std::string_view length_text = m_document.substr(m_at, digits);
+        uint64_t length = 0;
+        for (const char c : length_text)
+            length = length * 10 + static_cast<uint64_t>(c - '0');
+        if (digits == 0 || digits > 10 || (digits > 1 && length_text[0] == '0') ||
+            length > most_compressed(content.size()))
+            return refuse(m_at, std::string("the length of ") + place.what +
+                                    " is not one Marlowen's compressor can give");
+        m_at += digits;
+        if (!bytes(dictionary) || !bytes(">>\nstream\n"))
+            return false;
+        if (length > m_document.size() - m_at)
+            return refuse(m_document.size(), "the document ends inside " + std::string(place.what));
+        const std::string_view data = m_document.substr(m_at, length);
+        m_at += length;
+        if (!bytes("\nendstream\nendobj\n"))
+            return false;
+        // Inflated as far as the form's content and a little past it, to
+        // tell more from the same; a sheet's text somewhat further, to show
+        // what it draws instead.
+        const size_t room = content.size() + (place.sheet > 0 ? 65536 : 1);
+        const int inflated = inflate_bounded(data, room);
+        const std::string_view printed(reinterpret_cast<const char*>(m_inflated.data()),
+                                       m_inflated.size());
+        if (inflated == Z_STREAM_END && printed == content)
+            return true;
+        if (place.sheet > 0 && inflated != Z_DATA_ERROR && place.lines) {
+            PdfSheetTexts texts;
+            texts.sheet = place.sheet;
+            texts.printed = sheet_lines(printed);
+            texts.expected = sheet_lines(content);
+            if (inflated != Z_STREAM_END)
+                texts.printed.push_back("(more than Marlowen writes on a sheet)");
+            if (texts.printed == texts.expected) {
+                m_proof.pieces.push_back(
+                    {place.sheet, "the sheet's text is what Marlowen writes, but it is drawn "
+                                  "otherwise (its content differs from what Marlowen writes)"});
+            } else if (m_sheet_differs) {
+                m_sheet_differs(texts);
+            }
+            m_any_difference = true;
+            return true;
+        }
+        m_proof.pieces.push_back(
+            {place.sheet, inflated == Z_DATA_ERROR
+                              ? std::string(place.what) + " is not compressed data"
+                              : std::string(place.what) + " is not what Marlowen embeds"});
+        m_any_difference = true;
+        return true;
+    }
+
+    uint64_t position() const override { return m_at; }
+
+    bool ready() const { return m_ready; }
+    bool any_difference() const { return m_any_difference; }
+    int64_t sheets() const { return m_sheets; }
+    bool at_end() const { return m_at == m_document.size(); }
+    void refuse_appended() {
+        refuse(m_at, "the document goes on after its end as Marlowen writes it (such as an "
+                     "update that draws on its sheets)");
+    }
+
+private:
+    void note_object(std::string_view text) {
+        // "N 0 obj\n" opens an object: the place a difference is named by.
+        const size_t space = text.find(' ');
+        if (space == std::string_view::npos || text.substr(space) != " 0 obj\n")
+            return;
+        m_object = std::string(text.substr(0, space));
+        m_sheet = 0;
+        const int number = std::stoi(m_object);
+        if (number >= 14)
+            m_sheet = (number - 14) / 2 + 1;
+    }
+
+    bool refuse(size_t at, const std::string& what) {
+        std::string where = "byte " + std::to_string(at);
+        if (!m_object.empty())
+            where += ", in object " + m_object;
+        m_proof.pieces.push_back({m_sheet, what + " (" + where + ")"});
+        m_any_difference = true;
         return false;
-    const auto n = [&](size_t at, size_t length) { return std::stoll(text.substr(at, length)); };
-    const int64_t month = n(4, 2), day = n(6, 2), hour = n(8, 2), minute = n(10, 2),
-                  second = n(12, 2);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
-        return false;
-    when = static_cast<std::time_t>(days_from_civil(n(0, 4), month, day) * 86400 + hour * 3600 +
-                                    minute * 60 + second);
-    return true;
-}
+    }
 
-// What holds a differing byte that lies beyond every sheet.
-std::string place_after_sheets(const std::string& bytes, size_t at, size_t written_length) {
-    const std::string byte = " (byte " + std::to_string(at) + ")";
-    if (at >= written_length)
-        return "something was appended after the end of the document as Marlowen writes it" + byte +
-               ", such as an update that draws on its sheets";
-    const size_t object = bytes.rfind(" 0 obj", at);
-    const size_t end =
-        object == std::string::npos ? std::string::npos : bytes.find("endobj", object);
-    std::string place = "the embedded fonts";
-    if (object == std::string::npos || end == std::string::npos || end < at)
-        place = "the cross-reference table or trailer";
-    else if (bytes.compare(object, 20, " 0 obj\n<< /Producer") == 0)
-        place = "the document information";
-    return "Marlowen writes other bytes for " + place + byte;
+    int inflate_bounded(std::string_view data, size_t room) {
+        m_inflated.resize(room);
+        if (inflateReset(&m_zlib) != Z_OK)
+            return Z_DATA_ERROR;
+        m_zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        m_zlib.avail_in = static_cast<uInt>(data.size());
+        m_zlib.next_out = m_inflated.data();
+        m_zlib.avail_out = static_cast<uInt>(room);
+        int result = inflate(&m_zlib, Z_FINISH);
+        m_inflated.resize(room - m_zlib.avail_out);
+        if (result == Z_STREAM_END && m_zlib.avail_in != 0)
+            result = Z_DATA_ERROR; // bytes after the compressed data
+        if (result == Z_BUF_ERROR && m_zlib.avail_out == 0)
+            result = Z_OK; // more than room: not the form's
+        if (result != Z_STREAM_END && result != Z_OK)
+            result = Z_DATA_ERROR;
+        return result;
+    }
+
+    std::string_view m_document;
+    PdfProof& m_proof;
+    const std::function<void(const PdfSheetTexts&)>& m_sheet_differs;
+    z_stream m_zlib{};
+    bool m_ready = false;
+    size_t m_at = 0;
+    std::vector<Bytef> m_inflated;
+    std::string m_object;
+    int64_t m_sheet = 0;
+    int64_t m_sheets = 0;
+    bool m_any_difference = false;
+};
+
+// Whether a PDF not of Marlowen's forms says Marlowen wrote it: the PDFs of
+// versions before forms were drawn by cairo and record the version.
+bool earlier_marlowen(std::string_view bytes) {
+    return bytes.substr(0, 9) == "%PDF-1.5\n" &&
+           bytes.find("/Keywords (Marlowen 1.") != std::string_view::npos;
 }
 
 } // namespace
 
 PdfProof prove_pdf(const std::string& bytes,
-                   const std::function<bool(uint64_t done, uint64_t total)>& progress) {
+                   const std::function<bool(uint64_t done, uint64_t total)>& progress,
+                   const std::function<void(const PdfSheetTexts&)>& sheet_differs) {
     PdfProof proof;
-    std::string keywords, producer, created;
-    if (!info_string(bytes, "/Keywords", keywords)) {
-        proof.outcome = PdfProofOutcome::NoRecord;
-        proof.difference = "it carries no record of what it was written from (PDFs of earlier "
-                           "versions of Marlowen carry none)";
+    const std::string_view document(bytes);
+    const size_t record_start = document.substr(0, kRecordStartsWithin).find(kRecordStart);
+    if (document.substr(0, kFormHeader.size()) != kFormHeader ||
+        record_start == std::string_view::npos) {
+        if (earlier_marlowen(document)) {
+            proof.outcome = PdfProofOutcome::OtherForm;
+            proof.why = "it was written by a version of Marlowen from before its PDFs had a form "
+                        "of their own (drawn by cairo), which no version can write again byte "
+                        "for byte";
+        } else {
+            proof.why = "it does not begin as Marlowen's PDFs begin";
+        }
         return proof;
     }
+    // The record: a literal string the form writes without escapes.
+    const size_t record_at = record_start + kRecordStart.size();
+    const size_t record_end = document.find(')', record_at);
+    if (record_end == std::string_view::npos) {
+        proof.why = "its record of what it was written from is cut short";
+        return proof;
+    }
+    const std::string_view record_text = document.substr(record_at, record_end - record_at);
     std::string error;
-    const bool read = read_pdf_record(keywords, proof.record, error);
-    const std::string cairo = pdf_library();
-    if (!proof.record.program.empty() && proof.record.program != pdf_program()) {
-        proof.outcome = PdfProofOutcome::OtherProgram;
-        proof.difference =
-            "it was written by " + proof.record.program + ", and this is " + pdf_program();
+    const bool read = read_pdf_record(record_text, proof.record, error);
+    if (proof.record.form > kPdfForm) {
+        proof.outcome = PdfProofOutcome::OtherForm;
+        proof.why = "it was written by a later Marlowen: form " +
+                    std::to_string(proof.record.form) + ", where this one knows forms up to " +
+                    std::to_string(kPdfForm);
         return proof;
     }
-    if (info_string(bytes, "/Producer", producer) && producer.rfind(cairo + " ", 0) != 0) {
-        proof.outcome = PdfProofOutcome::OtherProgram;
-        proof.difference = "it was written with " + producer.substr(0, producer.find(" (")) +
-                           ", and this " + pdf_program() + " is built with " + cairo;
-        return proof;
-    }
+    proof.outcome = PdfProofOutcome::Differs;
     if (!read) {
-        proof.outcome = PdfProofOutcome::NoRecord;
-        proof.difference = error;
-        return proof;
-    }
-    if (!pdf_form_available()) {
-        proof.outcome = PdfProofOutcome::CannotWrite;
-        proof.difference = "this build of Marlowen writes no PDF, so it cannot write the "
-                           "document again to compare";
+        proof.pieces.push_back({0, error + " (the document information)"});
         return proof;
     }
     // The record is checked as any request is: a record asking for what the
@@ -117,52 +271,40 @@ PdfProof prove_pdf(const std::string& bytes,
     PreparedDocument prepared;
     error = prepare_document(proof.record.request, prepared);
     if (!error.empty()) {
-        proof.outcome = PdfProofOutcome::Differs;
-        proof.difference = "its record asks for a document Marlowen does not write: " + error;
+        proof.pieces.push_back(
+            {0, "its record asks for a document Marlowen does not write: " + error});
         return proof;
     }
-    std::time_t when = 0;
-    if (!info_string(bytes, "/CreationDate", created) || !creation_time(created, when))
-        when = 0; // the date itself then differs, and is named
+    // The date is the one thing the record leaves out; an unreadable one
+    // differs, and is named there.
+    std::time_t created = 0;
+    const std::string_view date_key = "/CreationDate (";
+    const size_t date_at = document.find(date_key, record_end);
+    if (date_at != std::string_view::npos && date_at - record_end < 4096 + 8 * record_text.size())
+        read_pdf_date(document.substr(date_at + date_key.size(), 17), created);
 
-    ComparingBuffer compared(bytes, true);
-    std::ostream out(&compared);
-    int64_t sheets = 0;
-    int differing_sheet = 0;
-    bool stopped = false;
-    const DocumentResult result = write_pdf_document_dated(
-        out, proof.record.request, prepared, when, error, [&](int64_t sheet) {
-            sheets = sheet;
-            if (compared.differs() && differing_sheet == 0)
-                differing_sheet = static_cast<int>(sheet);
-            if (progress && !stopped && !progress(compared.written(), bytes.size())) {
-                stopped = true;
-                compared.stop();
-            }
-        });
-    if (stopped) {
+    PdfAgainstDocument against(document, proof, sheet_differs);
+    if (!against.ready()) {
+        proof.pieces.push_back({0, "there was not enough memory to read it"});
+        return proof;
+    }
+    bool cancelled = false;
+    const bool whole = write_pdf_form(
+        against, proof.record.request, prepared, created,
+        [&](int64_t done, int64_t total) {
+            return !progress || progress(static_cast<uint64_t>(std::max<int64_t>(done, 0)),
+                                         static_cast<uint64_t>(std::max<int64_t>(total, 1)));
+        },
+        cancelled);
+    if (cancelled) {
         proof.outcome = PdfProofOutcome::Stopped;
         return proof;
     }
-    if (result == DocumentResult::Refused) {
-        proof.outcome = PdfProofOutcome::CannotWrite;
-        proof.difference = error;
-        return proof;
-    }
-    if (result == DocumentResult::Written && !compared.differs() &&
-        compared.written() == bytes.size()) {
+    if (whole && !against.at_end())
+        against.refuse_appended();
+    if (whole && !against.any_difference()) {
         proof.outcome = PdfProofOutcome::Same;
-        proof.sheets = sheets;
-        return proof;
+        proof.sheets = against.sheets();
     }
-    proof.outcome = PdfProofOutcome::Differs;
-    proof.byte = compared.differs() ? compared.first_difference() : compared.written();
-    proof.sheet = differing_sheet;
-    const size_t written_length =
-        result == DocumentResult::Written ? compared.written() : std::string::npos;
-    proof.difference = differing_sheet > 0
-                           ? "Marlowen writes other bytes for what this sheet prints (byte " +
-                                 std::to_string(proof.byte) + ")"
-                           : place_after_sheets(bytes, proof.byte, written_length);
     return proof;
 }

@@ -938,14 +938,7 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     std::string error;
     const uint64_t read_end = from + (to - from) * 2 / 5, write_end = from + (to - from) * 3 / 5;
     stages.stage(from, read_end);
-    if (bytes.compare(0, 5, "%PDF-") == 0) {
-        if (!read_marlowen_pdf(bytes, doc, error, stages.stage_progress())) {
-            if (stages.stopped())
-                return cancelled_report();
-            report.refusal = error;
-            return report;
-        }
-    } else if (bytes.compare(0, 6, "{\\rtf1") == 0) {
+    if (bytes.compare(0, 6, "{\\rtf1") == 0) {
         // Each page is parsed as it is read and keeps only its first line,
         // so a document of a gigabyte is held once, as its bytes.
         const auto on_page = [&](DocumentTextPage& page) {
@@ -1282,72 +1275,49 @@ void compare_record_with_project(const DocumentRequest& request, const PreparedD
                    true});
 }
 
-// A PDF is proven by its bytes; its text is read only to say where a PDF
-// that is not proven differs.
-// The proof takes the first half of the whole, a text comparison the rest.
+// A PDF is proven by writing it again from its record against its bytes;
+// where a sheet's text differs, its lines are compared as an RTF's pages are.
 VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project,
                         Stages& stages) {
-    stages.stage(0, 500);
-    const PdfProof proof = prove_pdf(bytes, stages.stage_progress());
-    if (proof.outcome == PdfProofOutcome::Stopped)
+    VerifyReport report;
+    Differences found(report);
+    stages.stage(0, 1000);
+    const PdfProof proof =
+        prove_pdf(bytes, stages.stage_progress(), [&](const PdfSheetTexts& texts) {
+            DocumentTextPage printed, expected;
+            printed.lines = texts.printed;
+            expected.lines = texts.expected;
+            compare_pages(printed, expected, static_cast<int>(texts.sheet), false, found);
+        });
+    switch (proof.outcome) {
+    case PdfProofOutcome::Stopped:
         return cancelled_report();
+    case PdfProofOutcome::NotMarlowen:
+        report.refusal = std::string(kNotMarlowen) + proof.why + ".";
+        return report;
+    case PdfProofOutcome::OtherForm:
+        report.result = VerifyResult::Unproven;
+        report.unproven = proof.why;
+        return report;
+    case PdfProofOutcome::Same:
+    case PdfProofOutcome::Differs:
+        break;
+    }
+    const DocumentRequest& request = proof.record.request;
+    report.seed = request.seed;
+    report.project_id = request.project_id;
+    for (const PdfPieceDifference& piece : proof.pieces)
+        found.add({static_cast<int>(piece.sheet), 0, 0, "", "", piece.note});
     if (proof.outcome == PdfProofOutcome::Same) {
-        VerifyReport report;
-        const DocumentRequest& request = proof.record.request;
         PreparedDocument prepared;
         prepare_document(request, prepared); // it passed in the proof
-        report.seed = request.seed;
-        report.project_id = request.project_id;
         report.lists = static_cast<int64_t>(prepared.lists.size());
         report.pages = proof.sheets;
         report.entries = prepared.entry_count;
-        Differences found(report);
         if (project)
             compare_record_with_project(request, prepared, *project, found);
-        report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
-        return report;
     }
-    VerifyReport report;
-    std::string unreadable; // why its text is not as Marlowen writes it
-    if (pdf_reading_available()) {
-        report = verify_text(bytes, project, stages, 500, 1000);
-        if (report.cancelled)
-            return report;
-        if (report.result == VerifyResult::Refused) {
-            // Without a record it claims to be nothing of Marlowen's.
-            if (proof.outcome == PdfProofOutcome::NoRecord)
-                return report;
-            unreadable = report.refusal.substr(
-                report.refusal.rfind(kNotMarlowen, 0) == 0 ? std::string(kNotMarlowen).size() : 0);
-            if (!unreadable.empty() && unreadable.back() == '.')
-                unreadable.pop_back();
-            report = VerifyReport{};
-        }
-    }
-    if (proof.outcome != PdfProofOutcome::Differs) {
-        // Another version or build wrote it: nothing shows it altered, and
-        // nothing here can prove it.
-        report.unproven = proof.difference;
-        report.refusal = unreadable;
-        report.text_compared = pdf_reading_available() && unreadable.empty();
-        if (report.result != VerifyResult::Differs)
-            report.result = VerifyResult::Unproven;
-        return report;
-    }
-    if (report.result == VerifyResult::Differs)
-        return report; // the text names where
-    // The text agrees, or cannot be read here or as Marlowen writes it; what
-    // prints differs.
-    Differences found(report);
-    std::string text;
-    if (!unreadable.empty())
-        text = "its text is not as Marlowen writes it (" + unreadable + "), and ";
-    else if (pdf_reading_available())
-        text = "the text agrees with the lists of seed " + std::to_string(report.seed) + ", but ";
-    found.add({proof.sheet, 0, 0, "", "", text + proof.difference});
-    if (!pdf_reading_available() || !unreadable.empty())
-        report.seed = proof.record.request.seed;
-    report.result = VerifyResult::Differs;
+    report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
     return report;
 }
 
@@ -1400,26 +1370,9 @@ std::string verify_report_text(const VerifyReport& report) {
         std::to_string(report.seed);
     if (report.result == VerifyResult::Verified)
         return "verified: " + counts + "\n";
-    std::string unproven;
-    if (!report.unproven.empty())
-        unproven = "this PDF cannot be proven byte for byte here:\n" +
-                   message_text(report.unproven) +
-                   "\n(only the version and build of Marlowen that wrote a PDF can write it "
-                   "again byte for byte)";
-    if (report.result == VerifyResult::Unproven) {
-        std::string text = "NOT verified: " + unproven + "\n";
-        if (report.text_compared)
-            text += "its text agrees with the lists of seed " + std::to_string(report.seed) + " (" +
-                    counts.substr(0, counts.find(", seed")) +
-                    "), but what its sheets print was not proven\n";
-        else if (!report.refusal.empty())
-            text += "its text is not as Marlowen writes it: " + message_text(report.refusal) + "\n";
-        else
-            text += "this build reads no PDF's text, so its text was not compared either\n";
-        return text;
-    }
-    std::string text = "NOT verified: " + (unproven.empty() ? "" : unproven + "\n") +
-                       std::to_string(report.difference_count) +
+    if (report.result == VerifyResult::Unproven)
+        return "NOT verified: this PDF cannot be proven: " + message_text(report.unproven) + "\n";
+    std::string text = "NOT verified: " + std::to_string(report.difference_count) +
                        (report.difference_count == 1 ? " difference" : " differences") +
                        " from the lists of seed " + std::to_string(report.seed);
     if (report.difference_count > static_cast<int64_t>(report.differences.size()))

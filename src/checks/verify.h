@@ -10,13 +10,13 @@
 #include "project/list_rows.h"
 #include "sampling/output_options.h"
 
-// Proof that a printed document is the genuine list of its seed. A PDF is
-// written again in memory from the record it carries of what it was written
-// from (pdf_record.h) and compared byte for byte, its creation date aside. An
+// Proof that a printed document is the genuine list of its seed. A PDF of
+// Marlowen's form is written again from the record it carries of what it
+// was written from (pdf_record.h) and compared with it piece by piece
+// (pdf_proof.h); where a sheet's text differs, its lines are compared. An
 // RTF's lists are recovered from its own pages (IDs, parameters, seed, layout
 // and options), written again in memory by the same writers, and compared
-// entry by entry, mark by mark and summary by summary; where a PDF's bytes
-// differ, its text is compared so to say where.
+// entry by entry, mark by mark and summary by summary.
 
 // One page of a document as its reader sees it: its lines of text (UTF-8),
 // without the blanks at their ends and without blank lines at the page's end.
@@ -35,7 +35,7 @@ struct DocumentText {
     std::vector<DocumentTextPage> pages;
     bool rtf = false;
     // What an RTF tells of its options: the layout and font size of its head,
-    // and whether any figure is red. A PDF's text tells none of these.
+    // and whether any figure is red.
     OutputOptions options;
 };
 
@@ -51,13 +51,6 @@ using VerifyProgress = std::function<bool(uint64_t done, uint64_t total)>;
 // Stopped by `progress`: false with `error` empty.
 bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
                        const VerifyProgress& progress = {});
-
-// Reads the text of a PDF that Marlowen wrote, sheet by sheet, placing each
-// word at its character column. False with `error` when the file is not such
-// a PDF, or when this build cannot read PDFs.
-bool read_marlowen_pdf(const std::string& bytes, DocumentText& text, std::string& error,
-                       const VerifyProgress& progress = {});
-bool pdf_reading_available();
 
 struct VerifyDifference {
     int page = 0;         // 1-based page of the document (sheet of a PDF); 0: the whole document
@@ -76,17 +69,15 @@ struct VerifyProject {
     std::optional<std::string> seed;
 };
 
-// Unproven: a PDF that another version or build of Marlowen wrote (or one
-// without the record to write it again from), which only that version and
-// build can prove byte for byte.
+// Unproven: a PDF that Marlowen wrote in a form this version cannot write
+// again (one from before PDFs had a form, or of a later form).
 enum class VerifyResult { Verified, Differs, Unproven, Refused };
 
 constexpr size_t kVerifyDifferencesShown = 20;
 
 struct VerifyReport {
     VerifyResult result = VerifyResult::Refused;
-    std::string refusal; // why the document cannot be verified at all (with unproven: why
-                         // its text is not as Marlowen writes it)
+    std::string refusal; // why the document cannot be verified at all
     int64_t lists = 0;
     int64_t pages = 0;
     int64_t entries = 0;
@@ -94,9 +85,8 @@ struct VerifyReport {
     std::string project_id;
     std::vector<VerifyDifference> differences; // the first kVerifyDifferencesShown
     int64_t difference_count = 0;              // all that were found
-    std::string unproven;                      // why a PDF could not be proven byte for byte here
-    bool text_compared = false; // with unproven: the PDF's text was compared and agrees
-    bool cancelled = false;     // stopped by its progress before it came to a verdict
+    std::string unproven;                      // why a PDF cannot be proven
+    bool cancelled = false; // stopped by its progress before it came to a verdict
 };
 
 // Verifies the document whose bytes are given (RTF or PDF, told by its first
@@ -115,6 +105,6 @@ std::optional<std::string> read_document_to_verify(const std::string& path,
                                                    uint64_t limit = kInputFileLimit);
 
 // The report as lines of text: "verified: ..." or "NOT verified: " with the
-// differences or why the PDF cannot be proven here, or why the document was
+// differences or why the PDF cannot be proven, or why the document was
 // refused.
 std::string verify_report_text(const VerifyReport& report);

@@ -7,7 +7,7 @@
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "documents/pdf_document.h"
-#include "documents/pdf_font_coverage.h"
+#include "documents/pdf_font.h"
 #include "documents/rtf_page_sink.h"
 #include "sampling/parse_list.h"
 #include "sampling/ranmar.h"

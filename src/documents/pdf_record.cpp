@@ -3,10 +3,7 @@
 #include <vector>
 
 #include "common/cell_numbers.h"
-
-#ifndef MARLOWEN_VERSION
-#define MARLOWEN_VERSION "unknown"
-#endif
+#include "documents/pdf_form.h"
 
 namespace {
 
@@ -85,13 +82,9 @@ const char* const kFontNames[3] = {"8 pt", "10 pt", "12 pt"};
 
 } // namespace
 
-std::string pdf_program() {
-    return "Marlowen " MARLOWEN_VERSION;
-}
-
 std::string pdf_record_text(const DocumentRequest& request, const PreparedDocument& prepared) {
     const OutputOptions& o = request.options;
-    std::string text = pdf_program();
+    std::string text = pdf_form_name();
     text += kSeparator + ("seed " + std::to_string(request.seed));
     text += kSeparator + std::string(o.layout == PageLayout::Portrait ? "Portrait" : "Landscape");
     text += kSeparator + std::string(kFontNames[static_cast<int>(o.font_size)]);
@@ -125,12 +118,30 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         return false;
     }
     record.program = std::string(program);
+    const std::string_view form_prefix = "Marlowen form ";
+    if (program.substr(0, form_prefix.size()) == form_prefix) {
+        int32_t form = 0;
+        if (!number(program.substr(form_prefix.size()), form) || form < 1) {
+            error = "its record does not name its form as Marlowen does";
+            return false;
+        }
+        record.form = form;
+        if (form != kPdfForm) {
+            error =
+                "its record names " + std::string(program) + ", which this Marlowen does not know";
+            return false;
+        }
+    } else {
+        error = "it was written by " + std::string(program) +
+                ", before Marlowen's PDFs had a form of their own";
+        return false;
+    }
     const auto fail = [&](const std::string& why) {
         error = why;
         return false;
     };
     if (fields.size() < 9)
-        return fail("its record is not in the form " + pdf_program() + " writes");
+        return fail("its record is not in the form " + pdf_form_name() + " writes");
     OutputOptions& o = record.request.options;
     const auto choice = [&](std::string_view field, const char* yes, const char* no, bool& value) {
         if (field != yes && field != no)
@@ -152,7 +163,7 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         fields[8].substr(0, 8) != "project " ||
         !decoded(fields[8].substr(8), record.request.project_id))
         return fail("its record of the seed, options or project ID is not in the form " +
-                    pdf_program() + " writes");
+                    pdf_form_name() + " writes");
     o.layout = portrait ? PageLayout::Portrait : PageLayout::Landscape;
     o.font_size = static_cast<FontSize>(font);
     o.paper = letter ? Paper::Letter : Paper::A4;
@@ -182,7 +193,7 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         }
         if (!read)
             return fail("its record of list " + std::to_string(k - 8) + " is not in the form " +
-                        pdf_program() + " writes");
+                        pdf_form_name() + " writes");
         record.request.lists.push_back(DocumentList{static_cast<int>(k - 8), cells});
     }
     return true;

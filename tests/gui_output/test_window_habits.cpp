@@ -542,8 +542,6 @@ TEST_F(WindowHabits, open_without_a_program_for_the_document_says_so) {
         {"K.rtf", "a word processor"}, {"K.doc", "a word processor"}, {"K.pdf", "a PDF viewer"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "K.pdf" && !pdf_form_available())
-            continue;
         ui.table->SelectRow(0);
         answers.paths = {dir.file(c.name)};
         gui_test::Click(ui.generate_output);

@@ -209,10 +209,16 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
         std::getline(lines, line);
         std::vector<std::string> names;
         while (std::getline(lines, line)) {
+            // Every glyph of either face can print: two-byte glyph codes.
             std::istringstream fields(line);
-            std::string name, type, encoding, embedded;
-            fields >> name >> type >> encoding >> embedded;
-            EXPECT_EQ(embedded, "yes") << fonts;
+            std::vector<std::string> words;
+            for (std::string word; fields >> word;)
+                words.push_back(word);
+            const auto encoding = std::find(words.begin(), words.end(), "Identity-H");
+            ASSERT_NE(encoding, words.end()) << fonts;
+            ASSERT_NE(encoding + 1, words.end()) << fonts;
+            EXPECT_EQ(*(encoding + 1), "yes") << fonts;
+            const std::string name = words.front();
             names.push_back(name.substr(name.find('+') + 1));
         }
         EXPECT_EQ(names, (std::vector<std::string>{"LiberationMono", "LiberationMono-Bold"}))
@@ -345,31 +351,50 @@ TEST(pdf_document, the_rtf_start_for_the_preview_holds_whole_first_pages) {
               write_form(request, DocumentFormat::Rtf));
 }
 
-// One exact font file for the PDF: a project's sheets and embedded fonts are
-// the same bytes on every machine, whichever Liberation Mono its font
-// configuration prefers (fonts-liberation2's 2.x where it is installed). The
-// document information after them holds the version and date, so the
-// comparison stops there; the golden file is cairo 1.16's.
-TEST(pdf_document, sheets_and_fonts_are_the_same_bytes_on_every_machine) {
-    if (pdf_library() != "cairo 1.16.0")
-        GTEST_SKIP() << "the golden PDF was written with cairo 1.16.0, this build uses "
-                     << pdf_library();
+namespace {
+
+// A sheet drawn to grey pixels by poppler, as a PGM file's samples.
+std::vector<unsigned char> drawn_sheet(const std::string& pdf, int& width, int& height) {
+    TempFile file(".pdf");
+    file.write(pdf);
+    const std::string pgm = run_command("pdftoppm -r 100 -gray -f 1 -l 1 '" + file.path() + "'");
+    std::istringstream in(pgm);
+    std::string magic;
+    int most = 0;
+    in >> magic >> width >> height >> most;
+    in.get();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    EXPECT_EQ(magic, "P5");
+    EXPECT_EQ(in.gcount(), static_cast<std::streamsize>(pixels.size()));
+    return pixels;
+}
+
+} // namespace
+
+// Marlowen's own form prints the sheets its earlier PDFs printed (drawn by
+// cairo, kept in the golden file): the same glyphs in the same places, pixel
+// for pixel but for the edges that anti-aliasing shades a little otherwise.
+TEST(pdf_document, the_sheets_look_as_the_pdfs_of_earlier_versions_did) {
     DocumentRequest request;
     request.project_id = "P1";
     request.seed = 5000;
     request.format = DocumentFormat::Pdf;
     request.options.font_size = FontSize::Pt8;
+    request.options.paper = Paper::Letter;
     request.lists = {{1, {"A", "SRS", "30", "5", "No", "", "", ""}}};
-    PreparedDocument prepared;
-    ASSERT_EQ(prepare_document(request, prepared), "");
-    std::ostringstream out;
-    std::string error;
-    ASSERT_EQ(write_pdf_document_dated(out, request, prepared, 0, error, {}),
-              DocumentResult::Written)
-        << error;
-    const std::string pdf = out.str();
-    const std::string expected = golden("pdf/srs_30_sheets_and_fonts.pdf");
-    const size_t information = expected.find("<< /Producer");
-    ASSERT_NE(information, std::string::npos);
-    EXPECT_EQ(pdf.substr(0, information), expected.substr(0, information));
+    int width = 0, height = 0, kept_width = 0, kept_height = 0;
+    const std::vector<unsigned char> now =
+        drawn_sheet(write_form(request, DocumentFormat::Pdf), width, height);
+    const std::vector<unsigned char> kept =
+        drawn_sheet(golden("pdf/srs_30_sheets_and_fonts.pdf"), kept_width, kept_height);
+    ASSERT_EQ(width, kept_width);
+    ASSERT_EQ(height, kept_height);
+    size_t inked = 0, apart = 0;
+    for (size_t k = 0; k < now.size(); ++k) {
+        inked += kept[k] < 128;
+        apart += std::abs(static_cast<int>(now[k]) - static_cast<int>(kept[k])) > 90;
+    }
+    EXPECT_GT(inked, 1000u);
+    EXPECT_EQ(apart, 0u);
 }

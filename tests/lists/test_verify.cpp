@@ -127,8 +127,6 @@ TEST(verify, documents_of_every_layout_verify_in_both_forms) {
                 EXPECT_EQ(rtf.entries, 1570);
                 EXPECT_EQ(rtf.seed, 5000);
                 EXPECT_EQ(rtf.project_id, "North Block");
-                if (!pdf_form_available())
-                    continue;
                 DocumentRequest request = request_of(5000, options, DocumentFormat::Pdf);
                 request.options.paper = (layout + font + space) % 2 ? Paper::A4 : Paper::Letter;
                 const VerifyReport pdf = verify_document(written(request));
@@ -306,16 +304,16 @@ TEST(verify, documents_marlowen_could_not_have_written_are_refused) {
     }
 }
 
-TEST(verify, pdfs_cut_short_are_refused_and_a_creator_renamed_is_not_verified) {
-    if (!pdf_reading_available() || !pdf_form_available())
-        GTEST_SKIP() << "built without PDF";
+TEST(verify, a_pdf_cut_short_or_with_its_creator_renamed_is_not_verified) {
     const std::string pdf = written(request_of(5000, {}, DocumentFormat::Pdf));
     const VerifyReport cut = verify_document(pdf.substr(0, pdf.size() * 2 / 3));
-    EXPECT_EQ(cut.result, VerifyResult::Refused);
-    EXPECT_NE(cut.refusal.find("cut short"), std::string::npos) << cut.refusal;
+    EXPECT_EQ(cut.result, VerifyResult::Differs) << verify_report_text(cut);
+    ASSERT_FALSE(cut.differences.empty());
+    EXPECT_NE(cut.differences.back().note.find("the document ends "), std::string::npos)
+        << verify_report_text(cut);
 
     // The same file, its creator and author renamed in place: a Marlowen
-    // PDF altered, not verified, and the text reading says why.
+    // PDF altered, not verified, the place named.
     std::string other = pdf;
     size_t renamed = 0;
     for (size_t at = other.find("(Marlowen)"); at != std::string::npos;
@@ -325,51 +323,22 @@ TEST(verify, pdfs_cut_short_are_refused_and_a_creator_renamed_is_not_verified) {
     const VerifyReport foreign = verify_document(other);
     EXPECT_EQ(foreign.result, VerifyResult::Differs);
     ASSERT_FALSE(foreign.differences.empty());
-    EXPECT_NE(foreign.differences.front().note.find("another program"), std::string::npos)
+    EXPECT_NE(foreign.differences.front().note.find("in object 3"), std::string::npos)
         << verify_report_text(foreign);
 }
 
-// Marlowen writes no sheet without text and no text off its sheet: a sheet
-// like that is named, never skipped, and text placed far away costs nothing.
-TEST(verify, pdf_sheets_that_print_nothing_or_hide_their_text_are_refused) {
-    if (!pdf_reading_available())
-        GTEST_SKIP() << "built without PDF reading";
-    const std::string line = "BT /F1 10 Tf 40 700 Td ( Project: P  List: A) Tj ET";
-    struct Case {
-        const char* what;
-        std::vector<std::string> sheets;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a blank sheet", {""}, "sheet 1 of 1 holds no text."},
-        {"a blank sheet after a written one", {line, ""}, "sheet 2 of 2 holds no text."},
-        // A reader shows nothing of text placed off the sheet.
-        {"text only far to the right of the sheet",
-         {"BT /F1 10 Tf 400000000 700 Td (12 *) Tj ET"},
-         "sheet 1 of 1 holds no text."},
-        {"text only beyond any coordinate a sheet has",
-         {"BT /F1 10 Tf 3000000000 700 Td (12 *) Tj ET"},
-         "sheet 1 of 1 holds no text."},
-        // A rule of dashes a thousandth of a point wide sets the width of a
-        // column, which puts a word at the right edge millions of columns out.
-        {"a word millions of columns out",
-         {"BT /F1 0.001 Tf 40 700 Td (" + std::string(60, '-') +
-          ") Tj ET BT /F1 10 Tf 560 700 Td (12) Tj ET"},
-         "sheet 1 of 1 holds text where no line is."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const VerifyReport report = verify_document(hand_made_pdf(c.sheets));
-        EXPECT_EQ(report.result, VerifyResult::Refused) << verify_report_text(report);
-        EXPECT_EQ(report.refusal,
-                  std::string("This is not a document Marlowen wrote: ") + c.reason);
-    }
+// Another program's PDF is refused unread, even one that shows a list's
+// heading and names Marlowen as its creator.
+TEST(verify, a_pdf_another_program_made_is_refused_whatever_it_shows) {
+    const VerifyReport report = verify_document(
+        hand_made_pdf({"BT /F1 10 Tf 40 700 Td ( Project: P - List: A - Page 1 of 1) Tj ET"}));
+    EXPECT_EQ(verify_report_text(report),
+              "refused: This is not a document Marlowen wrote: it does not begin as Marlowen's "
+              "PDFs begin.\n");
 }
 
 // A PDF is proven byte for byte: its verdict is an RTF's, word for word.
 TEST(verify, a_genuine_pdf_is_verified_in_the_words_of_an_rtf) {
-    if (!pdf_form_available())
-        GTEST_SKIP() << "built without PDF";
     const std::string expected = "verified: 3 lists, 5 pages, 1570 entries, seed 31328\n";
     EXPECT_EQ(verify_report_text(verify_document(written(request_of(31328)))), expected);
     EXPECT_EQ(
@@ -505,8 +474,6 @@ TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
         "the document: project row 4 (list \"A\", SRS) has no list in the document\n"
         "the document: project row 5 (list \"A\", SRS) has no list in the document\n";
     for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
-        if (format == DocumentFormat::Pdf && !pdf_form_available())
-            continue;
         SCOPED_TRACE(format == DocumentFormat::Pdf ? "PDF" : "RTF");
         request.format = format;
         EXPECT_EQ(verify_report_text(verify_document(written(request), project)),
@@ -520,13 +487,11 @@ TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
 TEST(verify, progress_rises_and_a_stop_ends_verify_without_a_verdict) {
     DocumentRequest request = request_of(5000);
     std::vector<std::pair<const char*, std::string>> documents = {{"RTF", written(request)}};
-    if (pdf_form_available()) {
-        request.format = DocumentFormat::Pdf;
-        documents.emplace_back("proven PDF", written(request));
-        std::string altered = documents.back().second;
-        altered.replace(altered.find("; seed 5000;"), 12, "; seed 5001;");
-        documents.emplace_back("PDF read as text", altered);
-    }
+    request.format = DocumentFormat::Pdf;
+    documents.emplace_back("proven PDF", written(request));
+    std::string altered = documents.back().second;
+    altered.replace(altered.find("; seed 5000;"), 12, "; seed 5001;");
+    documents.emplace_back("PDF whose record claims other lists", altered);
     for (const auto& [what, document] : documents) {
         SCOPED_TRACE(what);
         uint64_t last = 0, calls = 0;
@@ -561,7 +526,7 @@ TEST(verify, a_document_beyond_the_input_limit_is_read_when_it_begins_as_marlowe
     DocumentRequest request = request_of(5000);
     const std::string rtf = written(request);
     request.format = DocumentFormat::Pdf;
-    const std::string pdf = pdf_form_available() ? written(request) : "%PDF-1.5\n" + rtf;
+    const std::string pdf = written(request);
     const std::string other = "Not a document " + rtf;
     const uint64_t limit = 1000; // each of them is larger
     struct Case {
@@ -734,8 +699,6 @@ TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
     for (const Case& c : cases) {
         for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
             const bool pdf = format == DocumentFormat::Pdf;
-            if (pdf && !pdf_form_available())
-                continue;
             SCOPED_TRACE(std::string(c.what) + (pdf ? " (PDF)" : " (RTF)"));
             DocumentRequest request;
             request.project_id = c.project_id;

@@ -1,7 +1,8 @@
-// A PDF's "verified" is a byte proof: forgeries built from a genuine PDF's
-// own bytes, as an adversary would, each keep or nearly keep its text and
-// change what prints; every one must be "NOT verified". A genuine PDF from
-// another version or build is named as such, never called altered.
+// A PDF's "verified" is a proof of Marlowen's own form: forgeries built from
+// a genuine PDF's own bytes, as an adversary would, each keep or nearly keep
+// its text and change what prints; every one must be "NOT verified", the
+// place named. A genuine PDF stays verified whatever compressed its streams,
+// and a PDF Marlowen wrote in another form is named, never called altered.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -16,7 +17,9 @@
 #include "checks/verify.h"
 #include "documents/document.h"
 #include "documents/pdf_document.h"
+#include "documents/pdf_font.h"
 #include "documents/pdf_record.h"
+#include "golden/golden.h"
 #include "hostile_pdf.h"
 #include "list_fixture.h"
 
@@ -67,7 +70,7 @@ std::string deflated(const std::string& data) {
     return out;
 }
 
-// A PDF as cairo writes it, cut into its numbered objects by its
+// A PDF cut into its numbered objects by its
 // cross-reference table, to be edited and put together again with a new
 // table: what a forger's tool does.
 struct PdfObjects {
@@ -119,10 +122,15 @@ struct PdfObjects {
         const size_t begin = body.find("stream\n") + 7;
         return inflated(body.substr(begin, body.rfind("\nendstream") - begin));
     }
+    // New data for a stream, its dictionary otherwise kept.
     void set_stream(int number, const std::string& data) {
         const std::string packed = deflated(data);
-        text[number] = "<< /Length " + std::to_string(packed.size()) +
-                       "\n   /Filter /FlateDecode\n>>\nstream\n" + packed + "\nendstream\n";
+        const std::string& body = text.at(number);
+        const size_t after_length = body.find_first_not_of("0123456789", 11);
+        const std::string rest =
+            body.substr(after_length, body.find(">>\nstream\n") - after_length);
+        text[number] = "<< /Length " + std::to_string(packed.size()) + rest + ">>\nstream\n" +
+                       packed + "\nendstream\n";
     }
 
     std::string pdf() const {
@@ -143,32 +151,17 @@ struct PdfObjects {
         return out + "trailer\n" + trailer + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     }
 
-    // The object number of sheet `sheet`'s page and of its content stream.
-    int page(int sheet) const {
-        for (const auto& [number, body] : text)
-            if (body.rfind("<< /Type /Page % " + std::to_string(sheet) + "\n", 0) == 0)
-                return number;
-        ADD_FAILURE() << "no sheet " << sheet;
-        return 0;
-    }
-    int contents(int sheet) const {
-        const std::string& body = text.at(page(sheet));
-        return std::stoi(body.substr(body.find("/Contents ") + 10));
-    }
-    int object_of(const std::string& start) const {
-        for (const auto& [number, body] : text)
-            if (body.rfind(start, 0) == 0)
-                return number;
-        ADD_FAILURE() << "no object starting " << start;
-        return 0;
-    }
+    // The object number of sheet `sheet`'s page and of its content stream,
+    // as form 1 numbers them.
+    static int page(int sheet) { return 15 + 2 * (sheet - 1); }
+    static int contents(int sheet) { return 14 + 2 * (sheet - 1); }
 };
 
 // Draws `drawing` on sheet `sheet` of the document, after what it draws.
 std::string drawn_over(const std::string& pdf, int sheet, const std::string& drawing) {
     PdfObjects objects(pdf);
-    const int contents = objects.contents(sheet);
-    objects.set_stream(contents, objects.stream(contents) + "\n" + drawing + "\n");
+    const int contents = PdfObjects::contents(sheet);
+    objects.set_stream(contents, objects.stream(contents) + drawing + "\n");
     return objects.pdf();
 }
 
@@ -177,10 +170,10 @@ std::string drawn_over(const std::string& pdf, int sheet, const std::string& dra
 // `drawing`.
 std::string with_update(const std::string& pdf, int sheet, const std::string& drawing) {
     const PdfObjects objects(pdf);
-    const int page = objects.page(sheet);
+    const int page = PdfObjects::page(sheet);
     const int added = objects.size();
     std::string page_text = objects.text.at(page);
-    const int contents = objects.contents(sheet);
+    const int contents = PdfObjects::contents(sheet);
     replace_once(page_text, "/Contents " + std::to_string(contents) + " 0 R",
                  "/Contents [ " + std::to_string(contents) + " 0 R " + std::to_string(added) +
                      " 0 R ]");
@@ -200,39 +193,77 @@ std::string with_update(const std::string& pdf, int sheet, const std::string& dr
     out += entry;
     std::string trailer = objects.trailer;
     replace_once(trailer, "/Size " + std::to_string(added), "/Size " + std::to_string(added + 1));
-    trailer.insert(trailer.size() - 2,
-                   "   /Prev " + std::to_string(pdf.rfind("\nxref\n") + 1) + "\n");
+    trailer.insert(trailer.size() - 2, " /Prev " + std::to_string(pdf.rfind("\nxref\n") + 1));
     return out + "trailer\n" + trailer + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
-// The first marked entry of a sheet's drawing, "(12)" before "-600(*)": in
-// `stream`, its place and its number.
-size_t marked_entry(const std::string& stream, std::string& number) {
-    const size_t star = stream.find(")-600(*)");
-    const size_t open = stream.rfind('(', star);
-    number = stream.substr(open + 1, star - open - 1);
-    return open;
+// A character as the regular face's two glyph bytes in a content stream's
+// literal string, escaped as a PDF string needs.
+std::string glyph_of(char c) {
+    const uint16_t glyph = pdf_font_face(false).glyph(static_cast<unsigned char>(c));
+    std::string bytes;
+    for (const char byte : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
+        if (byte == '(' || byte == ')' || byte == '\\')
+            bytes += '\\';
+        bytes += byte == '\r'   ? std::string("\\r")
+                 : byte == '\n' ? std::string("\\n")
+                                : std::string(1, byte);
+    }
+    return bytes;
 }
 
-// The number shown instead of a marked entry's: its last digit changed.
-std::string other_number(std::string number) {
-    number.back() = number.back() == '7' ? '1' : '7';
-    return number;
+// The content stream of `sheet` with the first marked entry's last digit
+// drawn as another digit: the entry "12 *" printed as "17 *".
+std::string digit_changed(const std::string& pdf, int sheet) {
+    PdfObjects o(pdf);
+    std::string s = o.stream(PdfObjects::contents(sheet));
+    const size_t mark = s.find(glyph_of(' ') + glyph_of('*'));
+    EXPECT_NE(mark, std::string::npos);
+    const std::string digit = s.substr(mark - 2, 2);
+    s.replace(mark - 2, 2, digit == glyph_of('7') ? glyph_of('1') : glyph_of('7'));
+    o.set_stream(PdfObjects::contents(sheet), s);
+    return o.pdf();
+}
+
+std::string first_line_of(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 } // namespace
 
-TEST(verify_pdf, a_genuine_pdf_is_verified_byte_for_byte_its_creation_date_aside) {
-    const std::string pdf = written(pdf_request());
+TEST(verify_pdf, a_genuine_pdf_is_verified_whatever_compressed_it_and_whenever_it_was_made) {
+    const DocumentRequest request = pdf_request();
+    const std::string pdf = written(request);
     EXPECT_EQ(verify_report_text(verify_document(pdf)),
               "verified: 3 lists, 5 pages, 1570 entries, seed 5000\n");
     // Cut into objects and put together again, unchanged: the forger's tool
     // below changes nothing it is not asked to.
     EXPECT_EQ(PdfObjects(pdf).pdf(), pdf);
     std::string redated = pdf;
-    const size_t date = redated.find("/CreationDate (") + 15;
+    const size_t date = redated.find("/CreationDate (D:") + 17;
     redated.replace(date, 14, "19991231235959");
     EXPECT_EQ(verify_document(redated).result, VerifyResult::Verified);
+
+    // Another compressor (another zlib, zlib-ng, another level) gives other
+    // stream bytes, other lengths and other offsets: the same document.
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    for (const int level : {0, 1, 9}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::ostringstream out;
+        std::string error;
+        ASSERT_EQ(write_pdf_document_dated(out, request, prepared, 1700000000, error, {}, level),
+                  DocumentResult::Written);
+        EXPECT_NE(out.str().size(), pdf.size());
+        const VerifyReport report = verify_document(out.str());
+        EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
+        // Every stream compressed again by a forger's own zlib, unchanged.
+        PdfObjects again(out.str());
+        for (int number = 1; number < again.size(); ++number)
+            if (again.text[number].rfind("<< /Length ", 0) == 0)
+                again.set_stream(number, again.stream(number));
+        EXPECT_EQ(verify_document(again.pdf()).result, VerifyResult::Verified);
+    }
 }
 
 TEST(verify_pdf, forged_sheets_are_not_verified_and_the_place_is_named) {
@@ -241,7 +272,7 @@ TEST(verify_pdf, forged_sheets_are_not_verified_and_the_place_is_named) {
         const char* what;
         std::function<std::string()> forge;
         int page;          // of the first difference; 0 for the document as a whole
-        const char* place; // in the first difference's note ("" for a text difference)
+        const char* place; // in the report's first difference
     };
     const Case cases[] = {
         {"an update appended after the end draws a box and an X over an entry",
@@ -249,83 +280,69 @@ TEST(verify_pdf, forged_sheets_are_not_verified_and_the_place_is_named) {
              return with_update(genuine, 1,
                                 "q 1 1 1 rg 76 96 16 12 re f 0 0 0 RG 76 96 m 92 108 l S Q");
          },
-         0, "appended"},
+         0, "the document goes on after its end"},
         {"a white box and an X drawn over an entry inside the sheet's own drawing",
          [&] {
              return drawn_over(genuine, 2,
                                "q 1 1 1 rg 76 96 16 12 re f 0 0 0 RG 76 96 m 92 108 l S Q");
          },
-         2, "what this sheet prints"},
-        {"/ActualText gives the text of an entry whose number is drawn otherwise",
+         2, "drawn otherwise"},
+        {"an entry's digit drawn as another", [&] { return digit_changed(genuine, 1); }, 1,
+         "the seed gives"},
+        {"/ActualText gives the genuine text of an entry drawn otherwise",
          [&] {
              PdfObjects o(genuine);
-             std::string s = o.stream(o.contents(1)), number;
-             const size_t at = marked_entry(s, number);
-             s.replace(at, number.size() + 2,
-                       "]TJ /Span << /ActualText (" + number + ") >> BDC [(" +
-                           other_number(number) + ")]TJ EMC [");
-             o.set_stream(o.contents(1), s);
+             std::string s = o.stream(PdfObjects::contents(1));
+             replace_once(s, "\n1 0 0 1 72 ", "\n/Span << /ActualText (12) >> BDC 1 0 0 1 72 ");
+             o.set_stream(PdfObjects::contents(1), s);
              return o.pdf();
          },
-         1, "what this sheet prints"},
-        {"/Differences prints every 1 as 7",
+         1, "page 1, line 1"},
+        {"the font's widths changed so digits stand elsewhere",
          [&] {
-             PdfObjects o(genuine);
-             const int font = o.object_of("<< /Type /Font\n   /Subtype /TrueType\n");
-             replace_once(
-                 o.text[font], "/Encoding /WinAnsiEncoding",
-                 "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [ 49 /seven ] >>");
-             return o.pdf();
+             std::string s = genuine;
+             replace_once(s, "/DW 600", "/DW 900");
+             return s;
          },
-         0, "embedded fonts"},
-        {"invisible text (render mode 3) adds a number to the text",
-         [&] {
-             return drawn_over(genuine, 3, "BT 3 Tr /f-0-0 10 Tf 1 0 0 -1 300 300 Tm (99 *) Tj ET");
-         },
-         3, ""},
-        {"white text over the margin",
+         0, "in object 5"},
+        {"invisible text (render mode 3) adds a number to the sheet",
          [&] {
              return drawn_over(genuine, 3,
-                               "BT 1 1 1 rg /f-0-0 10 Tf 1 0 0 -1 300 300 Tm (99 *) Tj ET");
+                               "BT 3 Tr /F1 10 Tf 1 0 0 1 300 300 Tm (" + glyph_of('9') +
+                                   glyph_of('9') + ")Tj ET");
          },
-         3, ""},
+         3, "page 3"},
         {"a sheet's text scaled to 5%",
          [&] {
              PdfObjects o(genuine);
-             std::string s = o.stream(o.contents(2));
-             replace_once(s, "10 0 0 -10 72 ", "0.5 0 0 -0.5 72 ");
-             o.set_stream(o.contents(2), s);
+             std::string s = o.stream(PdfObjects::contents(2));
+             replace_once(s, "\n1 0 0 1 72 ", "\n0.05 0 0 0.05 72 ");
+             o.set_stream(PdfObjects::contents(2), s);
              return o.pdf();
          },
-         2, ""},
+         2, "drawn otherwise"},
         {"a forged entry in a layer shown only when printing",
          [&] {
-             PdfObjects o(genuine);
-             const int layer = o.add("<< /Type /OCG /Name (print) /Usage << /Print << /PrintState "
-                                     "/ON >> /View << /ViewState /OFF >> >> >>\n");
-             const std::string ref = std::to_string(layer) + " 0 R";
-             const int catalog = o.object_of("<< /Type /Catalog\n");
-             replace_once(o.text[catalog], "<< /Type /Catalog\n",
-                          "<< /Type /Catalog\n   /OCProperties << /OCGs [ " + ref +
-                              " ] /D << /OFF [ " + ref + " ] /AS [ << /Event /Print /OCGs [ " +
-                              ref + " ] /Category [ /Print ] >> ] >> >>\n");
-             const std::string& page = o.text[o.page(1)];
-             const int resources = std::stoi(page.substr(page.find("/Resources ") + 11));
-             replace_once(o.text[resources], "<<\n", "<<\n   /Properties << /oc1 " + ref + " >>\n");
-             // A white box and an X over an entry, drawn only on paper.
-             o.set_stream(o.contents(1), o.stream(o.contents(1)) +
-                                             "\n/OC /oc1 BDC q 1 1 1 rg 76 96 16 12 re f 0 0 0 RG "
-                                             "76 96 m 92 108 l S Q EMC\n");
-             return o.pdf();
+             std::string s = genuine;
+             replace_once(s, "<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [] >> >>");
+             return s;
          },
-         1, "what this sheet prints"},
+         0, "in object 1"},
         {"the record's seed edited so the record claims other lists",
          [&] {
              std::string s = genuine;
              replace_once(s, "; seed 5000;", "; seed 5001;");
              return s;
          },
-         1, "what this sheet prints"},
+         1, "page 1, line 3"},
+        {"a sheet's page points to another sheet's drawing",
+         [&] {
+             std::string s = genuine;
+             replace_once(s, "/Contents 16 0 R", "/Contents 14 0 R");
+             return s;
+         },
+         2, "in object 17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,71 +355,58 @@ TEST(verify_pdf, forged_sheets_are_not_verified_and_the_place_is_named) {
         if (report.differences.empty())
             continue;
         EXPECT_EQ(report.differences.front().page, c.page) << text;
-        EXPECT_NE(report.differences.front().note.find(c.place), std::string::npos) << text;
+        EXPECT_NE(text.find(c.place), std::string::npos) << text;
     }
 }
 
-TEST(verify_pdf, the_verdict_names_what_prints_when_the_text_agrees) {
-    const std::string genuine = written(pdf_request());
-    const std::string forged =
-        drawn_over(genuine, 2, "q 1 1 1 rg 76 96 16 12 re f 0 0 0 RG 76 96 m 92 108 l S Q");
-    const VerifyReport report = verify_document(forged);
-    ASSERT_EQ(report.differences.size(), 1u) << verify_report_text(report);
-    const std::string text = verify_report_text(report);
-    EXPECT_EQ(text.substr(0, text.find("(byte ")),
-              "NOT verified: 1 difference from the lists of seed 5000:\n"
-              "page 2: the text agrees with the lists of seed 5000, but Marlowen writes other "
-              "bytes for what this sheet prints ");
+TEST(verify_pdf, an_altered_entry_is_named_with_what_it_prints_and_what_the_seed_gives) {
+    const VerifyReport report = verify_document(digit_changed(written(pdf_request()), 1));
+    ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+    const VerifyDifference& d = report.differences.front();
+    EXPECT_EQ(d.page, 1);
+    EXPECT_GE(d.line, 5); // below the heading, parameters, seed and rule
+    ASSERT_GE(d.printed.size(), 3u);
+    ASSERT_EQ(d.printed.size(), d.expected.size());
+    EXPECT_EQ(d.printed.substr(d.printed.size() - 2), " *");
+    EXPECT_EQ(d.expected.substr(d.expected.size() - 2), " *");
+    const char changed = d.printed[d.printed.size() - 3];
+    EXPECT_EQ(changed, d.expected[d.expected.size() - 3] == '7' ? '1' : '7') << d.printed;
+    EXPECT_EQ(d.note.rfind("entry ", 0), 0u) << d.note;
 }
 
-// Only the version and build that wrote a PDF write it again byte for byte:
-// a PDF of another is named as such, with what its text shows.
-TEST(verify_pdf, a_pdf_of_another_version_or_build_is_named_not_called_altered) {
-    const std::string genuine = written(pdf_request());
-    const std::string program = pdf_program();
-    const std::string other_version = "Marlowen " + std::string(program.size() - 9, '9');
-    const std::string cairo = pdf_library();
-    const std::string other_cairo = "cairo " + std::string(cairo.size() - 6, '9');
+// A PDF Marlowen wrote in a form this version does not write is named as
+// such, never called altered; one from before forms too.
+TEST(verify_pdf, a_pdf_of_another_form_is_named_not_called_altered) {
+    std::string later = written(pdf_request());
+    replace_once(later, "(Marlowen form 1; seed", "(Marlowen form 2; seed");
     struct Case {
         const char* what;
-        std::string from, to;
+        std::string pdf;
         std::string reason;
     };
     const Case cases[] = {
-        {"another version", program + ";", other_version + ";",
-         "it was written by " + other_version + ", and this is " + program},
-        {"another build of cairo", "(" + cairo + " ", "(" + other_cairo + " ",
-         "it was written with " + other_cairo + ", and this " + program + " is built with " +
-             cairo},
-        {"no record", "/Keywords (", "/Subject  (", "it carries no record"},
+        {"a later form", later, "it was written by a later Marlowen: form 2"},
+        {"a PDF drawn by cairo before forms", golden("pdf/srs_30_sheets_and_fonts.pdf"),
+         "it was written by a version of Marlowen from before its PDFs had a form of their own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string pdf = genuine;
-        replace_once(pdf, c.from, c.to);
-        const VerifyReport report = verify_document(pdf);
-        EXPECT_EQ(report.result, VerifyResult::Unproven) << verify_report_text(report);
-        EXPECT_EQ(report.unproven.rfind(c.reason, 0), 0u) << report.unproven;
+        const VerifyReport report = verify_document(c.pdf);
         const std::string text = verify_report_text(report);
-        EXPECT_EQ(
-            text.rfind("NOT verified: this PDF cannot be proven byte for byte here:\n" + c.reason,
-                       0),
-            0u)
+        EXPECT_EQ(report.result, VerifyResult::Unproven) << text;
+        EXPECT_EQ(text.rfind("NOT verified: this PDF cannot be proven: " + c.reason, 0), 0u)
             << text;
-        EXPECT_EQ(text.find("forged"), std::string::npos);
         EXPECT_EQ(text.find("altered"), std::string::npos);
+        EXPECT_EQ(text.find("differ"), std::string::npos);
     }
-    // Its text, where altered too, is still named.
-    std::string altered = written(pdf_request());
-    replace_once(altered, program + ";", other_version + ";");
-    altered = drawn_over(altered, 3, "BT 3 Tr /f-0-0 10 Tf 1 0 0 -1 300 300 Tm (99 *) Tj ET");
-    const VerifyReport report = verify_document(altered);
-    EXPECT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
-    EXPECT_EQ(report.differences.front().page, 3) << verify_report_text(report);
+    // A record naming form 1 is held to form 1, however little else is.
+    std::string claims = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R "
+                         ">>\nendobj\n3 0 obj\n<< /Keywords (Marlowen form 1; seed 5000) >>";
+    EXPECT_EQ(verify_document(claims).result, VerifyResult::Differs);
 }
 
 // Every layout, font size and paper, with colours, writing space and
-// obscuring both ways along the way: each proven byte for byte.
+// obscuring both ways along the way: each proven.
 TEST(verify_pdf, genuine_pdfs_of_every_layout_font_and_paper_are_verified) {
     for (int layout = 0; layout < 2; ++layout)
         for (int font = 0; font < 3; ++font)
@@ -478,76 +482,153 @@ TEST(verify_pdf, with_a_project_the_proven_lists_must_match_its_rows) {
     }
 }
 
-// Hostile files end in seconds within bounded memory: what a reader would be
-// given to extract their text is judged first against what Marlowen writes.
-// One that keeps a genuine record is not verified, its text not read; one
-// without is refused.
-TEST(verify_pdf, hostile_pdfs_are_judged_before_a_reader_is_given_them) {
+// Hostile files end at the first byte form 1 does not allow: nothing is
+// inflated past what the form would write there, and nothing is read of a
+// file that does not begin as the form does.
+TEST(verify_pdf, hostile_pdfs_end_at_the_first_byte_the_form_does_not_allow) {
     const std::string genuine = written(pdf_request());
+    const auto with_sheet_stream = [&](const std::string& body) {
+        PdfObjects o(genuine);
+        o.text[PdfObjects::contents(1)] = body;
+        return o.pdf();
+    };
+    std::string line;
+    while (line.size() < (1 << 16))
+        line += "0 0 m 1 1 l S\n";
     struct Case {
         const char* what;
         std::function<std::string()> make;
         VerifyResult result;
-        const char* why; // in the refusal or the first difference's note
+        const char* why; // in the report
     };
     const Case cases[] = {
-        {"five million nested q in 20 KB",
+        {"four million nested q in a stored stream",
          [&] {
-             PdfObjects o(genuine);
-             const int contents = o.contents(1);
-             o.text[contents] = "<< /Length 0 /Filter /FlateDecode >>\nstream\n" +
-                                deflated_repeat(nested_q(500), 10000) + "\nendstream\n";
-             return o.pdf();
+             const std::string q = nested_q(4000000);
+             return with_sheet_stream("<< /Length " + std::to_string(q.size()) + " >>\nstream\n" +
+                                      q + "\nendstream\n");
          },
-         VerifyResult::Differs, "nests more than 16 deep"},
-        {"one 256 MB stream shared by 1,000 sheets",
+         VerifyResult::Differs, "the length of a sheet's text is not one"},
+        {"a stream keyword followed by a blank",
          [&] {
-             PdfObjects o(genuine);
-             const int contents = o.contents(1);
-             std::string line;
-             while (line.size() < (1 << 16))
-                 line += "0 0 m 1 1 l S\n";
-             o.text[contents] = "<< /Length 0 /Filter /FlateDecode >>\nstream\n" +
-                                deflated_repeat(line, (256u << 20) / line.size()) + "\nendstream\n";
-             const std::string page = o.text[o.page(1)];
-             const int pages = o.object_of("<< /Type /Pages\n");
-             std::string kids;
-             for (int k = 0; k < 999; ++k)
-                 kids += std::to_string(o.add(page)) + " 0 R ";
-             replace_once(o.text[pages], "/Kids [ ", "/Kids [ " + kids);
-             std::string& tree = o.text[pages];
-             const size_t count_at = tree.find("/Count ") + 7;
-             const std::string count = std::to_string(std::stoi(tree.substr(count_at)));
-             tree.replace(count_at, count.size(), std::to_string(std::stoi(count) + 999));
-             return o.pdf();
+             return with_sheet_stream("<< /Length 9 /Filter /FlateDecode >>\nstream \n" +
+                                      deflated_repeat(nested_q(1000), 1000) + "\nendstream\n");
          },
-         VerifyResult::Differs, "sheets share one drawing"},
-        {"the same 256 MB stream drawn by one sheet",
+         VerifyResult::Differs, "Marlowen writes other bytes here"},
+        {"a 256 MB drawing in a small stream",
          [&] {
-             PdfObjects o(genuine);
-             std::string line;
-             while (line.size() < (1 << 16))
-                 line += "0 0 m 1 1 l S\n";
-             o.text[o.contents(1)] = "<< /Length 0 /Filter /FlateDecode >>\nstream\n" +
-                                     deflated_repeat(line, (256u << 20) / line.size()) +
-                                     "\nendstream\n";
-             return o.pdf();
+             const std::string packed = deflated_repeat(line, (256u << 20) / line.size());
+             return with_sheet_stream("<< /Length " + std::to_string(packed.size()) +
+                                      " /Filter /FlateDecode >>\nstream\n" + packed +
+                                      "\nendstream\n");
          },
-         VerifyResult::Differs, "inflates to more than"},
+         VerifyResult::Differs, "page 1"},
+        {"inline images filtered twice",
+         [&] {
+             std::string images;
+             for (int k = 0; k < 200; ++k)
+                 images += "BI /W 4000 /H 4000 /BPC 8 /CS /G /F [/AHx /Fl] ID 00> EI\n";
+             return drawn_over(genuine, 1, images);
+         },
+         VerifyResult::Differs, "page 1"},
         {"100,000 sheets in object streams",
          [] { return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true); },
-         VerifyResult::Refused, "/ObjStm"},
+         VerifyResult::Refused, "it does not begin as Marlowen's PDFs begin"},
+        {"a record claiming a billion entries on a small file",
+         [&] {
+             std::string s = genuine;
+             replace_once(s, "SRS A 1500 10", "SRS A 999999999 10");
+             return s;
+         },
+         VerifyResult::Differs, "page 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string hostile = c.make();
         const VerifyReport report = verify_document(hostile);
         const std::string text = verify_report_text(report);
-        EXPECT_EQ(report.result, c.result) << text;
-        EXPECT_NE(text.find(c.why), std::string::npos) << text;
-        if (c.result == VerifyResult::Differs) {
-            EXPECT_NE(text.find("its text is not as Marlowen writes it"), std::string::npos)
-                << text;
+        EXPECT_EQ(report.result, c.result) << first_line_of(text);
+        EXPECT_NE(text.find(c.why), std::string::npos) << text.substr(0, 2000);
+    }
+}
+
+// PDFs of form 1 as this version wrote them: every later version must prove
+// them, and write the same documents again, compressed bytes aside.
+// MARLOWEN_WRITE_GOLDEN=1 writes them (only when the form itself changes to a
+// new form, alongside the old ones).
+TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same) {
+    struct Golden {
+        const char* file;
+        std::function<DocumentRequest()> request;
+    };
+    const auto request_with = [](const char* project, OutputOptions options,
+                                 std::vector<ListDefinition> rows) {
+        DocumentRequest r;
+        r.project_id = project;
+        r.seed = 5000;
+        r.options = options;
+        r.format = DocumentFormat::Pdf;
+        int row = 1;
+        for (const ListDefinition& cells : rows)
+            r.lists.push_back(DocumentList{row++, cells});
+        return r;
+    };
+    OutputOptions letter_8;
+    letter_8.font_size = FontSize::Pt8;
+    letter_8.paper = Paper::Letter;
+    OutputOptions a4_landscape_12;
+    a4_landscape_12.layout = PageLayout::Landscape;
+    a4_landscape_12.font_size = FontSize::Pt12;
+    a4_landscape_12.paper = Paper::A4;
+    a4_landscape_12.coloured = false;
+    a4_landscape_12.writing_space = false;
+    a4_landscape_12.obscured = false;
+    const Golden goldens[] = {
+        {"form1_letter_portrait_8pt.pdf",
+         [&] {
+             return request_with("P1", letter_8,
+                                 {{"A", "SRS", "30", "5", "No", "", "", ""},
+                                  {"B", "3P", "12", "50", "", "1000", "20", "20"}});
+         }},
+        {"form1_a4_landscape_12pt_unusual_ids.pdf",
+         [&] {
+             return request_with(
+                 "For\xC3\xAAt \xCE\xA9 (Nord) \\ X - List: Y", a4_landscape_12,
+                 {{"\xD0\x9B\xD0\xB5\xD1\x81-1", "SRS", "721", "10", "Yes", "", "", ""},
+                  {std::string(250, 'W'), "3P", "40", "33", "", "1000", "50", "30"}});
+         }},
+    };
+    const std::time_t created = 1797552000; // 2026-12-17, midnight UTC
+    for (const Golden& g : goldens) {
+        SCOPED_TRACE(g.file);
+        const DocumentRequest request = g.request();
+        PreparedDocument prepared;
+        ASSERT_EQ(prepare_document(request, prepared), "");
+        std::ostringstream out;
+        std::string error;
+        ASSERT_EQ(write_pdf_document_dated(out, request, prepared, created, error),
+                  DocumentResult::Written);
+        const std::string path = std::string("pdf/") + g.file;
+        if (std::getenv("MARLOWEN_WRITE_GOLDEN")) {
+            std::ofstream(std::string(MARLOWEN_GOLDEN_DIR) + "/" + path, std::ios::binary)
+                << out.str();
+            continue;
+        }
+        const std::string kept = golden(path);
+        const VerifyReport report = verify_document(kept);
+        EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
+        // Written again now, it is the kept document, stream for stream.
+        PdfObjects now(out.str()), then(kept);
+        ASSERT_EQ(now.order, then.order);
+        EXPECT_EQ(now.header, then.header);
+        EXPECT_EQ(now.trailer, then.trailer);
+        for (const int number : now.order) {
+            SCOPED_TRACE("object " + std::to_string(number));
+            const bool stream = now.text[number].rfind("<< /Length ", 0) == 0;
+            if (stream)
+                EXPECT_EQ(now.stream(number), then.stream(number));
+            else
+                EXPECT_EQ(now.text[number], then.text[number]);
         }
     }
 }

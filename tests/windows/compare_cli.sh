@@ -167,7 +167,7 @@ pdf_summary() {
 fonts_embedded() {
     pdffonts "$1" | awk 'NR > 2 {
         fonts++
-        if ($1 !~ /^[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\+LiberationMono(-Bold)?$/ || $(NF - 4) != "yes") bad = 1
+        if ($1 !~ /^LiberationMono(-Bold)?$/ || $(NF - 4) != "yes") bad = 1
     } END { exit !(fonts > 0 && !bad) }'
 }
 for paper in letter a4; do
@@ -203,15 +203,8 @@ for paper in letter a4; do
                         fonts_embedded "$work/$side/out.pdf" ||
                             problem="$problem $side PDF lacks the embedded Liberation Mono;"
                     done
-                    # One font file on both: the same bytes but for the
-                    # creation date (of the same length on both), and each
-                    # side's verify proves the other's PDF byte for byte.
-                    for side in linux windows; do
-                        LC_ALL=C sed 's|/CreationDate ([0-9]*Z)|/CreationDate ()|' \
-                            "$work/$side/out.pdf" >"$work/$side/undated.pdf"
-                    done
-                    cmp -s "$work/linux/undated.pdf" "$work/windows/undated.pdf" ||
-                        problem="$problem the PDFs' bytes differ beyond the creation date;"
+                    # Each side's verify proves the other's PDF (their
+                    # compressors need not agree).
                     cp "$work/windows/out.pdf" "$work/linux/other.pdf"
                     cp "$work/linux/out.pdf" "$work/windows/other.pdf"
                     verdict=$(cd "$work/linux" && "$linux_cli" verify other.pdf 2>&1) ||
