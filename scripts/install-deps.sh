@@ -10,10 +10,10 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libchm-dev fp-utils-3.2.2 \
-libcairo2-dev libfontconfig-dev fonts-liberation libfmt-dev libpoppler-cpp-dev libboost-dev libcli11-dev zlib1g-dev"
+fonts-liberation libfmt-dev libboost-dev libcli11-dev zlib1g-dev"
 if [ "${1:-}" = "test" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-clang clang-format libclang-rt-14-dev locales-all time poppler-utils libglib2.0-dev \
+clang clang-format libclang-rt-14-dev locales-all time poppler-utils qpdf libglib2.0-dev \
 desktop-file-utils openbox"
 fi
 if [ "${1:-}" = "package" ]; then

@@ -33,10 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 # The libraries come from the binaries themselves (dpkg-shlibdeps). The PDF's
-# font files are opened by their path, which no binary shows; only
-# fonts-liberation 1.07 has the exact files the PDF is drawn in.
+# font is compiled into the programs; the print preview draws its sheets in
+# an installed Liberation Mono of any version where there is one.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:1.07.4), fonts-liberation (<< 1:1.08)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-liberation2")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "random number lists for forest inventory sampling")
 # Debian wants the long description in lines of less than 80 characters;
 # CPack keeps the lines as they are written here.
