@@ -3,10 +3,9 @@
 // A new folder of its own under the system's temporary folder for one test's
 // files, removed with everything in it when the test is done.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,12 +13,24 @@
 
 class TempFolder {
 public:
+    // A name no other folder has: made by this call, never an existing one
+    // (MinGW has no mkdtemp, so the same way on every system).
     explicit TempFolder(const std::string& purpose = "test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("marlowen-" + purpose + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder from " + pattern);
-        m_path = pattern;
+        std::random_device seed;
+        std::mt19937_64 draw(seed());
+        const std::filesystem::path parent = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate =
+                parent / ("marlowen-" + purpose + "-" + std::to_string(draw() % 1000000000));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, error);
+                m_path = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary folder in " + parent.string());
     }
     ~TempFolder() {
         // A test may have taken rights away from folders inside.

@@ -27,7 +27,6 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     CommitCellEdit();
     PathQuestion question;
     question.message = "Document to Verify";
-    // A PDF is proven by its bytes, with or without a PDF reader.
     question.wildcard = "Documents (*.rtf;*.doc;*.pdf)|*.rtf;*.doc;*.pdf|All files|*";
     const wxString path = AskPath(question);
     if (path.empty())
@@ -35,14 +34,14 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     // A device, a FIFO, or a huge file that is no document of Marlowen's, is
     // refused unread.
     InputFileFailure failure;
-    std::optional<std::string> bytes;
+    std::optional<DocumentToVerify> document;
     try {
-        bytes = read_document_to_verify(path_bytes(path), failure);
+        document = open_document_to_verify(path_bytes(path), failure);
     } catch (const std::bad_alloc&) {
         failure = InputFileFailure{};
         failure.reason = "there is not enough memory to read it";
     }
-    if (!bytes) {
+    if (!document) {
         wxMessageBox("The document could not be read:\n" + path + "\n" +
                          wxString::FromUTF8(input_file_failure_text(failure)),
                      "Message", wxOK | wxCENTRE);
@@ -64,7 +63,7 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     VerifyReport report;
     std::thread worker([&] {
         try {
-            report = verify_document(*bytes, project, [&](uint64_t done, uint64_t total) {
+            report = verify_document(*document, project, [&](uint64_t done, uint64_t total) {
                 permille = total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0;
                 return !cancel;
             });

@@ -64,7 +64,7 @@ std::vector<std::string> sheet_lines(std::string_view content) {
 // begins.
 class PdfAgainstDocument : public PdfPieces {
 public:
-    PdfAgainstDocument(std::string_view document, PdfProof& proof,
+    PdfAgainstDocument(PdfBytes& document, PdfProof& proof,
                        const std::function<void(const PdfSheetTexts&)>& sheet_differs)
         : m_document(document), m_proof(proof), m_sheet_differs(sheet_differs) {
         m_ready = inflateInit(&m_zlib) == Z_OK;
@@ -78,7 +78,7 @@ public:
 
     bool bytes(std::string_view text) override {
         note_object(text);
-        const std::string_view here = m_document.substr(m_at, text.size());
+        const std::string_view here = m_document.view(m_at, text.size());
         if (here != text) {
             const size_t same = static_cast<size_t>(
                 std::mismatch(here.begin(), here.end(), text.begin()).first - here.begin());
@@ -96,11 +96,11 @@ public:
         m_sheets = std::max(m_sheets, static_cast<int64_t>(place.sheet));
         if (!bytes("<< /Length "))
             return false;
+        const std::string_view after = m_document.view(m_at, 11);
         size_t digits = 0;
-        while (m_at + digits < m_document.size() && digits < 11 &&
-               m_document[m_at + digits] >= '0' && m_document[m_at + digits] <= '9')
+        while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
             ++digits;
-        const std::string_view length_text = m_document.substr(m_at, digits);
+        const std::string length_text(after.substr(0, digits));
         uint64_t length = 0;
         for (const char c : length_text)
             length = length * 10 + static_cast<uint64_t>(c - '0');
@@ -113,15 +113,14 @@ public:
             return false;
         if (length > m_document.size() - m_at)
             return refuse(m_document.size(), "the document ends inside " + std::string(place.what));
-        const std::string_view data = m_document.substr(m_at, length);
-        m_at += length;
-        if (!bytes("\nendstream\nendobj\n"))
-            return false;
         // Inflated as far as the form's content and a little past it, to
         // tell more from the same; a sheet's text somewhat further, to show
         // what it draws instead.
         const size_t room = content.size() + (place.sheet > 0 ? 65536 : 1);
-        const int inflated = inflate_bounded(data, room);
+        const int inflated = inflate_bounded(m_document.view(m_at, length), room);
+        m_at += length;
+        if (!bytes("\nendstream\nendobj\n"))
+            return false;
         const std::string_view printed(reinterpret_cast<const char*>(m_inflated.data()),
                                        m_inflated.size());
         if (inflated == Z_STREAM_END && printed == content)
@@ -158,6 +157,8 @@ public:
     int64_t sheets() const { return m_sheets; }
     bool at_end() const { return m_at == m_document.size(); }
     void refuse_appended() {
+        m_object.clear();
+        m_sheet = 0;
         refuse(m_at, "the document goes on after its end as Marlowen writes it (such as an "
                      "update that draws on its sheets)");
     }
@@ -175,7 +176,7 @@ private:
             m_sheet = (number - 14) / 2 + 1;
     }
 
-    bool refuse(size_t at, const std::string& what) {
+    bool refuse(uint64_t at, const std::string& what) {
         std::string where = "byte " + std::to_string(at);
         if (!m_object.empty())
             where += ", in object " + m_object;
@@ -203,12 +204,12 @@ private:
         return result;
     }
 
-    std::string_view m_document;
+    PdfBytes& m_document;
     PdfProof& m_proof;
     const std::function<void(const PdfSheetTexts&)>& m_sheet_differs;
     z_stream m_zlib{};
     bool m_ready = false;
-    size_t m_at = 0;
+    uint64_t m_at = 0;
     std::vector<Bytef> m_inflated;
     std::string m_object;
     int64_t m_sheet = 0;
@@ -217,22 +218,46 @@ private:
 };
 
 // Whether a PDF not of Marlowen's forms says Marlowen wrote it: the PDFs of
-// versions before forms were drawn by cairo and record the version.
-bool earlier_marlowen(std::string_view bytes) {
-    return bytes.substr(0, 9) == "%PDF-1.5\n" &&
-           bytes.find("/Keywords (Marlowen 1.") != std::string_view::npos;
+// versions before forms were drawn by cairo and record the version in the
+// document information, which cairo writes at the end.
+bool earlier_marlowen(PdfBytes& bytes) {
+    if (bytes.view(0, 9) != "%PDF-1.5\n")
+        return false;
+    const uint64_t tail = 1 << 16;
+    const uint64_t from = bytes.size() > tail ? bytes.size() - tail : 0;
+    return bytes.view(from, tail).find("/Keywords (Marlowen 1.") != std::string_view::npos;
+}
+
+// The record: a literal string that the form writes without escapes, from
+// `at` to its closing parenthesis; false when the document ends first.
+bool record_from(PdfBytes& bytes, uint64_t at, std::string& record) {
+    record.clear();
+    for (size_t piece = 4096;; piece *= 2) {
+        const std::string_view text = bytes.view(at + record.size(), piece);
+        const size_t end = text.find(')');
+        record.append(text.substr(0, end));
+        if (end != std::string_view::npos)
+            return true;
+        if (text.size() < piece)
+            return false;
+    }
 }
 
 } // namespace
 
-PdfProof prove_pdf(const std::string& bytes,
+PdfProof prove_pdf(const std::string& bytes) {
+    PdfBytesInMemory in_memory(bytes);
+    return prove_pdf(in_memory);
+}
+
+PdfProof prove_pdf(PdfBytes& document,
                    const std::function<bool(uint64_t done, uint64_t total)>& progress,
                    const std::function<void(const PdfSheetTexts&)>& sheet_differs) {
     PdfProof proof;
-    const std::string_view document(bytes);
-    const size_t record_start = document.substr(0, kRecordStartsWithin).find(kRecordStart);
-    if (document.substr(0, kFormHeader.size()) != kFormHeader ||
-        record_start == std::string_view::npos) {
+    const std::string head(document.view(0, kRecordStartsWithin));
+    const size_t record_start = head.find(kRecordStart);
+    if (head.compare(0, kFormHeader.size(), kFormHeader) != 0 ||
+        record_start == std::string::npos) {
         if (earlier_marlowen(document)) {
             proof.outcome = PdfProofOutcome::OtherForm;
             proof.why = "it was written by a version of Marlowen from before its PDFs had a form "
@@ -243,14 +268,13 @@ PdfProof prove_pdf(const std::string& bytes,
         }
         return proof;
     }
-    // The record: a literal string the form writes without escapes.
-    const size_t record_at = record_start + kRecordStart.size();
-    const size_t record_end = document.find(')', record_at);
-    if (record_end == std::string_view::npos) {
+    const uint64_t record_at = record_start + kRecordStart.size();
+    std::string record_text;
+    if (!record_from(document, record_at, record_text)) {
         proof.why = "its record of what it was written from is cut short";
         return proof;
     }
-    const std::string_view record_text = document.substr(record_at, record_end - record_at);
+    const uint64_t record_end = record_at + record_text.size();
     std::string error;
     const bool read = read_pdf_record(record_text, proof.record, error);
     if (proof.record.form > kPdfForm) {
@@ -275,13 +299,16 @@ PdfProof prove_pdf(const std::string& bytes,
             {0, "its record asks for a document Marlowen does not write: " + error});
         return proof;
     }
-    // The date is the one thing the record leaves out; an unreadable one
+    // The date is the one thing the record leaves out, a little after it
+    // (behind the title, at most a few kilobytes); an unreadable one
     // differs, and is named there.
     std::time_t created = 0;
     const std::string_view date_key = "/CreationDate (";
-    const size_t date_at = document.find(date_key, record_end);
-    if (date_at != std::string_view::npos && date_at - record_end < 4096 + 8 * record_text.size())
-        read_pdf_date(document.substr(date_at + date_key.size(), 17), created);
+    const std::string after_record(document.view(record_end, 8192));
+    const size_t date_at = after_record.find(date_key);
+    if (date_at != std::string::npos)
+        read_pdf_date(std::string_view(after_record).substr(date_at + date_key.size(), 17),
+                      created);
 
     PdfAgainstDocument against(document, proof, sheet_differs);
     if (!against.ready()) {

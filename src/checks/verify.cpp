@@ -1277,7 +1277,7 @@ void compare_record_with_project(const DocumentRequest& request, const PreparedD
 
 // A PDF is proven by writing it again from its record against its bytes;
 // where a sheet's text differs, its lines are compared as an RTF's pages are.
-VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProject>& project,
+VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& project,
                         Stages& stages) {
     VerifyReport report;
     Differences found(report);
@@ -1326,9 +1326,43 @@ VerifyReport verify_pdf(const std::string& bytes, const std::optional<VerifyProj
 VerifyReport verify_document(const std::string& bytes, const std::optional<VerifyProject>& project,
                              const VerifyProgress& progress) {
     Stages stages(progress);
-    if (bytes.compare(0, 5, "%PDF-") == 0)
-        return verify_pdf(bytes, project, stages);
+    if (bytes.compare(0, 5, "%PDF-") == 0) {
+        PdfBytesInMemory pdf(bytes);
+        return verify_pdf(pdf, project, stages);
+    }
     return verify_text(bytes, project, stages, 0, 1000);
+}
+
+VerifyReport verify_document(const DocumentToVerify& document,
+                             const std::optional<VerifyProject>& project,
+                             const VerifyProgress& progress) {
+    if (document.pdf_path.empty())
+        return verify_document(document.bytes, project, progress);
+    PdfBytesInFile pdf;
+    if (!pdf.open(document.pdf_path)) {
+        VerifyReport report;
+        report.refusal = "The document could not be read.";
+        return report;
+    }
+    Stages stages(progress);
+    return verify_pdf(pdf, project, stages);
+}
+
+std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
+                                                        InputFileFailure& failure) {
+    std::error_code error;
+    const auto path_name = std::filesystem::u8path(path);
+    if (std::filesystem::is_regular_file(path_name, error)) {
+        char head[5] = {};
+        std::ifstream in(path_name, std::ios::binary);
+        in.read(head, sizeof head);
+        if (in.gcount() == sizeof head && std::string_view(head, sizeof head) == "%PDF-")
+            return DocumentToVerify{{}, path};
+    }
+    std::optional<std::string> bytes = read_document_to_verify(path, failure);
+    if (!bytes)
+        return std::nullopt;
+    return DocumentToVerify{std::move(*bytes), {}};
 }
 
 std::optional<std::string> read_document_to_verify(const std::string& path,

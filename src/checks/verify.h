@@ -95,6 +95,23 @@ VerifyReport verify_document(const std::string& bytes,
                              const std::optional<VerifyProject>& project = std::nullopt,
                              const VerifyProgress& progress = {});
 
+// A document to verify as it was opened: a PDF left in its file (`pdf_path`)
+// and read as it is proven, piece by piece, so a PDF of any size costs no
+// more memory than its largest piece; an RTF's `bytes`, read whole.
+struct DocumentToVerify {
+    std::string bytes;
+    std::string pdf_path;
+};
+
+// Opens the document at `path`: a regular file that begins as a PDF stays in
+// its file; anything else is read as read_document_to_verify reads it.
+std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
+                                                        InputFileFailure& failure);
+
+VerifyReport verify_document(const DocumentToVerify& document,
+                             const std::optional<VerifyProject>& project = std::nullopt,
+                             const VerifyProgress& progress = {});
+
 // The bytes of a document to verify, as read_input_file reads them. A file of
 // more than `limit` bytes is read whole only when it begins as a document
 // Marlowen writes (one of its RTF heads, or a PDF): whatever size the writer

@@ -155,8 +155,9 @@ int run_verify(const VerifyCliOptions& options) {
     // A device, a FIFO, or a huge file that is no document of Marlowen's, is
     // refused unread.
     InputFileFailure failure;
-    const std::optional<std::string> bytes = read_document_to_verify(options.document, failure);
-    if (!bytes)
+    const std::optional<DocumentToVerify> document =
+        open_document_to_verify(options.document, failure);
+    if (!document)
         return fail("cannot read " + message_text(options.document) + ": " +
                     input_file_failure_text(failure));
     std::optional<VerifyProject> project;
@@ -166,7 +167,7 @@ int run_verify(const VerifyCliOptions& options) {
             return fail(loaded.refusal);
         project = VerifyProject{std::move(loaded.rows), loaded.project_id, loaded.seed};
     }
-    const VerifyReport report = verify_document(*bytes, project);
+    const VerifyReport report = verify_document(*document, project);
     const std::string text = verify_report_text(report);
     if (report.result == VerifyResult::Refused) {
         std::cerr << "marlowen-cli: " << options.document << ": " << text;

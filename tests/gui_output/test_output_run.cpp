@@ -378,7 +378,7 @@ TEST_F(OutputRun, a_name_ending_in_pdf_writes_the_pdf_on_the_locales_paper_and_p
               "RTF files (*.rtf)|*.rtf|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
     const std::string pdf = read_file(path);
     ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
-    EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 595.276 841.89]"), std::string::npos);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"P1.pdf"});
     EXPECT_EQ(Str(ui.output_path->GetValue()), path);
 

@@ -7,8 +7,11 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include "golden/golden.h"
 #include "hostile_pdf.h"
 #include "list_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -631,4 +635,33 @@ TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same
                 EXPECT_EQ(now.text[number], then.text[number]);
         }
     }
+}
+
+// A PDF is proven from its file, a piece at a time: a genuine one is
+// verified, and one that goes on past its end for gigabytes is named at its
+// end without the rest being read.
+TEST(verify_pdf, a_pdf_file_is_proven_piece_by_piece_whatever_its_size) {
+    TempFolder folder("verify-pdf-file");
+    const std::string genuine = written(pdf_request());
+    const std::string path = folder.file("lists.pdf");
+    std::ofstream(path, std::ios::binary) << genuine;
+    InputFileFailure failure;
+    std::optional<DocumentToVerify> document = open_document_to_verify(path, failure);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->pdf_path, path);
+    EXPECT_TRUE(document->bytes.empty());
+    EXPECT_EQ(verify_report_text(verify_document(*document)),
+              "verified: 3 lists, 5 pages, 1570 entries, seed 5000\n");
+
+    // Three gigabytes more, as a hole in the file (no disk is used).
+    std::filesystem::resize_file(path, (uint64_t{3} << 30) + genuine.size());
+    document = open_document_to_verify(path, failure);
+    ASSERT_TRUE(document);
+    const VerifyReport report = verify_document(*document);
+    EXPECT_EQ(report.result, VerifyResult::Differs);
+    ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+    EXPECT_EQ(report.differences.front().note,
+              "the document goes on after its end as Marlowen writes it (such as an update that "
+              "draws on its sheets) (byte " +
+                  std::to_string(genuine.size()) + ")");
 }
