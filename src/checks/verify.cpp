@@ -12,9 +12,11 @@
 
 #include "checks/comparing_buffer.h"
 #include "checks/pdf_proof.h"
+#include "checks/project_check.h"
 #include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "documents/document.h"
+#include "documents/document_sheets.h"
 #include "documents/page_words.h"
 #include "documents/rtf_text.h"
 #include "sampling/list_record.h"
@@ -362,49 +364,6 @@ std::pair<size_t, size_t> entry_lines(const DocumentTextPage& text) {
     return {page.entries_begin, page.entries_end};
 }
 
-// The project's rows by list ID and type, each row decoded once: a list
-// finds its rows without going through every row, so checking against a
-// project costs its rows once, however many lists it holds.
-class ProjectRows {
-public:
-    explicit ProjectRows(const ListRows& rows) : m_used(rows.size(), false) {
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const ListDefinition row = rows.cells(r);
-            m_rows[key(row[COL_LIST_ID], row[COL_LIST_TYPE])].rows.push_back(r);
-        }
-    }
-
-    // The rows of that list ID and type not used yet, in the project's order.
-    template <typename Visit>
-    void each_unused(const std::string& id, const char* type, Visit visit) {
-        const auto found = m_rows.find(key(id, type));
-        if (found == m_rows.end())
-            return;
-        Rows& rows = found->second;
-        while (rows.first < rows.rows.size() && m_used[rows.rows[rows.first]])
-            ++rows.first;
-        for (size_t k = rows.first; k < rows.rows.size(); ++k)
-            if (!m_used[rows.rows[k]] && !visit(rows.rows[k]))
-                return;
-    }
-    void use(size_t row) { m_used[row] = true; }
-    bool used(size_t row) const { return m_used[row]; }
-
-private:
-    struct Rows {
-        std::vector<size_t> rows;
-        size_t first = 0; // rows before it are used
-    };
-    static std::string key(std::string_view id, std::string_view type) {
-        std::string k(id);
-        k += '\0';
-        k += type;
-        return k;
-    }
-    std::unordered_map<std::string, Rows> m_rows;
-    std::vector<bool> m_used;
-};
-
 // ---- Lists recovered from the pages -----------------------------------------
 
 struct RecoveredList {
@@ -730,10 +689,6 @@ int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
 }
 
 // The ListType cell of a list of that kind.
-const char* kind_name(ListKind kind) {
-    return kind == ListKind::Srs ? "SRS" : "3P";
-}
-
 } // namespace
 
 namespace {
@@ -1160,119 +1115,19 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
     }
 
     if (project && !found.any()) {
-        // The same pages written from the project's rows, matched by list ID.
-        std::vector<ListParameters> from_project;
-        ProjectRows rows(project->rows);
+        // The lists are genuine for their seed: what they were written from
+        // is what the project must hold.
+        std::vector<ListParameters> recovered_lists;
+        std::vector<int> first_pages;
         for (const RecoveredList& list : lists) {
-            bool matched = false;
-            rows.each_unused(list.list_id, kind_name(list.parameters.kind), [&](size_t r) {
-                ListParameters parameters;
-                const std::string problem = parse_list(project->rows[r], parameters);
-                if (!problem.empty()) {
-                    found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
-                               "the project's " + problem, true});
-                    return true;
-                }
-                rows.use(r);
-                matched = true;
-                from_project.push_back(std::move(parameters));
-                return false;
-            });
-            if (!matched) {
-                found.add({static_cast<int>(list.pages.front() + 1), 0, 0, "", "",
-                           "list \"" + list.list_id + "\" (" + kind_name(list.parameters.kind) +
-                               ") is not in the project",
-                           true});
-                from_project.push_back(list.parameters);
-            }
+            recovered_lists.push_back(list.parameters);
+            first_pages.push_back(static_cast<int>(list.pages.front() + 1));
         }
-        // A row the document holds no list of is as much a difference as a
-        // list the project does not hold.
-        for (size_t r = 0; r < project->rows.size(); ++r) {
-            if (rows.used(r))
-                continue;
-            const ListDefinition row = project->rows.cells(r);
-            found.add({0, 0, 0, "", "",
-                       "project row " + std::to_string(project->rows.row_number(r)) + " (list \"" +
-                           std::string(row[COL_LIST_ID]) + "\", " +
-                           std::string(row[COL_LIST_TYPE]) + ") has no list in the document",
-                       true});
-        }
-        if (project->project_id && !project->project_id->empty() &&
-            *project->project_id != request.project_id)
-            found.add({1, 1, 1, request.project_id, *project->project_id, "the project ID", true});
-        int32_t project_seed = 0;
-        if (project->seed && parse_cell_int(*project->seed, project_seed) && project_seed >= 0 &&
-            project_seed != request.seed)
-            found.add({1, 0, 0, std::to_string(request.seed), std::to_string(project_seed),
-                       "the seed", true});
-        Expected wanted;
-        stages.stage((write_end + to) / 2, to);
-        if (write_expected(request, from_project, bytes, wanted, error, stages.writer_progress()))
-            compare_lists(bytes, doc, parsed, lists, wanted, true, found, stages);
-        if (stages.stopped())
-            return cancelled_report();
+        check_against_project(recovered_lists, first_pages, request.project_id, request.seed,
+                              *project, [&](VerifyDifference d) { found.add(std::move(d)); });
     }
     report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
     return report;
-}
-
-// The lists a proven PDF was written from against the project's rows, matched
-// by list ID and kind: the record is what the sheets print, proven.
-void compare_record_with_project(const DocumentRequest& request, const PreparedDocument& prepared,
-                                 const VerifyProject& project, Differences& found) {
-    ProjectRows rows(project.rows);
-    for (const ListParameters& list : prepared.lists) {
-        const std::string name = "list \"" + list.list_id + "\" (" + kind_name(list.kind) + ")";
-        bool matched = false;
-        rows.each_unused(list.list_id, kind_name(list.kind), [&](size_t r) {
-            rows.use(r);
-            matched = true;
-            ListParameters wanted;
-            const std::string problem = parse_list(project.rows[r], wanted);
-            if (!problem.empty()) {
-                found.add({0, 0, 0, "", "", "the project's " + problem, true});
-                return false;
-            }
-            const auto figure_differs = [&](const char* what, int64_t printed, int64_t given) {
-                if (printed != given)
-                    found.add({0, 0, 0, std::to_string(printed), std::to_string(given),
-                               name + ": " + what, true});
-            };
-            figure_differs("N", list.entry_count, wanted.entry_count);
-            figure_differs(list.kind == ListKind::Srs ? "F" : "KZ", list.freq_kz, wanted.freq_kz);
-            if (list.kind == ListKind::Srs && list.selection != wanted.selection)
-                found.add({0, 0, 0, list.selection == Selection::Block ? "Yes" : "No",
-                           wanted.selection == Selection::Block ? "Yes" : "No",
-                           name + ": block sampling", true});
-            if (list.kind == ListKind::ThreeP) {
-                figure_differs("SumKPI", list.expected_kpi_sum, wanted.expected_kpi_sum);
-                figure_differs("MaxKPI", list.largest_kpi, wanted.largest_kpi);
-                figure_differs("n3P", list.desired_three_p_samples, wanted.desired_three_p_samples);
-            }
-            return false;
-        });
-        if (!matched)
-            found.add({0, 0, 0, "", "", name + " is not in the project", true});
-    }
-    for (size_t r = 0; r < project.rows.size(); ++r) {
-        if (rows.used(r))
-            continue;
-        const ListDefinition row = project.rows.cells(r);
-        found.add({0, 0, 0, "", "",
-                   "project row " + std::to_string(project.rows.row_number(r)) + " (list \"" +
-                       std::string(row[COL_LIST_ID]) + "\", " + std::string(row[COL_LIST_TYPE]) +
-                       ") has no list in the document",
-                   true});
-    }
-    if (project.project_id && !project.project_id->empty() &&
-        *project.project_id != request.project_id)
-        found.add({1, 1, 1, request.project_id, *project.project_id, "the project ID", true});
-    int32_t project_seed = 0;
-    if (project.seed && parse_cell_int(*project.seed, project_seed) && project_seed >= 0 &&
-        project_seed != request.seed)
-        found.add({1, 0, 0, std::to_string(request.seed), std::to_string(project_seed), "the seed",
-                   true});
 }
 
 // A PDF is proven by writing it again from its record against its bytes;
@@ -1314,8 +1169,17 @@ VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& pro
         report.lists = static_cast<int64_t>(prepared.lists.size());
         report.pages = proof.sheets;
         report.entries = prepared.entry_count;
-        if (project)
-            compare_record_with_project(request, prepared, *project, found);
+        if (project) {
+            std::vector<int> first_pages;
+            int64_t sheet = 1;
+            for (const int64_t sheets : list_sheet_counts(request, prepared)) {
+                first_pages.push_back(static_cast<int>(sheet));
+                sheet += sheets;
+            }
+            check_against_project(prepared.lists, first_pages, request.project_id, request.seed,
+                                  *project,
+                                  [&](VerifyDifference d) { found.add(std::move(d)); });
+        }
     }
     report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
     return report;

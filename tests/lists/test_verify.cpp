@@ -383,7 +383,7 @@ TEST(verify, with_a_project_the_lists_must_match_its_rows) {
     VerifyProject other_id = project;
     other_id.project_id = "South Block";
     const Case cases[] = {
-        {"another N", other_n, 3, nullptr},
+        {"another N", other_n, 1, "1400"},
         {"independent selection", other_mode, 1, nullptr},
         {"a list not in the project", missing, 4, nullptr},
         {"another seed", other_seed, 1, "5001"},
@@ -452,32 +452,17 @@ TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
                     DocumentList{5, {"A", "SRS", "30", "3", "No", "", "", ""}}};
     project.project_id = "North Block";
     project.seed = "5000";
-    // An RTF's lists are written again from the rows that fit; a proven PDF's
-    // record is held against the row its list takes.
-    const char* const kRtf =
-        "NOT verified: 7 differences from the lists of seed 5000:\n"
-        "page 5: the project's Row 2 (list \"A\"): N \"x\" is not a whole number.\n"
-        "the document: project row 2 (list \"A\", SRS) has no list in the document\n"
-        "the document: project row 5 (list \"A\", SRS) has no list in the document\n"
-        "page 5, line 8, column 2: printed \"(no entry)\", the project gives \"10 *\" (entry 31 "
-        "of the page)\n"
-        "page 5, line 9, column 18: printed \"For this page:    9 out of   30 were selected\", the "
-        "project gives \"For this page:   10 out of   31 were selected\"\n"
-        "page 5, line 10, column 40: printed \"Actual frequency This Page: 1 in     3.3\", the "
-        "project gives \"Actual frequency This Page: 1 in     3.1\"\n"
-        "page 5, line 11, column 26: printed \"Frequency for all pages: 9 out of 30, frequency of "
-        "1 in     3.3\", the project gives \"Frequency for all pages: 10 out of 31, frequency of 1 "
-        "in     3.1\"\n";
-    const char* const kProvenPdf =
+    // Each list is held against the row it takes, the same for both forms:
+    // the project's unusable row once, and the rows no list took.
+    const char* const kReport =
         "NOT verified: 3 differences from the lists of seed 5000:\n"
-        "the document: the project's Row 2 (list \"A\"): N \"x\" is not a whole number.\n"
+        "page 5: the project's Row 2 (list \"A\"): N \"x\" is not a whole number.\n"
         "the document: project row 4 (list \"A\", SRS) has no list in the document\n"
         "the document: project row 5 (list \"A\", SRS) has no list in the document\n";
     for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
         SCOPED_TRACE(format == DocumentFormat::Pdf ? "PDF" : "RTF");
         request.format = format;
-        EXPECT_EQ(verify_report_text(verify_document(written(request), project)),
-                  format == DocumentFormat::Pdf ? kProvenPdf : kRtf);
+        EXPECT_EQ(verify_report_text(verify_document(written(request), project)), kReport);
     }
 }
 

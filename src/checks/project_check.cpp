@@ -1,0 +1,116 @@
+#include "checks/project_check.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "common/cell_numbers.h"
+#include "sampling/parse_list.h"
+
+namespace {
+
+const char* kind_name(ListKind kind) {
+    return kind == ListKind::Srs ? "SRS" : "3P";
+}
+
+// The project's rows by list ID and type, each row decoded once: a list
+// finds its rows without going through every row, so checking against a
+// project costs its rows once, however many lists it holds.
+class ProjectRows {
+public:
+    explicit ProjectRows(const ListRows& rows) : m_used(rows.size(), false) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const ListDefinition row = rows.cells(r);
+            m_rows[key(row[COL_LIST_ID], row[COL_LIST_TYPE])].rows.push_back(r);
+        }
+    }
+
+    // The rows of that list ID and type not used yet, in the project's order.
+    template <typename Visit>
+    void each_unused(const std::string& id, const char* type, Visit visit) {
+        const auto found = m_rows.find(key(id, type));
+        if (found == m_rows.end())
+            return;
+        Rows& rows = found->second;
+        while (rows.first < rows.rows.size() && m_used[rows.rows[rows.first]])
+            ++rows.first;
+        for (size_t k = rows.first; k < rows.rows.size(); ++k)
+            if (!m_used[rows.rows[k]] && !visit(rows.rows[k]))
+                return;
+    }
+    void use(size_t row) { m_used[row] = true; }
+    bool used(size_t row) const { return m_used[row]; }
+
+private:
+    struct Rows {
+        std::vector<size_t> rows;
+        size_t first = 0; // rows before it are used
+    };
+    static std::string key(std::string_view id, std::string_view type) {
+        std::string k(id);
+        k += '\0';
+        k += type;
+        return k;
+    }
+    std::unordered_map<std::string, Rows> m_rows;
+    std::vector<bool> m_used;
+};
+
+} // namespace
+
+void check_against_project(const std::vector<ListParameters>& lists,
+                           const std::vector<int>& first_pages, const std::string& project_id,
+                           int32_t seed, const VerifyProject& project,
+                           const std::function<void(VerifyDifference)>& add) {
+    ProjectRows rows(project.rows);
+    for (size_t k = 0; k < lists.size(); ++k) {
+        const ListParameters& list = lists[k];
+        const int page = k < first_pages.size() ? first_pages[k] : 0;
+        const std::string name = "list \"" + list.list_id + "\" (" + kind_name(list.kind) + ")";
+        bool matched = false;
+        rows.each_unused(list.list_id, kind_name(list.kind), [&](size_t r) {
+            rows.use(r);
+            matched = true;
+            ListParameters wanted;
+            const std::string problem = parse_list(project.rows[r], wanted);
+            if (!problem.empty()) {
+                add({page, 0, 0, "", "", "the project's " + problem, true});
+                return false;
+            }
+            const auto figure_differs = [&](const char* what, int64_t printed, int64_t given) {
+                if (printed != given)
+                    add({page, 0, 0, std::to_string(printed), std::to_string(given),
+                         name + ": " + what, true});
+            };
+            figure_differs("N", list.entry_count, wanted.entry_count);
+            figure_differs(list.kind == ListKind::Srs ? "F" : "KZ", list.freq_kz, wanted.freq_kz);
+            if (list.kind == ListKind::Srs && list.selection != wanted.selection)
+                add({page, 0, 0, list.selection == Selection::Block ? "Yes" : "No",
+                     wanted.selection == Selection::Block ? "Yes" : "No", name + ": block sampling",
+                     true});
+            if (list.kind == ListKind::ThreeP) {
+                figure_differs("SumKPI", list.expected_kpi_sum, wanted.expected_kpi_sum);
+                figure_differs("MaxKPI", list.largest_kpi, wanted.largest_kpi);
+                figure_differs("n3P", list.desired_three_p_samples, wanted.desired_three_p_samples);
+            }
+            return false;
+        });
+        if (!matched)
+            add({page, 0, 0, "", "", name + " is not in the project", true});
+    }
+    for (size_t r = 0; r < project.rows.size(); ++r) {
+        if (rows.used(r))
+            continue;
+        const ListDefinition row = project.rows.cells(r);
+        add({0, 0, 0, "", "",
+             "project row " + std::to_string(project.rows.row_number(r)) + " (list \"" +
+                 std::string(row[COL_LIST_ID]) + "\", " + std::string(row[COL_LIST_TYPE]) +
+                 ") has no list in the document",
+             true});
+    }
+    if (project.project_id && !project.project_id->empty() && *project.project_id != project_id)
+        add({1, 1, 1, project_id, *project.project_id, "the project ID", true});
+    int32_t project_seed = 0;
+    if (project.seed && parse_cell_int(*project.seed, project_seed) && project_seed >= 0 &&
+        project_seed != seed)
+        add({1, 0, 0, std::to_string(seed), std::to_string(project_seed), "the seed", true});
+}

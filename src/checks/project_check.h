@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "checks/verify.h"
+#include "sampling/list_parameters.h"
+
+// A document's lists, once proven genuine for their seed, against a
+// project's rows: each list must be a row of the same list ID and kind with
+// the same figures, each row must have its list, and the project ID and
+// seed must be the document's. The same check for an RTF's recovered lists
+// and a PDF's record.
+//
+// `first_pages` gives each list's first page (1-based) to name, or is empty
+// when differences are named for the document as a whole. Each difference
+// goes to `add`.
+void check_against_project(const std::vector<ListParameters>& lists,
+                           const std::vector<int>& first_pages, const std::string& project_id,
+                           int32_t seed, const VerifyProject& project,
+                           const std::function<void(VerifyDifference)>& add);
