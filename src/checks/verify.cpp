@@ -1177,8 +1177,7 @@ VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& pro
                 sheet += sheets;
             }
             check_against_project(prepared.lists, first_pages, request.project_id, request.seed,
-                                  *project,
-                                  [&](VerifyDifference d) { found.add(std::move(d)); });
+                                  *project, [&](VerifyDifference d) { found.add(std::move(d)); });
         }
     }
     report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
