@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/text_encoding.h"
@@ -54,7 +55,7 @@ void append_hex4(std::string& out, unsigned value) {
 // A glyph number as the two bytes of a literal string, escaped where a
 // reader would take the byte for syntax or a line end.
 struct GlyphBytes {
-    char bytes[4];
+    char bytes[4] = {};
     unsigned char size = 0;
 };
 
@@ -304,7 +305,12 @@ private:
         return taken;
     }
 
+    // A character takes at most four bytes in the string (two escaped), so
+    // the span's room is made once and its glyphs written straight into it.
     void glyphs(const FaceCodes& codes, const std::string& text) {
+        const size_t start = m_content.size();
+        m_content.resize(start + 4 * text.size());
+        char* out = m_content.data() + start;
         for (size_t i = 0; i < text.size();) {
             const auto byte = static_cast<unsigned char>(text[i]);
             GlyphBytes g;
@@ -314,8 +320,10 @@ private:
             } else {
                 g = glyph_bytes(codes.face->glyph(next_utf8_code_point(text, i)));
             }
-            m_content.append(g.bytes, g.size);
+            std::memcpy(out, g.bytes, 4);
+            out += g.size;
         }
+        m_content.resize(static_cast<size_t>(out - m_content.data()));
     }
 
     PdfPieces& m_pieces;
