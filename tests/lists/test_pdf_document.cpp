@@ -398,3 +398,43 @@ TEST(pdf_document, the_sheets_look_as_the_pdfs_of_earlier_versions_did) {
     EXPECT_GT(inked, 1000u);
     EXPECT_EQ(apart, 0u);
 }
+
+// An independent reader finds no fault in the file's structure or streams,
+// whatever the paper, layout and IDs (escaped bytes among the glyph codes,
+// characters beyond Latin, a narrowed heading).
+TEST(pdf_document, qpdf_finds_no_fault_in_its_structure_or_streams) {
+    struct Case {
+        const char* what;
+        const char* project_id;
+        std::string list_id;
+        OutputOptions options;
+    };
+    OutputOptions a4_landscape;
+    a4_landscape.paper = Paper::A4;
+    a4_landscape.layout = PageLayout::Landscape;
+    OutputOptions letter_8;
+    letter_8.paper = Paper::Letter;
+    letter_8.font_size = FontSize::Pt8;
+    const Case cases[] = {
+        {"plain IDs on Letter", "P1", "A", letter_8},
+        {"accents, Greek and Cyrillic on A4", "For\xC3\xAAt \xCE\xA9 (N) \\",
+         "\xD0\x9B\xD0\xB5\xD1\x81", a4_landscape},
+        {"a heading narrowed to fit", "P", std::string(250, 'W'), letter_8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentRequest request;
+        request.project_id = c.project_id;
+        request.seed = 5000;
+        request.options = c.options;
+        request.lists = {{1, {c.list_id, "SRS", "1200", "7", "No", "", "", ""}},
+                         {2, {c.list_id, "3P", "300", "40", "", "1000", "50", "30"}}};
+        TempFile pdf(".pdf");
+        pdf.write(write_form(request, DocumentFormat::Pdf));
+        int status = -1;
+        const std::string check = run_command("qpdf --check '" + pdf.path() + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << check;
+        EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos)
+            << check;
+    }
+}
