@@ -110,10 +110,7 @@ if [ "$FUZZ_SECONDS" -gt 0 ]; then
         if [ -d "fuzz/corpus/$name" ]; then
             cp -R "fuzz/corpus/$name/." "$corpus/"
         fi
-        # The PDF form loads fontconfig, whose configuration the leak checker
-        # counts as leaked (see the suppressions the tests use).
-        LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan_suppressions.txt" \
-            "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
+        "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -print_final_stats=1 \
             -artifact_prefix="build-sanitize/$name-" "$corpus" >"build-sanitize/$name.log" 2>&1 &
         pids="$pids $!:$name"
     done
