@@ -76,6 +76,9 @@ void MyFrame::OnPrint(wxCommandEvent&) {
     }
     auto job = std::make_shared<PrintJob>();
     job->request = RequestFor(rows, seed);
+    // The printout lays out the PDF's sheets: what the PDF refuses (an ID
+    // its font cannot print, one too long for a heading) it refuses too.
+    job->request.format = DocumentFormat::Pdf;
     error = prepare_document(job->request, job->prepared);
     if (!error.empty()) {
         tell(wxString::FromUTF8(error));
@@ -118,6 +121,15 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     }
     const std::string file = path_bytes(path);
     request.format = format_for_path(file);
+    // Only now is the form known: the PDF refuses more than the RTF does,
+    // before any file is touched.
+    if (request.format == DocumentFormat::Pdf) {
+        error = prepare_document(request, prepared);
+        if (!error.empty()) {
+            tell(wxString::FromUTF8(error));
+            return;
+        }
+    }
 
     // The document goes into a new file that replaces any earlier one only
     // when complete: a half-written list is worse than none, since the crew

@@ -358,6 +358,33 @@ TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is
     EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project:  - List: A - Page 1 of 300 ");
 }
 
+// The form is known only once the name is: an ID the PDF's font cannot
+// print is refused then, with the command line's message, and no file is
+// written, whether the PDF filter was chosen or ".pdf" typed.
+TEST_F(OutputRun, a_pdf_the_font_cannot_print_is_refused_once_the_name_asks_for_it) {
+    window_controls::append_table_rows(*ui.table,
+                                       {{"\xE6\xA3\xAE\xE6\x9E\x97", "SRS", "120", "5", "Yes"}});
+    struct Case {
+        const char* what;
+        const char* name;
+        int filter;
+    };
+    const Case cases[] = {{"the PDF filter", "forest.pdf", 2}, {".pdf typed", "forest.PDF", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.table->SelectRow(0);
+        answers.paths = {dir.file(c.name)};
+        answers.filters = {c.filter};
+        wxTEST_DIALOG(generate(), ExpectMessageWith({"U+68EE", "Liberation Mono", "RTF"}));
+        EXPECT_TRUE(dir.entries().empty());
+    }
+    // The RTF takes it.
+    answers.paths = {dir.file("forest.rtf")};
+    answers.filters = {0};
+    generate();
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"forest.rtf"});
+}
+
 TEST_F(OutputRun, a_name_ending_in_pdf_writes_the_pdf_on_the_locales_paper_and_previews_its_text) {
     select_published_srs_list();
 

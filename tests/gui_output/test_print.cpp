@@ -238,6 +238,15 @@ TEST_F(Print, an_empty_project_or_a_refused_row_opens_no_preview) {
     ui.table->SelectRow(0);
     wxTEST_DIALOG(gui_test::Click(ui.print), ExpectMessageWith({"Row 1", "\"A\""}));
     EXPECT_EQ(open_preview(), nullptr);
+
+    // The preview lays out the PDF's sheets: an ID the PDF's font cannot
+    // print is refused as the PDF refuses it.
+    ui.table->DeleteRows(0, ui.table->GetNumberRows());
+    window_controls::append_table_rows(*ui.table,
+                                       {{"\xE6\xA3\xAE\xE6\x9E\x97", "SRS", "120", "5", "Yes"}});
+    ui.table->SelectRow(0);
+    wxTEST_DIALOG(gui_test::Click(ui.print), ExpectMessageWith({"U+68EE", "Liberation Mono"}));
+    EXPECT_EQ(open_preview(), nullptr);
 }
 
 TEST_F(Print, a_far_page_of_a_long_document_shows_progress_and_can_be_stopped) {
