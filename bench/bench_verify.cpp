@@ -1,8 +1,8 @@
 // verify of a 1,000,000-entry RTF beside the writing of the same document:
 // verify reads the file, recovers the lists, writes them again in memory and
 // compares, and should take no more than three times the writing. A PDF's
-// byte proof writes it again once, so should cost about its writing; one
-// whose bytes differ is read as text as well, to say where.
+// proof writes it again once, against the file, so should cost no more than
+// its writing; a hostile one ends at the first byte its form does not allow.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "checks/verify.h"
@@ -156,20 +157,47 @@ void BM_VerifyPdfWithProject(benchmark::State& st) {
 }
 BENCHMARK(BM_VerifyPdfWithProject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Hostile PDFs, each a small file that once cost poppler gigabytes or most of
-// an hour: 0, five million nested q on one sheet (20 KB); 1, one stream that
-// inflates to 256 MB drawn by 1,000 sheets; 2, 100,000 sheets in an object
-// stream. Each should end in well under a second.
+// Hostile PDFs, each a small file that once cost a PDF reader gigabytes or
+// most of an hour, all but the last beginning as a genuine PDF with sheet 1's
+// drawing replaced: 0, four million nested q in a stored stream (16 MB);
+// 1, a stream keyword followed by a blank; 2, a stream that inflates to
+// 256 MB; 3, 200 inline images filtered twice; 4, 100,000 sheets in an
+// object stream. Each should end in well under a second.
+std::string with_first_sheet(const std::string& body) {
+    std::string pdf = pdf_bytes(10000);
+    const size_t at = pdf.find("\n14 0 obj\n") + 9;
+    const size_t end = pdf.find("endobj\n", at);
+    return pdf.replace(at, end - at, body);
+}
+
 std::string hostile_pdf(int64_t which) {
-    if (which == 0)
-        return shared_drawing_pdf(1, deflated_repeat(nested_q(500), 10000), false);
-    if (which == 1) {
-        std::string line;
+    std::string line;
+    switch (which) {
+    case 0: {
+        const std::string q = nested_q(4000000);
+        return with_first_sheet("<< /Length " + std::to_string(q.size()) + " >>\nstream\n" + q +
+                                "\nendstream\n");
+    }
+    case 1:
+        return with_first_sheet("<< /Length 9 /Filter /FlateDecode >>\nstream \n" +
+                                deflated_repeat(nested_q(1000), 1000) + "\nendstream\n");
+    case 2: {
         while (line.size() < (1 << 16))
             line += "0 0 m 1 1 l S\n";
-        return shared_drawing_pdf(1000, deflated_repeat(line, (256u << 20) / line.size()), false);
+        const std::string packed = deflated_repeat(line, (256u << 20) / line.size());
+        return with_first_sheet("<< /Length " + std::to_string(packed.size()) +
+                                " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\n");
     }
-    return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true);
+    case 3: {
+        for (int k = 0; k < 200; ++k)
+            line += "BI /W 4000 /H 4000 /BPC 8 /CS /G /F [/AHx /Fl] ID 00> EI\n";
+        const std::string packed = deflated_repeat(line, 1);
+        return with_first_sheet("<< /Length " + std::to_string(packed.size()) +
+                                " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\n");
+    }
+    default:
+        return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true);
+    }
 }
 
 void BM_VerifyHostilePdf(benchmark::State& st) {
@@ -177,11 +205,31 @@ void BM_VerifyHostilePdf(benchmark::State& st) {
     st.counters["file_bytes"] = static_cast<double>(pdf.size());
     for (auto _ : st) {
         const VerifyReport report = verify_document(pdf);
-        if (report.result != VerifyResult::Refused)
-            st.SkipWithError("a hostile PDF was not refused");
+        if (report.result == VerifyResult::Verified)
+            st.SkipWithError("a hostile PDF was verified");
     }
 }
-BENCHMARK(BM_VerifyHostilePdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyHostilePdf)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A genuine PDF followed by three gigabytes (a hole in the file), verified
+// from its file: max_rss_kb stays what a small PDF costs.
+void BM_VerifyPdfFollowedByThreeGigabytes(benchmark::State& st) {
+    const std::string path = document_path() + ".pdf";
+    const std::string pdf = pdf_bytes(10000);
+    std::ofstream(path, std::ios::binary) << pdf;
+    std::filesystem::resize_file(path, (uint64_t{3} << 30) + pdf.size());
+    for (auto _ : st) {
+        InputFileFailure failure;
+        const auto document = open_document_to_verify(path, failure);
+        if (!document || verify_document(*document).result == VerifyResult::Verified)
+            st.SkipWithError("the PDF was not read, or verified");
+    }
+    std::filesystem::remove(path);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    st.counters["max_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_VerifyPdfFollowedByThreeGigabytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
