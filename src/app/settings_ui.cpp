@@ -188,7 +188,13 @@ wxString settings_file_refusal(const wxString& path) {
 
 } // namespace
 
-wxString use_settings_file(const wxString& path) {
+wxString use_settings_file(const wxString& given) {
+    // The file store takes a relative name as the home folder's; the user
+    // means the working folder's, where it is judged: one absolute path,
+    // made once, is judged and written.
+    wxFileName name(given);
+    name.MakeAbsolute();
+    const wxString path = name.GetFullPath();
     const wxString refusal = settings_file_refusal(path);
     drop_store();
     if (!refusal.empty())

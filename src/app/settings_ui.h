@@ -23,7 +23,8 @@ class wxConfigBase;
 // use_settings_file. Returns "" or the note for the user that it gives.
 wxString use_application_settings();
 
-// Makes the file at `path` the store when it is Marlowen's own and can be
+// Makes the file at `path` (a relative one is the working folder's, made
+// absolute once) the store when it is Marlowen's own and can be
 // written: missing (it is made at the first change), carrying the mark line
 // the store writes at its head, or plainly the settings of an earlier version
 // (only the sections and names those wrote). Any other file (a project file,

@@ -415,6 +415,34 @@ TEST_F(RememberedSettings, a_file_the_store_made_carries_its_mark_and_is_taken_a
     gui_test::DestroyWindow(next);
 }
 
+// A relative MARLOWEN_SETTINGS names a file in the working folder, where it
+// is judged and where it is written: never a file of that name in the home
+// folder (notes of Name=value lines, say), which stays byte for byte.
+TEST_F(RememberedSettings, a_relative_settings_file_is_the_working_folders_not_the_homes) {
+    delete wxConfigBase::Set(nullptr);
+    TempDir home, work;
+    const std::string notes = "Password=hunter2\nPin=1234\n";
+    write_file(home.file("notes.txt"), notes);
+    wxString saved_home;
+    const bool had_home = wxGetEnv("HOME", &saved_home);
+    const wxString saved_folder = wxGetCwd();
+    wxSetEnv("HOME", wxString::FromUTF8(home.path().string()));
+    wxSetWorkingDirectory(wxString::FromUTF8(work.path().string()));
+    EXPECT_EQ(Str(use_settings_file("notes.txt")), "");
+    MyFrame* frame = gui_test::NewMainWindow();
+    gui_test::Choose(window_controls::Controls(frame).page_layout, 1);
+    close_window(frame);
+    delete wxConfigBase::Set(nullptr);
+    wxSetWorkingDirectory(saved_folder);
+    if (had_home)
+        wxSetEnv("HOME", saved_home);
+    else
+        wxUnsetEnv("HOME");
+    EXPECT_EQ(read_file(home.file("notes.txt")), notes);
+    const std::string written = read_file(work.file("notes.txt"));
+    EXPECT_EQ(written.substr(0, written.find('\n') + 1), "MarlowenSettings=1\n") << written;
+}
+
 // The file is judged again when the store writes: another file put in its
 // place while the window runs (a project saved over it, say) is left as it
 // is, that is said once, and nothing is written to it at close either.
