@@ -104,27 +104,44 @@ void MyFrame::NoteAdded(wxStaticText* note, const wxString& list_id) {
 
 void MyFrame::RestoreSettings() {
     ShowOutput(load_output_settings());
-    wxRect place;
-    if (load_window_place(place))
-        SetSize(place);
-    else
-        m_awaits_first_place = true;
+    // Set only once the window shows (PlaceFirstWindow): set before, the
+    // toolkit takes it for the window's size while the window manager
+    // frames the window at another.
+    if (!load_window_place(m_kept_place))
+        m_kept_place = wxRect();
+    m_awaits_first_place = true;
 }
 
 // GTK maps a process's first window before it has its size, so the window
 // manager places what it takes for a tiny window: its corner lands in the
 // screen's middle and, on a small screen with large fonts, the buttons below
-// the screen's edge. With no place kept, the window is centred once it shows
-// at its size.
+// the screen's edge; a place set before it shows is lost. Once it shows, it
+// goes to the place kept from the last run, or with none it is centred at
+// its size.
 void MyFrame::PlaceFirstWindow() {
-    if (!m_awaits_first_place || !IsShownOnScreen())
+    if (!IsShownOnScreen())
         return;
+    if (!m_awaits_first_place) {
+        // The window manager may answer the first frame's size after the
+        // kept one was set, and the toolkit takes that answer: the kept size
+        // is set again while the window settles.
+        wxSize kept = m_kept_place.GetSize();
+        kept.IncTo(GetMinSize()); // what the window can take at this font size
+        if (!m_kept_place.IsEmpty() && wxGetUTCTimeMillis() < m_settled_by && GetSize() != kept)
+            SetSize(m_kept_place);
+        return;
+    }
     const wxSize size = GetSize();
     const wxSize least = GetMinSize();
     if (size.x < least.x || size.y < least.y)
         return;
     m_awaits_first_place = false;
-    CentreOnScreen();
+    if (m_kept_place.IsEmpty()) {
+        CentreOnScreen();
+        return;
+    }
+    m_settled_by = wxGetUTCTimeMillis() + 1500;
+    SetSize(m_kept_place);
 }
 
 void MyFrame::OnOutputOption(wxCommandEvent& event) {

@@ -204,9 +204,11 @@ private:
     // The project file the table was last saved to or loaded from, whole;
     // empty for a project that was never in a file.
     wxString m_project_path;
-    // No place was kept from an earlier run: the window is centred once it
-    // shows at its size.
+    // The window has not shown yet: once it does, it goes to the place kept
+    // from an earlier run, or is centred at its size.
     bool m_awaits_first_place = false;
+    wxRect m_kept_place;     // empty: none was kept, and the first window is centred
+    wxLongLong m_settled_by; // until then, the kept size is set again if lost
     // The project files last loaded or saved, newest first.
     std::vector<wxString> m_recent;
     // The document the last output run wrote ("" before the first).
