@@ -1,6 +1,7 @@
 #include "app/project_grid_table_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -10,6 +11,11 @@ constexpr int kRowLabelMinWidth = 20;
 // The grid draws a label's text this many pixels inside its edges, both
 // sides together, and a pixel more keeps a digit off the border line.
 constexpr int kRowLabelMargin = 6;
+// The same for a cell's text.
+constexpr int kCellMargin = 8;
+// A column holds at most this many characters before the rest scrolls out
+// of sight: an ID of hundreds of characters would push the figures off.
+constexpr size_t kWidestCell = 40;
 
 } // namespace
 
@@ -32,6 +38,7 @@ void ProjectGridTable::SetValue(int row, int col, const wxString& value) {
     if (row < 0 || col < 0)
         return;
     m_project.set_cell(static_cast<size_t>(row), static_cast<size_t>(col), value.utf8_string());
+    FitColumns(static_cast<size_t>(row), static_cast<size_t>(row) + 1);
 }
 
 wxString ProjectGridTable::GetColLabelValue(int col) {
@@ -60,6 +67,7 @@ void ProjectGridTable::AppendRow(const ListDefinition& row) {
     m_project.append_row(row);
     TellGrid(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, 1, 0);
     FitRowLabels();
+    FitColumns(m_project.row_count() - 1, m_project.row_count());
 }
 
 bool ProjectGridTable::AppendLoaded(LoadedProject&& loaded,
@@ -71,6 +79,7 @@ bool ProjectGridTable::AppendLoaded(LoadedProject&& loaded,
         TellGrid(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(m_project.row_count() - before),
                  0);
         FitRowLabels();
+        FitColumns(before, m_project.row_count());
     }
     return true;
 }
@@ -115,4 +124,31 @@ void ProjectGridTable::FitRowLabels() {
     }
     grid->SetRowLabelSize(std::max(grid->FromDIP(kRowLabelMinWidth),
                                    digit * digits + grid->FromDIP(kRowLabelMargin)));
+}
+
+void ProjectGridTable::FitColumns(size_t first, size_t end) {
+    wxGrid* grid = GetView();
+    end = std::min(end, m_project.row_count());
+    if (!grid || first >= end)
+        return;
+    // The longest text of each column is measured, not every cell: a
+    // project of a million rows is read once.
+    std::array<std::string, LIST_COLUMN_COUNT> longest;
+    for (size_t row = first; row < end; ++row) {
+        const ListDefinition cells = m_project.row(row);
+        for (size_t col = 0; col < cells.size(); ++col)
+            if (cells[col].size() > longest[col].size())
+                longest[col] = cells[col].substr(0, kWidestCell);
+    }
+    const wxFont font = grid->GetDefaultCellFont();
+    for (int col = 0; col < LIST_COLUMN_COUNT; ++col) {
+        const std::string& text = longest[static_cast<size_t>(col)];
+        if (text.empty())
+            continue;
+        int width = 0, height = 0;
+        grid->GetTextExtent(wxString::FromUTF8(text), &width, &height, nullptr, nullptr, &font);
+        const int wanted = width + grid->FromDIP(kCellMargin);
+        if (wanted > grid->GetColSize(col))
+            grid->SetColSize(col, wanted);
+    }
 }

@@ -35,6 +35,9 @@ private:
     void TellGrid(wxGridTableRequest request, int pos, int count);
     // Row numbers grow with the project; each must show whole.
     void FitRowLabels();
+    // Columns widen to show rows `first` to `end` - 1 whole, in the cell
+    // font in use (they never narrow: a column does not jump as rows go).
+    void FitColumns(size_t first, size_t end);
 
     ProjectModel& m_project;
     int m_label_digits = 0; // of the row count the labels were last fitted to

@@ -531,6 +531,35 @@ TEST_F(ProjectTable, row_labels_fit_the_largest_row_number) {
         EXPECT_TRUE(label_fits(row)) << "row " << row + 1;
 }
 
+// Every heading and every cell shows whole at the desktop's font scale
+// (the test runs again at 150% and 200%): the columns follow the font in
+// use, and widen for what the rows hold, as they are added, loaded or typed.
+TEST_F(ProjectTable, columns_show_every_heading_and_figure_whole_at_any_font_size) {
+    wxGrid* table = ui.table;
+    ui.srs_list_id->SetValue("Compartment 12");
+    ui.srs_n->SetValue("12000");
+    ui.srs_frequency->SetValue("250");
+    Click(ui.srs_add);
+    window_controls::append_table_rows(
+        *table, {{"Unit 7 West", "3P", "120000", "4000", "", "1000000", "99999", "30000"}});
+    table->SetCellValue(0, 3, "12345678");
+    ASSERT_EQ(table->GetNumberRows(), 2);
+    const auto fits = [table](const wxString& text, const wxFont& font, int col) {
+        int width = 0, height = 0;
+        table->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+        // The grid draws a cell's text a few pixels inside either edge.
+        return width + 4 <= table->GetColSize(col);
+    };
+    for (int col = 0; col < table->GetNumberCols(); ++col) {
+        SCOPED_TRACE("column " + Str(table->GetColLabelValue(col)));
+        EXPECT_TRUE(fits(table->GetColLabelValue(col), table->GetLabelFont(), col))
+            << table->GetColSize(col);
+        for (int row = 0; row < table->GetNumberRows(); ++row)
+            EXPECT_TRUE(fits(table->GetCellValue(row, col), table->GetDefaultCellFont(), col))
+                << "\"" << Str(table->GetCellValue(row, col)) << "\" in " << table->GetColSize(col);
+    }
+}
+
 TEST_F(ProjectTable, clear_row_selection_empties_the_selection) {
     AddSixRows();
     ui.table->SelectRow(1);
