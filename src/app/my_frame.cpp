@@ -181,6 +181,12 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_notebook->AddPage(m_lists_page, " Lists");
     m_notebook->AddPage(m_output_page, "Output");
     m_notebook->AddPage(m_help_page, "  Help");
+    // What Generate and Print will write is said as the Output page comes up.
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (m_notebook->GetCurrentPage() == m_output_page)
+            ShowListsToWrite();
+    });
 
     // The frame keeps its 465 x 387; the sizers share that space out.
     // GTK measured these controls at creation, before the page's smaller font
@@ -458,6 +464,7 @@ void MyFrame::BuildOutputPage() {
     m_pdf_paper = new wxChoice(page, ID_PDF_PAPER, wxDefaultPosition, wxDefaultSize,
                                Choices({"as the system says", "Letter", "A4"}));
     m_pdf_paper->SetSelection(0);
+    m_output_lists = new wxStaticText(page, ID_OUTPUT_LISTS, wxEmptyString);
     m_output_text =
         new wxTextCtrl(page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
                        wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
@@ -473,11 +480,13 @@ void MyFrame::BuildOutputPage() {
     // it takes what the row leaves.
     SetTextMinSize(m_output_path, wxSize(120, 20));
 
+    // The titles grow with the desktop's font scale, which FromDIP does not
+    // follow: the gap grows with the font too.
+    const int box_gap = std::max(FromDIP(option_box_gap()), page->GetCharWidth() / 2);
     wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
     for (wxRadioBox* option :
          {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure}) {
-        options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0),
-                         FromDIP(option_box_gap()));
+        options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0), box_gap);
     }
     wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
     generate_row->Add(m_generate_output, 0, wxALL, FromDIP(5));
@@ -490,6 +499,7 @@ void MyFrame::BuildOutputPage() {
     wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
     output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
     output_sizer->Add(generate_row, 0, wxEXPAND, 0);
+    output_sizer->Add(m_output_lists, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5));
     output_sizer->Add(paper_row, 0, 0, 0);
     output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, FromDIP(5));
     page->SetSizer(output_sizer);

@@ -138,6 +138,9 @@ private:
     // The rows the output takes: the selected ones, or all of them when the
     // user says so. False (the user told) when there are none to take.
     bool ChooseOutputRows(std::vector<int>& rows);
+    // The Output page's line saying which lists Generate and Print write, as
+    // the table's selection stands.
+    void ShowListsToWrite();
     DocumentRequest RequestFor(const std::vector<int>& rows, int32_t seed) const;
     // Plan and verify (checks/)
     wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
@@ -191,6 +194,7 @@ private:
     wxStaticText* m_three_p_added = nullptr;
     wxTextCtrl* m_output_path = nullptr;
     wxTextCtrl* m_output_text = nullptr;
+    wxStaticText* m_output_lists = nullptr;
     wxPanel* m_output_page = nullptr;
     wxNotebook* m_notebook = nullptr;
     wxButton* m_help_button = nullptr;

@@ -40,6 +40,41 @@ DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) 
     return request;
 }
 
+void MyFrame::ShowListsToWrite() {
+    const size_t count = ListCount();
+    const std::vector<int> rows = selected_table_rows(*m_table);
+    wxString text;
+    if (count == 0) {
+        text = "The Lists table holds no list yet.";
+    } else if (rows.empty()) {
+        text = wxString::Format("No row of the Lists table is selected: Generate and Print will "
+                                "ask to write all %zu %s.",
+                                count, count == 1 ? "list" : "lists");
+    } else {
+        // The first few by row and list ID, the rest counted.
+        constexpr size_t kNamed = 3;
+        wxString named;
+        for (size_t k = 0; k < rows.size() && k < kNamed; ++k) {
+            if (k > 0)
+                named += k + 1 == rows.size() ? " and " : ", ";
+            named += wxString::Format(
+                "%d \"%s\"", rows[k] + 1,
+                wxString::FromUTF8(m_project.row(static_cast<size_t>(rows[k]))[COL_LIST_ID]));
+        }
+        if (rows.size() > kNamed)
+            named += wxString::Format(" and %zu more", rows.size() - kNamed);
+        text = rows.size() == 1
+                   ? wxString::Format("Generate and Print write the selected row of %zu: row %s.",
+                                      count, named)
+                   : wxString::Format("Generate and Print write the %zu selected rows of %zu: "
+                                      "rows %s.",
+                                      rows.size(), count, named);
+    }
+    m_output_lists->SetLabel(text);
+    m_output_lists->Wrap(m_output_page->GetClientSize().x - FromDIP(10));
+    m_output_page->Layout();
+}
+
 bool MyFrame::ChooseOutputRows(std::vector<int>& rows) {
     CommitCellEdit();
     rows = selected_table_rows(*m_table);
@@ -59,6 +94,12 @@ bool MyFrame::ChooseOutputRows(std::vector<int>& rows) {
         m_table->SelectAll();
         rows = selected_table_rows(*m_table);
     }
+    // The run ends on the Output page; it comes up first, saying which
+    // lists are written, while the file is asked for.
+    if (m_notebook->GetCurrentPage() == m_output_page)
+        ShowListsToWrite();
+    else
+        m_notebook->SetSelection(static_cast<size_t>(m_notebook->FindPage(m_output_page)));
     return true;
 }
 

@@ -358,6 +358,46 @@ TEST_F(OutputRun, a_large_document_previews_its_first_pages_and_says_the_rest_is
     EXPECT_EQ(Str(shown.BeforeFirst('\n')), "Project:  - List: A - Page 1 of 300 ");
 }
 
+// The Output page says which lists Generate and Print will write, as the
+// table's selection stands: a row selected by a click on one of its cells
+// counts, and the run shows the page before it asks for the file.
+TEST_F(OutputRun, the_output_page_says_which_lists_will_be_written) {
+    // As read, whatever the line breaks the page's width gives it.
+    const auto said = [this] {
+        wxString text = window_controls::Find<wxStaticText>(frame, ID_OUTPUT_LISTS)->GetLabel();
+        text.Replace("\n", " ");
+        return Str(text);
+    };
+    ui.notebook->SetSelection(3);
+    EXPECT_EQ(said(), "The Lists table holds no list yet.");
+    window_controls::append_table_rows(*ui.table, {{"A", "SRS", "30", "5", "Yes"},
+                                                   {"B", "SRS", "40", "5", "Yes"},
+                                                   {"C", "SRS", "50", "5", "Yes"},
+                                                   {"D", "SRS", "60", "5", "Yes"},
+                                                   {"E", "SRS", "70", "5", "Yes"}});
+    ui.notebook->SetSelection(2);
+    ui.notebook->SetSelection(3);
+    EXPECT_EQ(said(), "No row of the Lists table is selected: Generate and Print will ask to "
+                      "write all 5 lists.");
+
+    // A click on row 2's N cell, to mend it, selects the row.
+    ui.notebook->SetSelection(2);
+    ui.table->SetGridCursor(1, 2);
+    ui.table->SelectRow(1);
+    ui.notebook->SetSelection(0);
+    answers.paths = {dir.file("b.rtf")};
+    generate();
+    EXPECT_EQ(said(), "Generate and Print write the selected row of 5: row 2 \"B\".");
+    EXPECT_EQ(ui.notebook->GetSelection(), 3);
+
+    ui.table->SelectAll();
+    ui.table->DeselectRow(2);
+    ui.notebook->SetSelection(2);
+    ui.notebook->SetSelection(3);
+    EXPECT_EQ(said(), "Generate and Print write the 4 selected rows of 5: rows 1 \"A\", 2 "
+                      "\"B\", 4 \"D\" and 1 more.");
+}
+
 // The form is known only once the name is: an ID the PDF's font cannot
 // print is refused then, with the command line's message, and no file is
 // written, whether the PDF filter was chosen or ".pdf" typed.
