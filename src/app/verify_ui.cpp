@@ -7,6 +7,7 @@
 #include <chrono>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 #include "app/ask_path_ui.h"
@@ -31,22 +32,6 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     const wxString path = AskPath(question);
     if (path.empty())
         return;
-    // A device, a FIFO, or a huge file that is no document of Marlowen's, is
-    // refused unread.
-    InputFileFailure failure;
-    std::optional<DocumentToVerify> document;
-    try {
-        document = open_document_to_verify(path_bytes(path), failure);
-    } catch (const std::bad_alloc&) {
-        failure = InputFileFailure{};
-        failure.reason = "there is not enough memory to read it";
-    }
-    if (!document) {
-        wxMessageBox("The document could not be read:\n" + path + "\n" +
-                         wxString::FromUTF8(input_file_failure_text(failure)),
-                     "Message", wxOK | wxCENTRE);
-        return;
-    }
     // With lists in the table, the document must also hold just those lists,
     // with the Project ID and seed above them.
     std::optional<VerifyProject> project;
@@ -61,12 +46,28 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     std::atomic<int> permille{0};
     std::atomic<bool> cancel{false}, finished{false};
     VerifyReport report;
+    // The file is read beside the event loop too: a large one takes seconds,
+    // and the window keeps drawing its progress meanwhile. A device, a FIFO,
+    // or a huge file that is no document of Marlowen's, is refused unread.
+    // What was read is let go before the report shows.
+    const std::string document_path = path_bytes(path);
+    std::optional<InputFileFailure> unreadable;
     std::thread worker([&] {
         try {
-            report = verify_document(*document, project, [&](uint64_t done, uint64_t total) {
-                permille = total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0;
-                return !cancel;
-            });
+            InputFileFailure failure;
+            std::optional<DocumentToVerify> document =
+                open_document_to_verify(document_path, failure);
+            if (!document) {
+                unreadable = failure;
+            } else if (!cancel) {
+                report = verify_document(*document, project, [&](uint64_t done, uint64_t total) {
+                    permille =
+                        total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0;
+                    return !cancel;
+                });
+            } else {
+                report.cancelled = true;
+            }
         } catch (const std::bad_alloc&) {
             report = VerifyReport{};
             report.refusal = "There is not enough memory to verify this document.";
@@ -87,6 +88,12 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     }
     worker.join();
     progress.reset();
+    if (unreadable) {
+        wxMessageBox("The document could not be read:\n" + path + "\n" +
+                         wxString::FromUTF8(input_file_failure_text(*unreadable)),
+                     "Message", wxOK | wxCENTRE);
+        return;
+    }
     if (report.cancelled)
         return; // the user asked for no verdict
 

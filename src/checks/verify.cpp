@@ -1257,6 +1257,26 @@ std::optional<std::string> read_document_to_verify(const std::string& path,
     return read_input_file(path, std::numeric_limits<uint64_t>::max(), failure);
 }
 
+namespace {
+
+// A report quotes at most this many characters of a line or a note: a list
+// ID of millions of characters would make a report no one can read, and
+// that no window shows without stalling.
+constexpr int kMostQuoted = 200;
+
+std::string quoted(const std::string& text) {
+    const std::string shown = message_text(text);
+    const int characters = utf8_code_point_count(shown);
+    if (characters <= kMostQuoted)
+        return shown;
+    size_t end = 0;
+    for (int n = 0; n < kMostQuoted && end < shown.size(); ++n)
+        next_utf8_code_point(shown, end);
+    return shown.substr(0, end) + "... (" + std::to_string(characters) + " characters in all)";
+}
+
+} // namespace
+
 std::string verify_report_text(const VerifyReport& report) {
     if (report.result == VerifyResult::Refused)
         return "refused: " + message_text(report.refusal) + "\n";
@@ -1280,13 +1300,13 @@ std::string verify_report_text(const VerifyReport& report) {
         if (d.line > 0)
             text += ", line " + std::to_string(d.line) + ", column " + std::to_string(d.column);
         if (d.line > 0 || !d.printed.empty() || !d.expected.empty()) {
-            text += ": printed \"" + message_text(d.printed) + "\"";
+            text += ": printed \"" + quoted(d.printed) + "\"";
             text += std::string(d.from_project ? ", the project gives \"" : ", the seed gives \"") +
-                    message_text(d.expected) + "\"";
+                    quoted(d.expected) + "\"";
             if (!d.note.empty())
-                text += " (" + message_text(d.note) + ")";
+                text += " (" + quoted(d.note) + ")";
         } else {
-            text += ": " + message_text(d.note);
+            text += ": " + quoted(d.note);
         }
         text += "\n";
     }

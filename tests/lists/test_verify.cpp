@@ -327,6 +327,24 @@ TEST(verify, a_pdf_cut_short_or_with_its_creator_renamed_is_not_verified) {
         << verify_report_text(foreign);
 }
 
+// A line of any length is quoted in part: a list ID of a million
+// characters gives a report of a few lines, not megabytes.
+TEST(verify, a_report_quotes_a_long_line_in_part) {
+    DocumentRequest request = request_of(5000);
+    const std::string id(1000000, 'L');
+    request.lists = {DocumentList{1, {id, "SRS", "30", "5", "Yes", "", "", ""}}};
+    std::string rtf = written(request);
+    rtf[rtf.find(std::string(1000, 'L')) + 500] = 'M'; // the list's ID, on its page
+    VerifyProject project;
+    project.rows = request.lists;
+    const VerifyReport report = verify_document(rtf, project);
+    EXPECT_EQ(report.difference_count, 2);
+    const std::string text = verify_report_text(report);
+    EXPECT_LT(text.size(), 2000u) << text.substr(0, 2000);
+    EXPECT_NE(text.find("... (1000056 characters in all)"), std::string::npos)
+        << text.substr(0, 2000);
+}
+
 // Another program's PDF is refused unread, even one that shows a list's
 // heading and names Marlowen as its creator.
 TEST(verify, a_pdf_another_program_made_is_refused_whatever_it_shows) {
