@@ -78,7 +78,10 @@ extern "C" void remove_temp_and_stop(int signal_number) {
     }
     g_have_temp = 0;
     if (g_truncate_fd >= 0) {
-        (void)::ftruncate(g_truncate_fd, 0);
+        if (::ftruncate(g_truncate_fd, 0) != 0) {
+            // Nothing more can be done in a signal handler; an open file
+            // this program wrote to is emptied in all but a failing disk.
+        }
         tail = kEmptiedTail;
     }
     g_truncate_fd = -1;
@@ -519,8 +522,9 @@ public:
     }
     ~InPlaceFile() {
         SignalsBlocked blocked;
-        if (!m_finished && m_buffer.touched())
-            (void)::ftruncate(m_fd, 0);
+        if (!m_finished && m_buffer.touched() && ::ftruncate(m_fd, 0) != 0) {
+            // Best effort: the write that failed has said what happened.
+        }
         if (m_fd >= 0)
             ::close(m_fd);
         g_truncate_fd = -1;
@@ -769,7 +773,10 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         // Locked while we live, marked as ours from the start: what a run
         // killed by SIGKILL or a power cut leaves, a later one can remove.
         (void)::flock(fd, LOCK_EX | LOCK_NB);
-        (void)::pwrite(fd, kTempMarker, kHeldHead, 0);
+        if (::pwrite(fd, kTempMarker, kHeldHead, 0) != static_cast<ssize_t>(kHeldHead)) {
+            // Without its mark the temporary is still removed by this run;
+            // only a later run's clean-up could not tell it as ours.
+        }
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
@@ -780,8 +787,11 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
 
     // The owner first: a change of owner clears the set-id bits.
     if (keep_old) {
-        if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
+        if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid) != 0) {
+            // Neither took: the file has the folder's owner and group, as a
+            // copy of it would.
+        }
         (void)::fchmod(fd, old_file.st_mode & 07777);
     }
 
