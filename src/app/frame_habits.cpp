@@ -118,6 +118,13 @@ void MyFrame::RestoreSettings() {
 // the screen's edge; a place set before it shows is lost. Once it shows, it
 // goes to the place kept from the last run, or with none it is centred at
 // its size.
+namespace {
+
+// Milliseconds a window manager takes to move a window to its place.
+constexpr int kPlacedSettles = 300;
+
+} // namespace
+
 void MyFrame::PlaceFirstWindow() {
     if (!IsShownOnScreen())
         return;
@@ -138,10 +145,28 @@ void MyFrame::PlaceFirstWindow() {
     m_awaits_first_place = false;
     if (m_kept_place.IsEmpty()) {
         CentreOnScreen();
-        return;
+    } else {
+        m_settled_by = wxGetUTCTimeMillis() + 1500;
+        SetSize(m_kept_place);
     }
-    m_settled_by = wxGetUTCTimeMillis() + 1500;
-    SetSize(m_kept_place);
+    // The window manager moves the window a moment later; a dialog shown
+    // before then is centred on where the window was.
+    if (!m_when_placed.empty()) {
+        m_placed_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            std::vector<std::function<void()>> actions;
+            actions.swap(m_when_placed);
+            for (std::function<void()>& action : actions)
+                action();
+        });
+        m_placed_timer.StartOnce(kPlacedSettles);
+    }
+}
+
+void MyFrame::WhenPlaced(std::function<void()> action) {
+    if (m_awaits_first_place && IsShown())
+        m_when_placed.push_back(std::move(action));
+    else
+        CallAfter(std::move(action));
 }
 
 void MyFrame::OnOutputOption(wxCommandEvent& event) {

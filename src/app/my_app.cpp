@@ -29,7 +29,7 @@ void open_start_arguments(MyFrame* frame, const wxArrayString& arguments,
         files.push_back(arguments[i]);
     if (settings_note.empty() && files.empty())
         return;
-    frame->CallAfter([frame, settings_note, files] {
+    frame->WhenPlaced([frame, settings_note, files] {
         if (!settings_note.empty())
             wxMessageBox(settings_note, "Message", wxOK | wxICON_WARNING, frame);
         if (!files.empty())

@@ -3,6 +3,7 @@
 #include <wx/wx.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
     // Answers the file dialogs of Save, Load and Generate Output! in place of
     // the user (tests and benchmarks); an empty answerer restores the dialog.
     void AnswerPathsWith(PathAnswerer answerer);
+
+    // Runs `action` once the window stands where it shows (PlaceFirstWindow),
+    // so that a message it gives is centred on the window, not where the
+    // window manager first mapped it.
+    void WhenPlaced(std::function<void()> action);
 
     // Loads each of these project files as "Load Project" loads the file it
     // is given, in order: the files named on the command line, or dropped on
@@ -213,6 +219,8 @@ private:
     bool m_awaits_first_place = false;
     wxRect m_kept_place;     // empty: none was kept, and the first window is centred
     wxLongLong m_settled_by; // until then, the kept size is set again if lost
+    std::vector<std::function<void()>> m_when_placed;
+    wxTimer m_placed_timer;
     // The project files last loaded or saved, newest first.
     std::vector<wxString> m_recent;
     // The document the last output run wrote ("" before the first).
