@@ -229,18 +229,24 @@ bool earlier_marlowen(PdfBytes& bytes) {
 }
 
 // The record: a literal string that the form writes without escapes, from
-// `at` to its closing parenthesis; false when the document ends first.
+// `at` to its closing parenthesis, in printable ASCII alone; false when the
+// document ends, or holds another byte, or the record grows past the
+// longest a project of a million lists with long IDs gives, first.
+constexpr size_t kLongestRecord = size_t{256} << 20;
+
 bool record_from(PdfBytes& bytes, uint64_t at, std::string& record) {
     record.clear();
-    for (size_t piece = 4096;; piece *= 2) {
+    for (size_t piece = 4096; record.size() < kLongestRecord; piece *= 2) {
         const std::string_view text = bytes.view(at + record.size(), piece);
-        const size_t end = text.find(')');
-        record.append(text.substr(0, end));
-        if (end != std::string_view::npos)
-            return true;
+        const auto end = std::find_if(text.begin(), text.end(),
+                                      [](char c) { return c == ')' || c < 0x20 || c > 0x7E; });
+        record.append(text.begin(), end);
+        if (end != text.end())
+            return *end == ')';
         if (text.size() < piece)
             return false;
     }
+    return false;
 }
 
 } // namespace

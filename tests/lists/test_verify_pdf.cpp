@@ -535,6 +535,13 @@ TEST(verify_pdf, hostile_pdfs_end_at_the_first_byte_the_form_does_not_allow) {
              return drawn_over(genuine, 1, images);
          },
          VerifyResult::Differs, "page 1"},
+        {"a record that runs on past a byte records never hold",
+         [&] {
+             std::string s = genuine;
+             replace_once(s, "; seed 5000;", "; seed\n5000;");
+             return s;
+         },
+         VerifyResult::Refused, "its record of what it was written from is cut short"},
         {"100,000 sheets in object streams",
          [] { return shared_drawing_pdf(100000, deflated_repeat(kHeading, 1), true); },
          VerifyResult::Refused, "it does not begin as Marlowen's PDFs begin"},
