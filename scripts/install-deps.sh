@@ -7,14 +7,19 @@
 #                                  fuzzers need
 #   scripts/install-deps.sh package   that, plus what making and checking the
 #                                     Debian package needs
+#   scripts/install-deps.sh windows   that, plus the MinGW-w64 cross compiler
+#                                     and Wine, for the Windows tests
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libchm-dev fp-utils-3.2.2 \
 fonts-liberation libfmt-dev libboost-dev libcli11-dev zlib1g-dev"
-if [ "${1:-}" = "test" ]; then
+if [ "${1:-}" = "test" ] || [ "${1:-}" = "windows" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 clang clang-format libclang-rt-14-dev locales-all time poppler-utils qpdf libglib2.0-dev \
 desktop-file-utils openbox"
+fi
+if [ "${1:-}" = "windows" ]; then
+    PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine googletest"
 fi
 if [ "${1:-}" = "package" ]; then
     # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies;

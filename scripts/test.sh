@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds Marlowen and runs every test: unit, command-line and window tests,
 # then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzzers for a minute each. Works from a fresh Debian 12 clone.
+# then the fuzzers for a minute each, then the core, marlowen-cli and their
+# tests cross-built for Windows and run under Wine. Works from a fresh
+# Debian 12 clone.
 #
 #   JOBS=2          parallel build jobs
 #   FUZZ_SECONDS=60 how long each fuzzer runs (0 skips fuzzing)
@@ -29,7 +31,7 @@ step() {
 }
 
 step "Dependencies"
-scripts/install-deps.sh test
+scripts/install-deps.sh windows
 
 step "Format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
@@ -128,5 +130,8 @@ if [ "$FUZZ_SECONDS" -gt 0 ]; then
     done
     [ -z "$failed" ] || exit 1
 fi
+
+step "Windows: the core, marlowen-cli and their tests under Wine (build-windows-core/)"
+JOBS=$JOBS scripts/test-windows-core.sh "$(pwd)/build/src/cli/marlowen-cli"
 
 step "All tests passed"

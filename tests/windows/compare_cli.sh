@@ -2,8 +2,8 @@
 # Runs the Windows marlowen-cli under Wine and the Linux one on the same
 # project files and options, and fails unless both write the same bytes and
 # end with the same exit status, for good files and bad ones alike; their
-# PDFs must have the same sheets and text, in the same embedded font. The
-# font files lie beside the Windows program, as the installer puts them.
+# PDFs must have the same sheets and text, in the same embedded font (which
+# both programs carry compiled in), each proven by the other's verify.
 #
 #   compare_cli.sh LINUX_CLI WINDOWS_CLI_EXE WORK_DIR
 # Wine's prefix and display come from the environment.
@@ -259,36 +259,28 @@ done
 wine reg add "$region" /v iPaperSize /t REG_SZ /d "${saved_size:-1}" /f >/dev/null 2>&1 || true
 wineserver -w
 
-# A PDF asked for where a font file is missing: the message, status 1, and no
-# file at all (nor a temporary one) left behind.
-for missing in regular bold; do
-    dir="$work/nofont-$missing"
-    mkdir -p "$dir"
-    cp "$windows_cli" "$work/windows/both.csv" "$dir/"
-    if [ "$missing" = bold ]; then
-        cp "$(dirname "$windows_cli")/LiberationMono-Regular.ttf" "$dir/"
-        want=LiberationMono-Bold.ttf
-    else
-        want=LiberationMono-Regular.ttf
-    fi
-    before=$(ls "$dir")
-    (
-        set +e
-        cd "$dir" && wine ./marlowen-cli.exe both.csv -o lists.pdf >/dev/null 2>"$work/nofont.txt"
-        echo $? >"$work/nofont.status"
-    )
-    status=$(cat "$work/nofont.status")
-    if [ "$status" = 1 ] && [ "$(ls "$dir")" = "$before" ] &&
-        grep -q "The PDF needs the font Liberation Mono (.*$want), which is not installed; nothing was written." \
-            "$work/nofont.txt"; then
-        printf 'ok   nofont-%s (status 1: %s)\n' "$missing" "$(tr -d '\r' <"$work/nofont.txt")"
-        echo pass >>"$work/results"
-    else
-        echo "FAIL nofont-$missing: status $status, files: $(ls "$dir" | tr '\n' ' ')"
-        sed 's/^/  windows stderr: /' "$work/nofont.txt"
-        echo fail >>"$work/results"
-    fi
-done
+# The program alone in a folder, no font file anywhere near it: the font is
+# compiled in, and its PDF is proven by the Linux program.
+dir="$work/alone"
+mkdir -p "$dir"
+cp "$windows_cli" "$work/windows/both.csv" "$dir/"
+(
+    set +e
+    cd "$dir" && wine ./marlowen-cli.exe both.csv -o lists.pdf >/dev/null 2>"$work/alone.txt"
+    echo $? >"$work/alone.status"
+)
+verdict=$(cd "$dir" && "$linux_cli" verify lists.pdf 2>&1) || true
+case "$(cat "$work/alone.status") $verdict" in
+"0 verified:"*)
+    echo "ok   alone (a PDF from the program alone: $verdict)"
+    echo pass >>"$work/results"
+    ;;
+*)
+    echo "FAIL alone: status $(cat "$work/alone.status"), Linux verify: $verdict"
+    sed 's/^/  windows stderr: /' "$work/alone.txt"
+    echo fail >>"$work/results"
+    ;;
+esac
 
 passed=$(grep -c pass "$work/results" || true)
 failures=$(grep -c fail "$work/results" || true)
