@@ -20,13 +20,14 @@ version=$(sed -n 's/^project(Marlowen VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLi
 arch=$(dpkg --print-architecture)
 deb="$build/marlowen_${version}_${arch}.deb"
 
-# Debian's hardening flags (stack protector, fortified functions, read-only
-# relocations), without debugging information: the package's binaries are
-# stripped. The changelog's date and the times of the package's files are
+# Debian's hardening flags, all of them (stack protector, fortified
+# functions, read-only relocations bound at start), without debugging
+# information: the package's binaries are stripped as dh_strip strips. The changelog's date and the times of the package's files are
 # the last commit's, not the clock's (Marlowen.chm still carries the time
 # chmcmd compiled it, so two builds do not give the same bytes).
 DEB_CXXFLAGS_MAINT_STRIP=-g
-export DEB_CXXFLAGS_MAINT_STRIP
+DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export DEB_CXXFLAGS_MAINT_STRIP DEB_BUILD_MAINT_OPTIONS
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
@@ -44,7 +45,8 @@ fi
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_DEB=ON -DMARLOWEN_BUILD_TESTS=OFF \
-    -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_BUILD_FUZZERS=OFF $launcher
+    -DMARLOWEN_BUILD_BENCHMARKS=OFF -DMARLOWEN_BUILD_FUZZERS=OFF \
+    -DCMAKE_STRIP="$root/packaging/debian/strip.sh" $launcher
 # Without tests and benchmarks, everything the build makes goes into the package.
 cmake --build "$build" -j "${JOBS:-2}"
 rm -f "$build"/marlowen_*.deb
