@@ -200,21 +200,20 @@ if [ ! -s "$folder/lists.pdf" ]; then
     ls -l "$folder" >&2
     exit 1
 fi
-# The same bytes as the Linux program's PDF but for the creation date.
-for side in expected window; do
-    pdf="$work/expected.pdf"
-    [ "$side" = expected ] || pdf="$folder/lists.pdf"
-    LC_ALL=C sed 's|/CreationDate ([0-9]*Z)|/CreationDate ()|' "$pdf" >"$work/$side-undated.pdf"
-done
-if ! cmp -s "$work/expected-undated.pdf" "$work/window-undated.pdf"; then
-    echo "the window's PDF differs from the Linux marlowen-cli's in more than its" \
-        "creation date:" >&2
-    cmp "$work/expected-undated.pdf" "$work/window-undated.pdf" >&2 || true
+# The Linux program proves the window's PDF, against the project it was
+# written from, and its text is the Linux program's (the compressed bytes
+# need not agree).
+if ! verdict=$("$linux_cli" verify "$folder/lists.pdf" --project "$folder/coupe.csv" 2>&1); then
+    echo "the Linux marlowen-cli does not prove the window's PDF: $verdict" >&2
+    exit 1
+fi
+if [ "$(pdftotext -layout "$work/expected.pdf" -)" != "$(pdftotext -layout "$folder/lists.pdf" -)" ]; then
+    echo "the window's PDF shows other text than the Linux marlowen-cli's" >&2
     exit 1
 fi
 pdftoppm -r 60 -png -f 1 -l 1 "$folder/lists.pdf" "$shots/win-6-pdf-page"
 printf '%s\n' "the window wrote lists.pdf beside it through the PDF filter:" \
-    "the Linux marlowen-cli's bytes apart from the creation date"
+    "the Linux marlowen-cli proves it ($verdict), with the same text as its own"
 
 # --- Open, after writing the PDF: Windows' program for PDF documents. A
 # Wine prefix hands PDFs to the Linux desktop (winebrowser), which shows
