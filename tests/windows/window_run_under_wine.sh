@@ -243,7 +243,7 @@ verify() {
     answer_file_dialog '^Document to Verify$' "$short_folder\\$1"
     report=$(find_window '^Verify$' 30)
     expect_shown Verify "Verify did not prove $1" \
-        "shown .* Static \"The document holds the genuine lists of the seed it shows"
+        "shown .* Static \"The document holds the genuine lists of the seed it shows\..*"
     sleep 1
     shot "$report" "$2"
     close_report Verify
