@@ -95,7 +95,16 @@ run_case() {
     )
 }
 run_linux() { "$linux_cli" "$@"; }
-run_windows() { wine "$windows_cli" "$@"; }
+# Wine itself, on a loaded machine, now and then fails to start a program
+# and ends with status 1 having shown nothing; marlowen-cli never fails
+# without saying why. Such a run is run again, once.
+run_windows() {
+    wine "$windows_cli" "$@" && return 0
+    status=$?
+    [ "$status" -ne 0 ] && [ ! -s stdout.bin ] && [ ! -s stderr.txt ] || return "$status"
+    echo "$*" >>"$work/wine-retries"
+    wine "$windows_cli" "$@"
+}
 
 failures=0
 passed=0
@@ -282,6 +291,10 @@ case "$(cat "$work/alone.status") $verdict" in
     ;;
 esac
 
+if [ -s "$work/wine-retries" ]; then
+    echo "Wine failed to start these runs once, and they were run again:"
+    sed 's/^/  /' "$work/wine-retries"
+fi
 passed=$(grep -c pass "$work/results" || true)
 failures=$(grep -c fail "$work/results" || true)
 echo "cli comparison: $passed passed, $failures failed"
