@@ -104,10 +104,12 @@ void MyFrame::NoteAdded(wxStaticText* note, const wxString& list_id) {
 
 void MyFrame::RestoreSettings() {
     ShowOutput(load_output_settings());
-    // Set only once the window shows (PlaceFirstWindow): set before, the
-    // toolkit takes it for the window's size while the window manager
-    // frames the window at another.
-    if (!load_window_place(m_kept_place))
+    // Set now, where no window manager moves the window, and again once it
+    // shows (PlaceFirstWindow): a window manager frames the first window at
+    // a size of its own, which the toolkit then takes.
+    if (load_window_place(m_kept_place))
+        SetSize(m_kept_place);
+    else
         m_kept_place = wxRect();
     m_awaits_first_place = true;
 }
