@@ -6,35 +6,12 @@
 # it takes for a small one.
 #   check_first_window.sh MARLOWEN
 set -u
-work=$(mktemp -d)
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The first window of the program that shows with this name: xdotool's own
-# wait gives up at an X error, which a window closing while it looks (GTK's
-# leader window at start) gives; it is asked again until the program has
-# shown its window or 30 seconds have passed.
-find_shown() {
-    for _ in $(seq 1 300); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/start_check.sh"
 
 MARLOWEN_SETTINGS="$work/settings.conf" "$1" >"$work/out.log" 2>&1 &
 app=$!
-window=$(find_shown '^Marlowen$')
-if [ -z "$window" ]; then
-    echo "the window never showed"
-    cat "$work/out.log"
-    exit 1
-fi
+shown_or_stop '^Marlowen$'
+window=$found
 screen=$(xdotool getdisplaygeometry)
 screen_width=${screen% *}
 screen_height=${screen#* }

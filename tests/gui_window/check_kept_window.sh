@@ -5,36 +5,13 @@
 # first put it.
 #   check_kept_window.sh MARLOWEN
 set -u
-work=$(mktemp -d)
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The first window of the program that shows with this name: xdotool's own
-# wait gives up at an X error, which a window closing while it looks (GTK's
-# leader window at start) gives; it is asked again until the program has
-# shown its window or 30 seconds have passed.
-find_shown() {
-    for _ in $(seq 1 300); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/start_check.sh"
 
 printf 'MarlowenSettings=1\n[Window]\nX=300\nY=100\nWidth=800\nHeight=600\n' >"$work/settings.conf"
 MARLOWEN_SETTINGS="$work/settings.conf" "$1" >"$work/out.log" 2>&1 &
 app=$!
-window=$(find_shown '^Marlowen$')
-if [ -z "$window" ]; then
-    echo "the window never showed"
-    cat "$work/out.log"
-    exit 1
-fi
+shown_or_stop '^Marlowen$'
+window=$found
 # Within what the window manager's frame takes: its border and title bar.
 near() {
     [ "$1" -ge "$2" ] && [ "$1" -le $(($2 + $3)) ]

@@ -4,37 +4,14 @@
 # over the window, not in a corner of the screen away from it.
 #   check_start_message.sh MARLOWEN
 set -u
-work=$(mktemp -d)
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The first window of the program that shows with this name: xdotool's own
-# wait gives up at an X error, which a window closing while it looks (GTK's
-# leader window at start) gives; it is asked again until the program has
-# shown its window or 30 seconds have passed.
-find_shown() {
-    for _ in $(seq 1 300); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
+. "$(dirname "$0")/start_check.sh"
 
 MARLOWEN_SETTINGS="$work/settings.conf" "$1" "$work/missing.csv" >"$work/out.log" 2>&1 &
 app=$!
-message=$(find_shown '^Error!$')
-window=$(find_shown '^Marlowen')
-if [ -z "$message" ] || [ -z "$window" ]; then
-    echo "the message or the window never showed"
-    cat "$work/out.log"
-    exit 1
-fi
+shown_or_stop '^Error!$'
+message=$found
+shown_or_stop '^Marlowen'
+window=$found
 # The window manager may place the message once more after it shows.
 tries=0
 while :; do
