@@ -212,21 +212,8 @@ env -u PKG_CONFIG_LIBDIR cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release \
 env -u PKG_CONFIG_LIBDIR cmake --build "$out/linux" -j "$JOBS" --target marlowen-cli
 
 step "Cross-build for Windows (build-windows/app)"
-# {fmt} is used header-only: Debian's headers (libfmt-dev) in a folder of
-# their own, since the build system's /usr/include must stay out of a
-# Windows compile.
 fmt_prefix="$out/fmt"
-rm -rf "$fmt_prefix"
-mkdir -p "$fmt_prefix/include" "$fmt_prefix/cmake"
-cp -r /usr/include/fmt "$fmt_prefix/include/"
-cat >"$fmt_prefix/cmake/fmt-config.cmake" <<FMT
-if(NOT TARGET fmt::fmt-header-only)
-    add_library(fmt::fmt-header-only INTERFACE IMPORTED)
-    set_target_properties(fmt::fmt-header-only PROPERTIES
-        INTERFACE_INCLUDE_DIRECTORIES "$fmt_prefix/include"
-        INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
-endif()
-FMT
+scripts/windows-fmt.sh "$fmt_prefix"
 app="$out/app"
 # The programs link the toolkit's libraries by name, so the build does not
 # see a rebuilt one: programs linked before are linked again.

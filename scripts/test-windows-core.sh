@@ -19,20 +19,8 @@ host=x86_64-w64-mingw32
 
 scripts/install-deps.sh windows
 
-# {fmt} is used header-only: Debian's headers in a folder of their own, since
-# the build machine's /usr/include must stay out of a Windows compile.
 fmt_prefix="$out/fmt"
-rm -rf "$fmt_prefix"
-mkdir -p "$fmt_prefix/include" "$fmt_prefix/cmake"
-cp -r /usr/include/fmt "$fmt_prefix/include/"
-cat >"$fmt_prefix/cmake/fmt-config.cmake" <<FMT
-if(NOT TARGET fmt::fmt-header-only)
-    add_library(fmt::fmt-header-only INTERFACE IMPORTED)
-    set_target_properties(fmt::fmt-header-only PROPERTIES
-        INTERFACE_INCLUDE_DIRECTORIES "$fmt_prefix/include"
-        INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
-endif()
-FMT
+scripts/windows-fmt.sh "$fmt_prefix"
 launcher=""
 if command -v ccache >/dev/null 2>&1; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
