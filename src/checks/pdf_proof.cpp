@@ -125,7 +125,7 @@ public:
                                        m_inflated.size());
         if (inflated == Z_STREAM_END && printed == content)
             return true;
-        if (place.sheet > 0 && inflated != Z_DATA_ERROR && place.lines) {
+        if (place.sheet > 0 && inflated != Z_DATA_ERROR) {
             PdfSheetTexts texts;
             texts.sheet = place.sheet;
             texts.printed = sheet_lines(printed);
@@ -170,10 +170,7 @@ private:
         if (space == std::string_view::npos || text.substr(space) != " 0 obj\n")
             return;
         m_object = std::string(text.substr(0, space));
-        m_sheet = 0;
-        const int number = std::stoi(m_object);
-        if (number >= 14)
-            m_sheet = (number - 14) / 2 + 1;
+        m_sheet = pdf_sheet_of_object(std::stoi(m_object));
     }
 
     bool refuse(uint64_t at, const std::string& what) {

@@ -206,9 +206,8 @@ public:
                         " /FontFile2" + reference(first + 3) + " >>\nendobj\n") ||
                 !stream(first + 3,
                         " /Length1 " + std::to_string(face.file.size()) + " /Filter /FlateDecode ",
-                        face.file, {0, nullptr, what_file}) ||
-                !stream(first + 4, " /Filter /FlateDecode ", to_unicode_map(face),
-                        {0, nullptr, what_map}))
+                        face.file, {0, what_file}) ||
+                !stream(first + 4, " /Filter /FlateDecode ", to_unicode_map(face), {0, what_map}))
                 return false;
         }
         return true;
@@ -253,7 +252,7 @@ public:
         m_content += "ET\n";
         const int content = kFirstSheetObject + 2 * (m_sheets - 1);
         if (!stream(content, " /Filter /FlateDecode ", m_content,
-                    {static_cast<int>(m_sheets), &lines, "a sheet's text"}))
+                    {static_cast<int>(m_sheets), "a sheet's text"}))
             return false;
         return object(content + 1, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + m_sheet_size +
                                        "] /Resources << /Font << /F1 4 0 R /F2 9 0 R >> >> "
@@ -337,6 +336,10 @@ private:
 };
 
 } // namespace
+
+int pdf_sheet_of_object(int number) {
+    return number >= kFirstSheetObject ? (number - kFirstSheetObject) / 2 + 1 : 0;
+}
 
 std::string pdf_form_name(int form) {
     return "Marlowen form " + std::to_string(form);

@@ -27,9 +27,8 @@ constexpr int kPdfForm = 1;
 
 // What a stream is, to name the place of a difference.
 struct PdfStreamPlace {
-    int sheet = 0;                   // 1-based sheet of a content stream; 0 for any other
-    const TextPage* lines = nullptr; // the sheet's lines (content streams)
-    const char* what = "";           // what the stream holds, e.g. "the regular font's file"
+    int sheet = 0;         // 1-based sheet of a content stream; 0 for any other
+    const char* what = ""; // what the stream holds, e.g. "the regular font's file"
 };
 
 // Where the form's pieces go, in the order of the file: to a file (the
@@ -46,6 +45,10 @@ public:
     // Where the next byte goes in the file.
     virtual uint64_t position() const = 0;
 };
+
+// The sheet (1-based) whose content stream or page is object `number` of a
+// form-1 PDF; 0 for the document's own objects.
+int pdf_sheet_of_object(int number);
 
 // The record's form name, "Marlowen form 1", that a PDF's record begins with.
 std::string pdf_form_name(int form = kPdfForm);
