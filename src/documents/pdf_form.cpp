@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "documents/page_lines.h"
 #include "documents/pdf_font.h"
 #include "documents/pdf_layout.h"
 #include "documents/pdf_record.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "documents/document.h"
-#include "documents/page_lines.h"
 
 // Marlowen's own PDF form. A form is a frozen way of writing a document:
 // every byte of a form-1 PDF follows from the record it carries (seed,
