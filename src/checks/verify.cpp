@@ -238,14 +238,18 @@ bool parse_heading(const std::string& raw, const std::vector<std::string>& bold,
     size_t list_at = line.find(list, project.size());
     size_t page_at = line.rfind(page_word);
     // An ID may itself hold " - List: " or " - Page ": an RTF's bold runs
-    // say where each ID ends, where they fit the line.
-    if (bold.size() == 2 && !bold[0].empty() && !bold[1].empty()) {
+    // say where each ID ends, where they fit the line. Only a list's first
+    // page shows its list ID in bold; every page shows the project ID so.
+    if (!bold.empty() && bold.size() <= 2 && !bold[0].empty()) {
         const std::string project_id = bold[0].substr(0, bold[0].size() - 1);
-        const std::string list_id = bold[1].substr(0, bold[1].size() - 1);
-        const std::string start = std::string(project) + project_id + list + list_id + page_word;
+        const std::string start = std::string(project) + project_id + list;
         if (starts_with(line, start)) {
             list_at = project.size() + project_id.size();
-            page_at = list_at + list.size() + list_id.size();
+            if (bold.size() == 2 && !bold[1].empty()) {
+                const std::string list_id = bold[1].substr(0, bold[1].size() - 1);
+                if (starts_with(line, start + list_id + page_word))
+                    page_at = list_at + list.size() + list_id.size();
+            }
         }
     }
     if (list_at == std::string::npos || page_at == std::string::npos || page_at < list_at)

@@ -651,7 +651,8 @@ TEST(verify, a_sheet_of_a_list_that_is_not_written_is_not_verified) {
     }
 }
 
-// Whatever ID the writer takes verifies in both forms; an ID the PDF's font
+// Whatever ID the writer takes verifies in both forms, in lists of one page
+// and of several (only a list's first page shows its ID in bold); an ID the PDF's font
 // cannot print, or one holding a direction control that reorders the
 // heading, is refused by the writer with a message naming the character.
 TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
@@ -675,6 +676,7 @@ TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
          "", ""},
         {"\" - List: \" in the project ID", "Sale - List: 7", "A", "", ""},
         {"\" - Page \" in a list ID", "P", "A - Page 2 of 9", "", ""},
+        {"\" - List: \" in both IDs", "X - List: Y", "A - List: B", "", ""},
         {"code page 1252 bytes", "K\xE4se", "Gr\xFCn", "", ""},
         {"Cyrillic and Greek", "\xD0\x9B\xD0\xB5\xD1\x81", "\xCE\xB1-1", "", ""},
         {"what the PDF's record escapes", "A;B %20 (x)", "x\\y; 3P 1 2", "", ""},
@@ -709,7 +711,8 @@ TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
             request.format = format;
             request.lists = {
                 DocumentList{1, {c.list_id, "SRS", "300", "10", "Yes", "", "", ""}},
-                DocumentList{2, {c.list_id, "3P", "40", "50", "", "1000", "20", "20"}}};
+                DocumentList{2, {c.list_id, "SRS", "2000", "2", "No", "", "", ""}},
+                DocumentList{3, {c.list_id, "3P", "40", "50", "", "1000", "20", "20"}}};
             const std::string refusal = pdf ? c.pdf_refusal : c.rtf_refusal;
             std::ostringstream out;
             std::string error;
@@ -724,7 +727,8 @@ TEST(verify, unusual_ids_verify_in_both_forms_or_are_refused_by_the_writer) {
                 continue;
             const VerifyReport report = verify_document(out.str());
             EXPECT_EQ(report.result, VerifyResult::Verified) << verify_report_text(report);
-            EXPECT_EQ(report.entries, 340);
+            EXPECT_EQ(report.entries, 2340);
+            EXPECT_GT(report.pages, 3);
         }
     }
 }
