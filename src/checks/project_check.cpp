@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/cell_numbers.h"
+#include "documents/document.h"
 #include "sampling/parse_list.h"
 
 namespace {
@@ -113,4 +114,18 @@ void check_against_project(const std::vector<ListParameters>& lists,
     if (project.seed && parse_cell_int(*project.seed, project_seed) && project_seed >= 0 &&
         project_seed != seed)
         add({1, 0, 0, std::to_string(seed), std::to_string(project_seed), "the seed", true});
+}
+
+std::string reference_problem(const VerifyProject& project) {
+    if (project.seed) {
+        int32_t seed = 0;
+        std::string error;
+        if (!resolve_run_seed(*project.seed, 0, seed, error))
+            return error;
+    }
+    ListParameters parameters;
+    for (const DocumentList& row : project.rows)
+        if (std::string problem = parse_list(row, parameters); !problem.empty())
+            return problem;
+    return {};
 }

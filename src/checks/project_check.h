@@ -21,3 +21,10 @@ void check_against_project(const std::vector<ListParameters>& lists,
                            const std::vector<int>& first_pages, const std::string& project_id,
                            int32_t seed, const VerifyProject& project,
                            const std::function<void(VerifyDifference)>& add);
+
+// "" when the writer would write the project's rows from its seed; otherwise
+// the writer's message for the first row or the seed it refuses. A document
+// judged against a project that cannot be written would be judged against
+// lists that do not exist. An absent or negative seed ("from the clock") is
+// taken, as it names no seed to compare.
+std::string reference_problem(const VerifyProject& project);

@@ -1190,8 +1190,26 @@ VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& pro
 
 } // namespace
 
+namespace {
+
+// A report refusing a project that cannot be the reference, if it cannot.
+std::optional<VerifyReport> refused_reference(const std::optional<VerifyProject>& project) {
+    if (!project)
+        return std::nullopt;
+    const std::string problem = reference_problem(*project);
+    if (problem.empty())
+        return std::nullopt;
+    VerifyReport report;
+    report.refusal = "The project to check against is refused: " + problem;
+    return report;
+}
+
+} // namespace
+
 VerifyReport verify_document(const std::string& bytes, const std::optional<VerifyProject>& project,
                              const VerifyProgress& progress) {
+    if (std::optional<VerifyReport> refused = refused_reference(project))
+        return *refused;
     Stages stages(progress);
     if (bytes.compare(0, 5, "%PDF-") == 0) {
         PdfBytesInMemory pdf(bytes);
@@ -1205,6 +1223,8 @@ VerifyReport verify_document(const DocumentToVerify& document,
                              const VerifyProgress& progress) {
     if (document.pdf_path.empty())
         return verify_document(document.bytes, project, progress);
+    if (std::optional<VerifyReport> refused = refused_reference(project))
+        return *refused;
     PdfBytesInFile pdf;
     if (!pdf.open(document.pdf_path)) {
         VerifyReport report;

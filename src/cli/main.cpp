@@ -43,6 +43,16 @@ std::string load_lists(const std::string& file, LoadedProject& loaded) {
     return {};
 }
 
+// The message for a seed taken from the project file that the generator
+// cannot take (`error`, resolve_run_seed's), naming the line that gave it.
+std::string file_seed_problem(const std::string& file, const LoadedProject& loaded,
+                              std::string error) {
+    error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
+    const size_t seed_index = static_cast<size_t>(loaded.seed_row - 1);
+    return file + ", line " + std::to_string(loaded.row_lines.at(seed_index)) + " (" +
+           list_name(loaded.seed_list_id) + "): " + error;
+}
+
 int run(const CliOptions& options) {
     const std::string& file = options.project_file;
     LoadedProject loaded;
@@ -74,10 +84,7 @@ int run(const CliOptions& options) {
         if (options.seed)
             return fail("--seed: " + error);
         // The seed is the Seed cell of the file's last data line: say which.
-        error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
-        const size_t seed_index = static_cast<size_t>(loaded.seed_row - 1);
-        return fail(file + ", line " + std::to_string(loaded.row_lines.at(seed_index)) + " (" +
-                    list_name(loaded.seed_list_id) + "): " + error);
+        return fail(file_seed_problem(file, loaded, error));
     }
 
     PreparedDocument prepared;
@@ -162,9 +169,18 @@ int run_verify(const VerifyCliOptions& options) {
                     input_file_failure_text(failure));
     std::optional<VerifyProject> project;
     if (options.project_file) {
-        LoadedProject loaded = load_project_file(*options.project_file);
+        const std::string& file = *options.project_file;
+        LoadedProject loaded = load_project_file(file);
         if (!loaded.refusal.empty())
             return fail(loaded.refusal);
+        // A project the writer refuses is no reference: said as the writer
+        // says it, naming the file's line.
+        int32_t seed = 0;
+        std::string error;
+        if (loaded.seed && !resolve_run_seed(*loaded.seed, 0, seed, error))
+            return fail(file_seed_problem(file, loaded, error));
+        if (const std::string problem = loaded_project_problem(loaded, file); !problem.empty())
+            return fail(problem);
         project = VerifyProject{std::move(loaded.rows), loaded.project_id, loaded.seed};
     }
     const VerifyReport report = verify_document(*document, project);

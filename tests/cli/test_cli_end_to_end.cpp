@@ -837,6 +837,36 @@ TEST_F(CliRun, verify_answers_with_its_exit_status) {
     EXPECT_EQ(run({"verify"}).status, 2);
 }
 
+// A project file the writer refuses is no reference for a document: verify
+// refuses it with the writer's own message, naming its line and list.
+TEST_F(CliRun, verify_refuses_a_project_the_writer_refuses) {
+    const fs::path document = m_dir / "lists.rtf";
+    ASSERT_EQ(run({m_project.string(), "-o", document.string(), "--seed", "99"}).status, 0);
+    struct Case {
+        const char* what;
+        const char* rows;
+        const char* message; // after the file's name
+    };
+    const Case cases[] = {
+        {"a seed past the generator's", "P1,99999999999,A,SRS,100,10,Yes,,,\r\n",
+         ", line 2 (list \"A\"): the seed \"99999999999\" is too large: the random number seed "
+         "must be a whole number from 0 to 31328, or negative for a seed taken from the clock.\n"},
+        {"a 3P row without its largest KPI",
+         "P1,99,A,SRS,100,10,Yes,,,\r\nP1,99,Z,3P,100,33,,1000,,30\r\n",
+         ", line 3 (list \"Z\"): the \"Expected Maximum KPI Value\" (MaxKPI) must be at least 1 "
+         "(it is empty): only numbers up to the largest KPI can take a tree.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path reference = m_dir / "reference.csv";
+        spit(reference, std::string(kHeader) + c.rows);
+        const RunResult r = run({"verify", document.string(), "--project", reference.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "marlowen-cli: " + reference.string() + c.message);
+    }
+}
+
 // A document to verify is read under the project file's rule: a FIFO with no
 // writer or a device without end is refused unread, and at once.
 TEST_F(CliRun, verify_refuses_a_fifo_device_or_folder_at_once) {

@@ -423,6 +423,45 @@ TEST(verify, with_a_project_the_lists_must_match_its_rows) {
     }
 }
 
+// A project the writer would refuse cannot be the reference: a document
+// compared with it would be judged against lists that cannot exist.
+TEST(verify, a_project_the_writer_refuses_is_refused_as_the_reference) {
+    const std::string document = written(request_of(99));
+    struct Case {
+        const char* what;
+        std::vector<DocumentList> rows;
+        const char* seed;
+        const char* refusal;
+    };
+    const ListDefinition no_max_kpi = {"B", "3P", "40", "50", "", "1000", "", "20"};
+    const Case cases[] = {
+        {"a seed past the generator's",
+         {DocumentList{1, kSrsA}},
+         "99999999999",
+         "The project to check against is refused: The seed \"99999999999\" is too large: "},
+        {"a seed of 31329",
+         {DocumentList{1, kSrsA}},
+         "31329",
+         "The project to check against is refused: The seed 31329 is too large: "},
+        {"a 3P row without its largest KPI",
+         {DocumentList{1, kSrsA}, DocumentList{2, no_max_kpi}},
+         "99",
+         "The project to check against is refused: Row 2 (list \"B\"): the \"Expected Maximum "
+         "KPI Value\" (MaxKPI) must be at least 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerifyProject project;
+        for (const DocumentList& row : c.rows)
+            project.rows.push_back(row);
+        project.project_id = "North Block";
+        project.seed = c.seed;
+        const VerifyReport report = verify_document(document, project);
+        EXPECT_EQ(report.result, VerifyResult::Refused) << verify_report_text(report);
+        EXPECT_EQ(report.refusal.rfind(c.refusal, 0), 0u) << report.refusal;
+    }
+}
+
 // Every row of the project is accounted for: a list cut out of the document,
 // or a row added to the project, is named by its row, ID and kind.
 TEST(verify, a_project_row_with_no_list_in_the_document_is_named) {
@@ -457,24 +496,24 @@ TEST(verify, a_project_row_with_no_list_in_the_document_is_named) {
     }
 }
 
-// Lists sharing an ID take the project's rows of that ID in order; a row the
-// project cannot use is named, and the rows left over are named by number.
+// Lists sharing an ID take the project's rows of that ID in order; a row
+// that differs is named with its figure, and the rows left over by number.
 TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
     DocumentRequest request = request_of(5000);
     request.lists = {DocumentList{1, kSrsA}, DocumentList{2, kThreePB},
                      DocumentList{3, {"A", "SRS", "30", "3", "No", "", "", ""}}};
     VerifyProject project;
-    project.rows = {DocumentList{1, kSrsA}, DocumentList{2, {"A", "SRS", "x", "3", "No"}},
-                    DocumentList{3, kThreePB},
-                    DocumentList{4, {"A", "SRS", "31", "3", "No", "", "", ""}},
-                    DocumentList{5, {"A", "SRS", "30", "3", "No", "", "", ""}}};
+    project.rows = {
+        DocumentList{1, kSrsA}, DocumentList{2, {"A", "SRS", "29", "3", "No", "", "", ""}},
+        DocumentList{3, kThreePB}, DocumentList{4, {"A", "SRS", "31", "3", "No", "", "", ""}},
+        DocumentList{5, {"A", "SRS", "30", "3", "No", "", "", ""}}};
     project.project_id = "North Block";
     project.seed = "5000";
     // Each list is held against the row it takes, the same for both forms:
-    // the project's unusable row once, and the rows no list took.
+    // the differing row once, and the rows no list took.
     const char* const kReport =
         "NOT verified: 3 differences from the lists of seed 5000:\n"
-        "page 5: the project's Row 2 (list \"A\"): N \"x\" is not a whole number.\n"
+        "page 5: printed \"30\", the project gives \"29\" (list \"A\" (SRS): N)\n"
         "the document: project row 4 (list \"A\", SRS) has no list in the document\n"
         "the document: project row 5 (list \"A\", SRS) has no list in the document\n";
     for (const DocumentFormat format : {DocumentFormat::Rtf, DocumentFormat::Pdf}) {
