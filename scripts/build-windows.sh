@@ -56,7 +56,8 @@ echo "  (clear them with: rm -rf '$cache'; another folder: MARLOWEN_WINDOWS_CACH
 step "Dependencies"
 scripts/install-deps.sh
 PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine nsis dpkg-dev librsvg2-bin \
-googletest imagemagick xvfb xauth xdotool zip cmake make pkg-config poppler-utils"
+googletest imagemagick xvfb xauth xdotool zip cmake make pkg-config poppler-utils cups-daemon \
+cups-client"
 missing=""
 for package in $PACKAGES; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -259,8 +260,15 @@ for _ in $(seq 1 50); do
 done
 export DISPLAY=":$(cat "$display_file")"
 rm -f "$display_file"
-cleanup() { wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true; }
+. tests/windows/print_server.sh
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    stop_print_server
+}
 trap cleanup EXIT
+# Before Wine starts: it takes the print server's printer as its default.
+start_print_server "$out/print-server" tests/windows/test_printer.ppd
 # The first start makes the Wine prefix (about a minute); later runs reuse it.
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w

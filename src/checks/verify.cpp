@@ -666,15 +666,14 @@ size_t numbers_matching(int32_t seed, int64_t scale,
     return matching;
 }
 
-// The seed whose draws give the first list, when it has a single page whose
-// entries are plainly not those of the seed the page prints (a seed edited in
-// the heading of a one-page document); -1 when none does or no search is
-// needed. With more pages, the seed most of them print decides.
+// The seed whose draws give the first list, when the entries of its first
+// page are plainly not those of the seed the document prints (a seed line
+// edited where no other page outvotes it: a one-page document, or the first
+// of two pages); -1 when none does or no search is needed. The entries, not
+// the seed lines, decide: an edited seed line is then that one difference.
 int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
                         const std::vector<ParsedPage>& parsed, const RecoveredList& list,
                         int32_t printed_seed) {
-    if (list.pages.size() != 1)
-        return -1;
     const ParsedPage& page = parsed[list.pages.front()];
     if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1 ||
         page.freq_kz > INT32_MAX)

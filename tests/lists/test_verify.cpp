@@ -625,17 +625,38 @@ TEST(verify, ids_beyond_ascii_are_read_back_as_written) {
     EXPECT_EQ(report.project_id, "For\xC3\xAAt {Nord}\\");
 }
 
-TEST(verify, a_seed_edited_in_the_only_heading_is_named_as_that_edit) {
-    DocumentRequest request = request_of(5000);
-    request.lists = {DocumentList{1, kSrsC}};
-    std::string b = written(request);
-    b.replace(b.find("The seed used is 5000"), 21, "The seed used is 5009");
-    const VerifyReport report = verify_document(b);
-    EXPECT_EQ(report.seed, 5000);
-    ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
-    EXPECT_EQ(report.differences[0].page, 1);
-    EXPECT_EQ(report.differences[0].line, 3);
-    EXPECT_EQ(report.differences[0].expected, "The seed used is 5000");
+// A seed line edited on one page is that one difference: the entries decide
+// which seed the document was written from, however many pages the list has
+// and whichever page holds the edit.
+TEST(verify, a_seed_edited_on_one_page_is_named_as_that_edit) {
+    struct Case {
+        const char* what;
+        ListDefinition list;
+        int page; // whose seed line is edited
+    };
+    const ListDefinition two_pages = {"D", "SRS", "700", "2", "No", "", "", ""};
+    const Case cases[] = {
+        {"the only page", kSrsC, 1},
+        {"the first of two pages", two_pages, 1},
+        {"the second of two pages", two_pages, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentRequest request = request_of(5);
+        request.lists = {DocumentList{1, c.list}};
+        std::string b = written(request);
+        const size_t line = b.find("The seed used is 5 \\line", page_start(b, c.page));
+        ASSERT_NE(line, std::string::npos);
+        b.replace(line, 18, "The seed used is 6");
+        const VerifyReport report = verify_document(b);
+        EXPECT_EQ(report.seed, 5);
+        EXPECT_EQ(report.pages, c.page == 1 && c.list == kSrsC ? 1 : 2);
+        ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+        EXPECT_EQ(report.differences[0].page, c.page);
+        EXPECT_EQ(report.differences[0].line, 3);
+        EXPECT_EQ(report.differences[0].printed, "The seed used is 6");
+        EXPECT_EQ(report.differences[0].expected, "The seed used is 5");
+    }
 }
 
 // Lists that every way into a document now refuses, as older runs wrote

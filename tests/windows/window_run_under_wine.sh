@@ -253,9 +253,10 @@ verify lists.rtf win-8-verify-rtf
 verify lists.pdf win-9-verify-pdf
 echo "Verify: lists.rtf and lists.pdf verified"
 
-# --- Print...: the preview's first and last page, and Print's dialog. A
-# Wine prefix without a printer has no paper to lay the pages out on: the
-# window must then say so, and the preview is reported as not shown.
+# --- Print...: the preview's first and last page, and Print's dialog, on
+# the printer of the run's own print server (build-windows.sh), which Wine
+# takes as its default. Without it the window can only say that no printer
+# is set up, and the check fails, showing what it said.
 click_control "$title" 101 "Print..."
 preview=""
 for _ in $(seq 1 60); do
@@ -270,9 +271,10 @@ done
 if [ -z "$preview" ]; then
     message=$(find_window '^Message$' 5)
     shot "$message" win-10-preview-no-printer
-    xdotool key --window "$message" Return
-    echo "print preview: NOT shown, since this Wine prefix has no printer; the window said" \
-        "\"The print preview could not be opened: no printer or paper is set up.\""
+    echo "print preview: NOT shown; the window found no printer (CUPS_SERVER=${CUPS_SERVER:-})" \
+        "and said \"The print preview could not be opened: no printer or paper is set up.\"" \
+        "(screen in $shots/win-10-preview-no-printer.png)" >&2
+    exit 1
 else
     preview_title=$(xdotool getwindowname "$preview")
     sleep 3
