@@ -18,6 +18,8 @@ public:
 
     // The table, then the notes, as the report reads in a terminal.
     wxString GetReport() const;
+    // The headline as given, before it is broken to the dialog's width.
+    const wxString& GetHeadline() const { return m_headline; }
     // Puts the report on the clipboard; false when the clipboard is busy.
     bool CopyReport();
 

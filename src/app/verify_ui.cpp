@@ -108,6 +108,9 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     case VerifyResult::Differs:
         headline = "The document differs from the lists of its seed:";
         break;
+    case VerifyResult::OtherProject:
+        headline = "The document holds genuine lists of its seed, but not the project's lists:";
+        break;
     case VerifyResult::Refused:
         headline = "The document cannot be verified:";
         break;

@@ -1117,7 +1117,8 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         }
     }
 
-    if (project && !found.any()) {
+    const bool genuine = !found.any();
+    if (project && genuine) {
         // The lists are genuine for their seed: what they were written from
         // is what the project must hold.
         std::vector<ListParameters> recovered_lists;
@@ -1129,7 +1130,9 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         check_against_project(recovered_lists, first_pages, request.project_id, request.seed,
                               *project, [&](VerifyDifference d) { found.add(std::move(d)); });
     }
-    report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
+    report.result = !genuine      ? VerifyResult::Differs
+                    : found.any() ? VerifyResult::OtherProject
+                                  : VerifyResult::Verified;
     return report;
 }
 
@@ -1166,7 +1169,8 @@ VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& pro
     report.project_id = request.project_id;
     for (const PdfPieceDifference& piece : proof.pieces)
         found.add({static_cast<int>(piece.sheet), 0, 0, "", "", piece.note});
-    if (proof.outcome == PdfProofOutcome::Same) {
+    const bool genuine = proof.outcome == PdfProofOutcome::Same && !found.any();
+    if (genuine) {
         PreparedDocument prepared;
         prepare_document(request, prepared); // it passed in the proof
         report.lists = static_cast<int64_t>(prepared.lists.size());
@@ -1183,7 +1187,9 @@ VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& pro
                                   *project, [&](VerifyDifference d) { found.add(std::move(d)); });
         }
     }
-    report.result = found.any() ? VerifyResult::Differs : VerifyResult::Verified;
+    report.result = !genuine      ? VerifyResult::Differs
+                    : found.any() ? VerifyResult::OtherProject
+                                  : VerifyResult::Verified;
     return report;
 }
 
@@ -1312,9 +1318,16 @@ std::string verify_report_text(const VerifyReport& report) {
         return "verified: " + counts + "\n";
     if (report.result == VerifyResult::Unproven)
         return "NOT verified: this PDF cannot be proven: " + message_text(report.unproven) + "\n";
-    std::string text = "NOT verified: " + std::to_string(report.difference_count) +
-                       (report.difference_count == 1 ? " difference" : " differences") +
-                       " from the lists of seed " + std::to_string(report.seed);
+    const std::string differences = std::to_string(report.difference_count) +
+                                    (report.difference_count == 1 ? " difference" : " differences");
+    // Lists genuine for their seed are not called tampered with because
+    // they are another project's: the auditor reads which it is first.
+    std::string text =
+        report.result == VerifyResult::OtherProject
+            ? "NOT verified against the project: the document's lists are genuine (" + counts +
+                  "), with " + differences + " from the project"
+            : "NOT verified: " + differences + " from the lists of seed " +
+                  std::to_string(report.seed);
     if (report.difference_count > static_cast<int64_t>(report.differences.size()))
         text += "; the first " + std::to_string(report.differences.size()) + " follow";
     text += ":\n";

@@ -70,8 +70,10 @@ struct VerifyProject {
 };
 
 // Unproven: a PDF that Marlowen wrote in a form this version cannot write
-// again (one from before PDFs had a form, or of a later form).
-enum class VerifyResult { Verified, Differs, Unproven, Refused };
+// again (one from before PDFs had a form, or of a later form). OtherProject:
+// every list is genuine for its seed, but the project checked against holds
+// other lists (or another project ID or seed): its differences all say so.
+enum class VerifyResult { Verified, Differs, OtherProject, Unproven, Refused };
 
 constexpr size_t kVerifyDifferencesShown = 20;
 

@@ -24,15 +24,18 @@ using namespace gui_test;
 
 namespace {
 
-// Answers the report dialog, keeping its title and text.
+// Answers the report dialog, keeping its title and text (and headline).
 class ExpectReport : public wxExpectModalBase<ReportDialog, ExpectReport> {
 public:
-    ExpectReport(wxString* title, wxString* report) : m_title(title), m_report(report) {}
+    ExpectReport(wxString* title, wxString* report, wxString* headline = nullptr)
+        : m_title(title), m_report(report), m_headline(headline) {}
 
 protected:
     int OnInvoked(ReportDialog* dialog) const override {
         *m_title = dialog->GetTitle();
         *m_report = dialog->GetReport();
+        if (m_headline)
+            *m_headline = dialog->GetHeadline();
         EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
         return wxID_OK;
     }
@@ -41,6 +44,7 @@ protected:
 private:
     wxString* m_title;
     wxString* m_report;
+    wxString* m_headline;
 };
 
 class PlanAndVerify : public MainWindowTest {
@@ -68,14 +72,14 @@ protected:
     }
 
     // Verifies the document holding `bytes` through the button.
-    wxString VerifyReportOf(const std::string& bytes) {
+    wxString VerifyReportOf(const std::string& bytes, wxString* headline = nullptr) {
         const std::string path = m_folder.file("document.rtf");
         std::ofstream(path, std::ios::binary) << bytes;
         frame->AnswerPathsWith([path](const PathQuestion&) {
             return PathAnswer{wxString::FromUTF8(path), 0};
         });
         wxString title, report;
-        wxTEST_DIALOG(Click(verify), ExpectReport(&title, &report));
+        wxTEST_DIALOG(Click(verify), ExpectReport(&title, &report, headline));
         EXPECT_EQ(Str(title), "Verify");
         return report;
     }
@@ -214,9 +218,15 @@ TEST_F(PlanAndVerify, verify_checks_the_document_against_the_lists_in_the_table)
     EXPECT_EQ(Str(VerifyReportOf(genuine)), "verified: 1 list, 1 page, 30 entries, seed 5000\n");
 
     AddSrs("B", "40", "4");
-    EXPECT_EQ(Str(VerifyReportOf(genuine)),
-              "NOT verified: 1 difference from the lists of seed 5000:\n"
+    // Genuine lists of another project are called so, not a document that
+    // differs from its seed.
+    wxString headline;
+    EXPECT_EQ(Str(VerifyReportOf(genuine, &headline)),
+              "NOT verified against the project: the document's lists are genuine (1 list, 1 "
+              "page, 30 entries, seed 5000), with 1 difference from the project:\n"
               "the document: project row 2 (list \"B\", SRS) has no list in the document\n");
+    EXPECT_EQ(Str(headline.BeforeFirst('\n')),
+              "The document holds genuine lists of its seed, but not the project's lists:");
 
     ui.project_id->SetValue("P2");
     const std::string other_id = Str(VerifyReportOf(genuine));

@@ -410,7 +410,7 @@ TEST(verify, with_a_project_the_lists_must_match_its_rows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const VerifyReport report = verify_document(document, c.project);
-        EXPECT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
+        EXPECT_EQ(report.result, VerifyResult::OtherProject) << verify_report_text(report);
         if (report.differences.empty())
             continue;
         const VerifyDifference& first = report.differences.front();
@@ -477,12 +477,16 @@ TEST(verify, a_project_row_with_no_list_in_the_document_is_named) {
     const Case cases[] = {
         {"a list cut out of the document", written(without_b),
          ListRows{DocumentList{1, kSrsA}, DocumentList{2, kThreePB}, DocumentList{3, kSrsC}},
-         "NOT verified: 1 difference from the lists of seed 5000:\n"
+         "NOT verified against the project: the document's lists are genuine (2 lists, 4 pages, "
+         "1530 "
+         "entries, seed 5000), with 1 difference from the project:\n"
          "the document: project row 2 (list \"B\", 3P) has no list in the document\n"},
         {"a row the document never held", written(request_of(5000)),
          ListRows{DocumentList{1, kSrsA}, DocumentList{2, kThreePB}, DocumentList{3, kSrsC},
                   DocumentList{4, kSrsD}},
-         "NOT verified: 1 difference from the lists of seed 5000:\n"
+         "NOT verified against the project: the document's lists are genuine (3 lists, 5 pages, "
+         "1570 "
+         "entries, seed 5000), with 1 difference from the project:\n"
          "the document: project row 4 (list \"D\", SRS) has no list in the document\n"},
     };
     for (const Case& c : cases) {
@@ -512,7 +516,9 @@ TEST(verify, lists_of_one_id_take_the_project_rows_of_that_id_in_order) {
     // Each list is held against the row it takes, the same for both forms:
     // the differing row once, and the rows no list took.
     const char* const kReport =
-        "NOT verified: 3 differences from the lists of seed 5000:\n"
+        "NOT verified against the project: the document's lists are genuine (3 lists, 5 pages, "
+        "1570 "
+        "entries, seed 5000), with 3 differences from the project:\n"
         "page 5: printed \"30\", the project gives \"29\" (list \"A\" (SRS): N)\n"
         "the document: project row 4 (list \"A\", SRS) has no list in the document\n"
         "the document: project row 5 (list \"A\", SRS) has no list in the document\n";
