@@ -374,7 +374,30 @@ struct RecoveredList {
     PageKind kind = kUnknownPage;
     std::string list_id;
     std::vector<size_t> pages; // document pages, in order
+    int64_t highest_page = 0;  // the highest page number among them
+    // Its first document page of each page number it holds, made only when
+    // a page comes out of order: a million one-page lists need none.
+    std::unique_ptr<std::unordered_map<int64_t, size_t>> page_numbers;
     ListParameters parameters;
+
+    // The first document page printing page number `number`, if it holds one.
+    std::optional<size_t> page_numbered(int64_t number, const std::vector<ParsedPage>& parsed) {
+        if (number > highest_page)
+            return std::nullopt;
+        if (!page_numbers) {
+            page_numbers = std::make_unique<std::unordered_map<int64_t, size_t>>();
+            for (size_t held : pages)
+                page_numbers->emplace(parsed[held].page, held);
+        }
+        const auto found = page_numbers->find(number);
+        return found == page_numbers->end() ? std::nullopt : std::optional<size_t>(found->second);
+    }
+    void add_page(size_t doc_page, int64_t number) {
+        pages.push_back(doc_page);
+        highest_page = std::max(highest_page, number);
+        if (page_numbers)
+            page_numbers->emplace(number, doc_page);
+    }
 };
 
 template <typename T> T most_common(const std::vector<T>& values, T fallback) {
@@ -588,41 +611,52 @@ void compare_lists(const std::string& bytes, const DocumentText& doc,
         const RecoveredList& list = lists[i];
         const std::vector<DocumentTextPage> want = expected.pages(i);
         const std::string name = "list \"" + list.list_id + "\"";
+        const int64_t count = static_cast<int64_t>(want.size());
+        const auto page_of = [&](int64_t p) {
+            return "page " + std::to_string(p) + " of " + std::to_string(count) + " of " + name;
+        };
+        const auto number_of = [&](size_t doc_page) {
+            return list.kind == kEmptySrsList ? int64_t{1} : parsed[doc_page].page;
+        };
+        // Which pages the document holds: a page missing is named at the
+        // first page after the place it belongs, or after the list's last.
+        std::vector<bool> present(want.size(), false);
+        for (size_t doc_page : list.pages)
+            if (const int64_t p = number_of(doc_page); p >= 1 && p <= count)
+                present[p - 1] = true;
         std::vector<bool> seen(want.size(), false);
+        int64_t highest = 0; // the highest page number met so far
         size_t last_present = list.pages.front();
         for (size_t doc_page : list.pages) {
-            const ParsedPage& page = parsed[doc_page];
-            const int64_t p = list.kind == kEmptySrsList ? 1 : page.page;
+            const int64_t p = number_of(doc_page);
             const int number = static_cast<int>(doc_page + 1);
-            if (p < 1 || p > static_cast<int64_t>(want.size())) {
+            if (p < 1 || p > count) {
                 out.add({number, 1, 1, trim_left(doc.pages[doc_page].lines[0]), kNoLine,
-                         name + " has " + std::to_string(want.size()) +
+                         name + " has " + std::to_string(count) +
                              " pages; this page is not one of them"});
                 continue;
             }
             if (seen[p - 1]) {
-                out.add({number, 0, 0, "", "",
-                         "page " + std::to_string(p) + " of " + name + " appears again"});
+                out.add({number, 0, 0, "", "", page_of(p) + " appears again"});
                 continue;
             }
-            // Pages missing before this one.
-            for (int64_t q = 1; q < p; ++q)
-                if (!seen[q - 1]) {
-                    seen[q - 1] = true;
-                    out.add({number, 0, 0, "", "",
-                             "page " + std::to_string(q) + " of " + std::to_string(want.size()) +
-                                 " of " + name + " is missing here"});
-                }
+            for (int64_t q = highest + 1; q < p; ++q)
+                if (!present[q - 1])
+                    out.add({number, 0, 0, "", "", page_of(q) + " is missing here"});
+            if (p < highest)
+                out.add({number, 0, 0, "", "",
+                         page_of(p) + " stands after its page " + std::to_string(highest) +
+                             ": the pages are out of order"});
+            highest = std::max(highest, p);
             seen[p - 1] = true;
             last_present = doc_page;
             compare_pages(whole_page(bytes, doc.pages[doc_page]), want[p - 1], number, from_project,
                           out);
         }
-        for (size_t q = 0; q < want.size(); ++q)
-            if (!seen[q])
+        for (int64_t q = highest + 1; q <= count; ++q)
+            if (!present[q - 1])
                 out.add({static_cast<int>(last_present + 1), 0, 0, "", "",
-                         "page " + std::to_string(q + 1) + " of " + std::to_string(want.size()) +
-                             " of " + name + " is missing after this page"});
+                         page_of(q) + " is missing after this page"});
     }
 }
 
@@ -945,16 +979,27 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
             if (const int look = look_of_rule(page.rule_length); look >= 0)
                 looks_of_rules.push_back(look);
         }
+        // A page goes on the list before it while it is of that list and its
+        // page number is new to it: a page doubled or put before its
+        // predecessor is then named as that, within its list; a page whose
+        // number the list already holds begins the next list of that ID.
         RecoveredList* current = lists.empty() ? nullptr : &lists.back();
+        // A page doubled is its list's page again, line for line; the next
+        // list of the same ID prints other entries under the same number.
+        const auto new_or_copied = [&](RecoveredList& list) {
+            const std::optional<size_t> held = list.page_numbered(page.page, parsed);
+            return !held || whole_page(bytes, doc.pages[*held]).lines ==
+                                whole_page(bytes, doc.pages[k]).lines;
+        };
         const bool continues = current && page.kind != kEmptySrsList &&
                                current->kind == page.kind && current->list_id == page.list_id &&
-                               page.page > parsed[current->pages.back()].page;
+                               new_or_copied(*current);
         if (!continues) {
             lists.push_back(RecoveredList{});
             lists.back().kind = page.kind;
             lists.back().list_id = page.kind == kEmptySrsList ? "" : page.list_id;
         }
-        lists.back().pages.push_back(k);
+        lists.back().add_page(k, page.page);
     }
     if (lists.empty()) {
         report.refusal = std::string(kNotMarlowen) + "it holds no page of a Marlowen list.";

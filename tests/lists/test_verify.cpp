@@ -223,6 +223,66 @@ TEST(verify, tampered_copies_are_found_at_their_page_and_line) {
     }
 }
 
+// Whole pages put out of place are named as what happened to them: a page
+// doubled, pages swapped, a page dropped; no page that is there and genuine
+// is called missing, and no correct entry is named.
+TEST(verify, pages_doubled_swapped_or_dropped_are_named_so) {
+    DocumentRequest request = request_of(5);
+    request.lists = {DocumentList{1, {"D", "SRS", "700", "2", "No", "", "", ""}},
+                     DocumentList{2, kSrsC}};
+    const std::string genuine = written(request);
+    // The document's head, its pages D1, D2 and C1 (each ending before the
+    // next page's start), and its closing brace.
+    const std::string head = genuine.substr(0, page_start(genuine, 1));
+    std::vector<std::string> pages;
+    for (int p = 1; p <= 3; ++p) {
+        const size_t end = p < 3 ? page_start(genuine, p + 1) : genuine.size() - 1;
+        pages.push_back(genuine.substr(page_start(genuine, p), end - page_start(genuine, p)));
+    }
+    ASSERT_EQ(verify_document(head + pages[0] + pages[1] + pages[2] + "}").result,
+              VerifyResult::Verified);
+    // Pages but the last end with "\\page "; the last has none.
+    const auto document = [&](std::vector<int> order) {
+        std::string b = head;
+        for (size_t k = 0; k < order.size(); ++k) {
+            std::string page = pages[order[k]];
+            if (order[k] == 2 && k + 1 < order.size())
+                page += "\\page ";
+            if (order[k] != 2 && k + 1 == order.size())
+                page.erase(page.size() - 6);
+            b += page;
+        }
+        return b + "}";
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> order;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"the first page doubled",
+         {0, 0, 1, 2},
+         "NOT verified: 1 difference from the lists of seed 5:\n"
+         "page 2: page 1 of 2 of list \"D\" appears again\n"},
+        {"the last page doubled",
+         {0, 1, 1, 2},
+         "NOT verified: 1 difference from the lists of seed 5:\n"
+         "page 3: page 2 of 2 of list \"D\" appears again\n"},
+        {"two pages swapped",
+         {1, 0, 2},
+         "NOT verified: 1 difference from the lists of seed 5:\n"
+         "page 2: page 1 of 2 of list \"D\" stands after its page 2: the pages are out of order\n"},
+        {"a page dropped",
+         {0, 2},
+         "NOT verified: 1 difference from the lists of seed 5:\n"
+         "page 1: page 2 of 2 of list \"D\" is missing after this page\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(verify_report_text(verify_document(document(c.order))), c.report);
+    }
+}
+
 TEST(verify, a_moved_star_names_both_entries) {
     std::string b = written(request_of(5000, shown_numbers()));
     const size_t at = first_entry(b, 1, " *  ");

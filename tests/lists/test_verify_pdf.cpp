@@ -474,7 +474,7 @@ TEST(verify_pdf, with_a_project_the_proven_lists_must_match_its_rows) {
         VerifyProject changed = project;
         c.change(changed);
         const VerifyReport report = verify_document(pdf, changed);
-        EXPECT_EQ(report.result, VerifyResult::Differs) << verify_report_text(report);
+        EXPECT_EQ(report.result, VerifyResult::OtherProject) << verify_report_text(report);
         EXPECT_EQ(report.difference_count, 1) << verify_report_text(report);
         if (report.differences.empty())
             continue;
