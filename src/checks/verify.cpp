@@ -1067,15 +1067,18 @@ VerifyReport verify_text(const std::string& bytes, const std::optional<VerifyPro
         const int64_t f = most_common(freq, int64_t{1});
         const int64_t page_count = std::max<int64_t>(1, most_common(counts, int64_t{1}));
         const int32_t per_page = page_shape(c.kind, options).entries_per_page;
-        // N: the SRS all-pages line says it; otherwise full pages before the
-        // last and what the last holds.
+        // N: full pages before the last and the entries the last holds, so
+        // that a count line edited is that line's difference, not a list of
+        // another N; without its last page, what the SRS all-pages line says.
         int64_t n = (page_count - 1) * per_page + 1;
+        bool last_page_read = false;
         for (size_t k : list.pages) {
-            if (parsed[k].has_all_pages)
-                n = parsed[k].all_entries;
-            else if (parsed[k].page == page_count && list.kind == kThreePPage) {
+            if (parsed[k].page == page_count && !last_page_read) {
                 read_entries(doc.pages[k], parsed[k]);
                 n = (page_count - 1) * per_page + parsed[k].entries;
+                last_page_read = true;
+            } else if (parsed[k].has_all_pages && !last_page_read) {
+                n = parsed[k].all_entries;
             }
         }
         // A heading or summary edited to claim millions of pages must not

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -280,6 +281,43 @@ TEST(verify, pages_doubled_swapped_or_dropped_are_named_so) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(verify_report_text(verify_document(document(c.order))), c.report);
+    }
+}
+
+// A count line edited is that one difference, on that line: the entries,
+// not the counts printed under them, decide what each list holds.
+TEST(verify, a_count_line_edited_is_named_as_that_edit) {
+    DocumentRequest request = request_of(5);
+    request.lists = {DocumentList{1, {"D", "SRS", "700", "2", "No", "", "", ""}},
+                     DocumentList{2, {"E", "SRS", "300", "10", "Yes", "", "", ""}}};
+    const std::string genuine = written(request);
+    struct Case {
+        const char* what;
+        const char* printed;
+        const char* edited;
+        int page;
+    };
+    const Case cases[] = {
+        {"a page's units", "249 out of  500 were", "249 out of  501 were", 1},
+        {"a page's selected count", "249 out of  500 were", "248 out of  500 were", 1},
+        {"the last page's units", "96 out of  200 were", "96 out of  201 were", 2},
+        {"the list's units", "345 out of 700,", "345 out of 701,", 2},
+        {"the list's selected count", "345 out of 700,", "344 out of 700,", 2},
+        {"a one-page list's units", "31 out of 300,", "31 out of 301,", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = genuine;
+        const size_t at = b.find(c.printed);
+        ASSERT_NE(at, std::string::npos);
+        b.replace(at, std::strlen(c.printed), c.edited);
+        const VerifyReport report = verify_document(b);
+        ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+        const VerifyDifference& d = report.differences.front();
+        EXPECT_EQ(d.page, c.page) << verify_report_text(report);
+        EXPECT_EQ(d.line, line_at(b, c.page, at)) << verify_report_text(report);
+        EXPECT_NE(d.printed.find(c.edited), std::string::npos) << d.printed;
+        EXPECT_NE(d.expected.find(c.printed), std::string::npos) << d.expected;
     }
 }
 
