@@ -54,17 +54,22 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     std::optional<InputFileFailure> unreadable;
     std::thread worker([&] {
         try {
+            // Reading takes the first fifth of the bar, verifying the rest;
+            // Cancel is heard in both.
+            const auto share = [&](int from, int to) {
+                return [&, from, to](uint64_t done, uint64_t total) {
+                    const uint64_t part = total > 0 ? std::min(done, total) * 1000 / total : 0;
+                    permille = from + static_cast<int>(part * (to - from) / 1000);
+                    return !cancel;
+                };
+            };
             InputFileFailure failure;
             std::optional<DocumentToVerify> document =
-                open_document_to_verify(document_path, failure);
-            if (!document) {
+                open_document_to_verify(document_path, failure, share(0, 200));
+            if (!document && !failure.stopped) {
                 unreadable = failure;
-            } else if (!cancel) {
-                report = verify_document(*document, project, [&](uint64_t done, uint64_t total) {
-                    permille =
-                        total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0;
-                    return !cancel;
-                });
+            } else if (document && !cancel) {
+                report = verify_document(*document, project, share(200, 1000));
             } else {
                 report.cancelled = true;
             }

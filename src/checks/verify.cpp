@@ -1289,7 +1289,8 @@ VerifyReport verify_document(const DocumentToVerify& document,
 }
 
 std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
-                                                        InputFileFailure& failure) {
+                                                        InputFileFailure& failure,
+                                                        const ReadProgress& progress) {
     std::error_code error;
     const auto path_name = std::filesystem::u8path(path);
     if (std::filesystem::is_regular_file(path_name, error)) {
@@ -1299,18 +1300,21 @@ std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
         if (in.gcount() == sizeof head && std::string_view(head, sizeof head) == "%PDF-")
             return DocumentToVerify{{}, path};
     }
-    std::optional<std::string> bytes = read_document_to_verify(path, failure);
+    std::optional<std::string> bytes =
+        read_document_to_verify(path, failure, kInputFileLimit, progress);
     if (!bytes)
         return std::nullopt;
     return DocumentToVerify{std::move(*bytes), {}};
 }
 
 std::optional<std::string> read_document_to_verify(const std::string& path,
-                                                   InputFileFailure& failure, uint64_t limit) {
-    std::optional<std::string> bytes = read_input_file(path, limit, failure);
+                                                   InputFileFailure& failure, uint64_t limit,
+                                                   const ReadProgress& progress) {
+    std::optional<std::string> bytes = read_input_file(path, limit, failure, progress);
     std::error_code error;
     const auto path_name = std::filesystem::u8path(path);
-    if (bytes || failure.err != 0 || !std::filesystem::is_regular_file(path_name, error) ||
+    if (bytes || failure.err != 0 || failure.stopped ||
+        !std::filesystem::is_regular_file(path_name, error) ||
         std::filesystem::file_size(path_name, error) <= limit || error)
         return bytes;
     // Larger than any file that is not a document: judged by its first bytes.
@@ -1331,7 +1335,7 @@ std::optional<std::string> read_document_to_verify(const std::string& path,
                          " bytes and does not begin as a document Marlowen writes";
         return std::nullopt;
     }
-    return read_input_file(path, std::numeric_limits<uint64_t>::max(), failure);
+    return read_input_file(path, std::numeric_limits<uint64_t>::max(), failure, progress);
 }
 
 namespace {

@@ -108,7 +108,8 @@ struct DocumentToVerify {
 // Opens the document at `path`: a regular file that begins as a PDF stays in
 // its file; anything else is read as read_document_to_verify reads it.
 std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
-                                                        InputFileFailure& failure);
+                                                        InputFileFailure& failure,
+                                                        const ReadProgress& progress = {});
 
 VerifyReport verify_document(const DocumentToVerify& document,
                              const std::optional<VerifyProject>& project = std::nullopt,
@@ -121,7 +122,8 @@ VerifyReport verify_document(const DocumentToVerify& document,
 // refused unread.
 std::optional<std::string> read_document_to_verify(const std::string& path,
                                                    InputFileFailure& failure,
-                                                   uint64_t limit = kInputFileLimit);
+                                                   uint64_t limit = kInputFileLimit,
+                                                   const ReadProgress& progress = {});
 
 // The report as lines of text: "verified: ..." or "NOT verified: " with the
 // differences or why the PDF cannot be proven, or why the document was

@@ -12,11 +12,19 @@
 namespace {
 
 // Reads what is left of `fd` onto `bytes`: the errno of a failed read, or 0.
-// Stops with `over` set where the bytes would pass `limit`.
-int read_rest(int fd, std::string& bytes, uint64_t limit, bool& over) {
+// Stops with `over` set where the bytes would pass `limit`, and with
+// `stopped` set where `progress` (told every megabyte) says so.
+int read_rest(int fd, std::string& bytes, uint64_t limit, bool& over,
+              const ReadProgress& progress = {}, uint64_t total = 0, bool* stopped = nullptr) {
     over = false;
     char chunk[1 << 16];
+    constexpr size_t kToldEvery = size_t(1) << 20;
     while (true) {
+        if (progress && bytes.size() % kToldEvery < sizeof chunk &&
+            !progress(bytes.size(), total)) {
+            *stopped = true;
+            return 0;
+        }
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
@@ -71,7 +79,8 @@ const char* kind_of(mode_t mode) {
 } // namespace
 
 std::optional<std::string> read_input_file(const std::string& path, uint64_t limit,
-                                           InputFileFailure& failure) {
+                                           InputFileFailure& failure,
+                                           const ReadProgress& progress) {
     failure = InputFileFailure();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -97,12 +106,17 @@ std::optional<std::string> read_input_file(const std::string& path, uint64_t lim
         return refuse(too_large);
     std::string bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
-    bool over = false;
-    const int error = read_rest(fd, bytes, limit, over);
+    bool over = false, stopped = false;
+    const int error =
+        read_rest(fd, bytes, limit, over, progress, static_cast<uint64_t>(st.st_size), &stopped);
     // A file that grows while it is read is held to the same limit.
     if (over)
         return refuse(too_large);
     ::close(fd);
+    if (stopped) {
+        failure.stopped = true;
+        return std::nullopt;
+    }
     if (error) {
         failure.err = error;
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,12 @@ std::optional<std::string> read_whole_file(const std::string& path, int* err = n
 struct InputFileFailure {
     int err = 0;
     std::string reason;
+    bool stopped = false; // the read's progress asked it to stop
 };
+
+// Told after each part of a long read how many bytes of `total` are in;
+// returning false stops the read (nothing is given, `stopped` is set).
+using ReadProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
 // The words that end a message about a read_input_file failure: the
 // system's for a failed open or read, else `reason` and a full stop.
@@ -33,4 +39,5 @@ constexpr uint64_t kInputFileLimit = uint64_t(1) << 30;
 // (a FIFO, a device such as /dev/zero, a folder) is refused unread, and so is
 // a file of more than `limit` bytes, of which at most `limit` + 1 are read.
 std::optional<std::string> read_input_file(const std::string& path, uint64_t limit,
-                                           InputFileFailure& failure);
+                                           InputFileFailure& failure,
+                                           const ReadProgress& progress = {});

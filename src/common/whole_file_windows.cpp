@@ -44,7 +44,8 @@ std::optional<std::string> read_whole_file(const std::string& path, int* err) {
 }
 
 std::optional<std::string> read_input_file(const std::string& path, uint64_t limit,
-                                           InputFileFailure& failure) {
+                                           InputFileFailure& failure,
+                                           const ReadProgress& progress) {
     failure = InputFileFailure();
     const std::wstring name = wide_path(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
@@ -74,7 +75,14 @@ std::optional<std::string> read_input_file(const std::string& path, uint64_t lim
         return refuse(too_large);
     std::string bytes;
     char chunk[1 << 16];
+    constexpr size_t kToldEvery = size_t(1) << 20;
     while (true) {
+        if (progress && bytes.size() % kToldEvery < sizeof chunk &&
+            !progress(bytes.size(), static_cast<uint64_t>(size.QuadPart))) {
+            ::CloseHandle(file);
+            failure.stopped = true;
+            return std::nullopt;
+        }
         DWORD n = 0;
         if (!::ReadFile(file, chunk, sizeof chunk, &n, nullptr)) {
             failure.err = errno_from_windows_error(::GetLastError());

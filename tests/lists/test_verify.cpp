@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -667,6 +668,41 @@ TEST(verify, progress_rises_and_a_stop_ends_verify_without_a_verdict) {
 // A document larger than any other file the program reads is read whole when
 // it begins as one of Marlowen's documents, whatever size the writer made;
 // another file that large is refused unread.
+// A long read tells how far it has come, never going back, and stops when
+// told to, with nothing read and the stop told apart from a failure; a read
+// let run gives the whole file, below the input limit or past it.
+TEST(verify, reading_a_document_tells_its_progress_and_stops_when_told) {
+    TempFolder folder("verify-read");
+    DocumentRequest request = request_of(5000);
+    request.lists = {DocumentList{1, {"A", "SRS", "400000", "10", "Yes", "", "", ""}}};
+    const std::string rtf = written(request);
+    ASSERT_GT(rtf.size(), 3u << 20);
+    const std::string path = folder.file("lists.rtf");
+    std::ofstream(path, std::ios::binary) << rtf;
+    for (const uint64_t limit : {kInputFileLimit, uint64_t{1000}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        std::vector<uint64_t> told;
+        InputFileFailure failure;
+        const auto all =
+            read_document_to_verify(path, failure, limit, [&](uint64_t done, uint64_t total) {
+                EXPECT_EQ(total, rtf.size());
+                told.push_back(done);
+                return true;
+            });
+        EXPECT_TRUE(all == rtf);
+        EXPECT_GE(told.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+
+        int calls = 0;
+        const auto stopped = read_document_to_verify(
+            path, failure, limit, [&](uint64_t, uint64_t) { return ++calls < 2; });
+        EXPECT_FALSE(stopped.has_value());
+        EXPECT_TRUE(failure.stopped);
+        EXPECT_EQ(failure.err, 0);
+        EXPECT_EQ(calls, 2);
+    }
+}
+
 TEST(verify, a_document_beyond_the_input_limit_is_read_when_it_begins_as_marlowens) {
     TempFolder folder("verify-size");
     DocumentRequest request = request_of(5000);
