@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/whole_file.h"
+#include "documents/rtf_reading.h"
 #include "project/list_rows.h"
 #include "sampling/output_options.h"
 
@@ -18,39 +19,10 @@
 // and options), written again in memory by the same writers, and compared
 // entry by entry, mark by mark and summary by summary.
 
-// One page of a document as its reader sees it: its lines of text (UTF-8),
-// without the blanks at their ends and without blank lines at the page's end.
-struct DocumentTextPage {
-    std::vector<std::string> lines;
-    // An RTF's first line: its bold runs, each as written (the project ID and
-    // the list ID of a heading, each with the blank that ends it), which tell
-    // where an ID holding " - List: " ends.
-    std::vector<std::string> heading_bold;
-    size_t rtf_begin = 0; // the page's bytes in an RTF document
-    size_t rtf_end = 0;
-    bool partial = false; // only the first line kept; the page's bytes tell the rest
-};
-
-struct DocumentText {
-    std::vector<DocumentTextPage> pages;
-    bool rtf = false;
-    // What an RTF tells of its options: the layout and font size of its head,
-    // and whether any figure is red.
-    OutputOptions options;
-};
-
 // Told now and then how far verify has come (`done` of `total`); returning
 // false stops it between pages: the report then has `cancelled` set and
 // says nothing of the document.
 using VerifyProgress = std::function<bool(uint64_t done, uint64_t total)>;
-
-// Reads an RTF document as Marlowen writes it: its head must be one of
-// Marlowen's heads and its body only the text and control words the list
-// writers produce, ending with the closing brace. Anything else (another
-// program's RTF, a file cut short) is refused: false with `error` set.
-// Stopped by `progress`: false with `error` empty.
-bool read_marlowen_rtf(const std::string& bytes, DocumentText& text, std::string& error,
-                       const VerifyProgress& progress = {});
 
 struct VerifyDifference {
     int page = 0;         // 1-based page of the document (sheet of a PDF); 0: the whole document

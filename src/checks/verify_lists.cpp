@@ -1,0 +1,264 @@
+#include "checks/verify_lists.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "checks/comparing_buffer.h"
+#include "checks/verify_stages.h"
+#include "sampling/list_record.h"
+#include "sampling/parse_list.h"
+#include "sampling/ranmar.h"
+
+namespace verifying {
+
+namespace {
+
+const char* const kNoLine = "(no line)";
+const char* const kNoEntry = "(no entry)";
+
+// Why a list recovered from the pages cannot be written again ("" when it
+// can): the check of every list definition, on the one its figures make. A
+// sheet whose list Marlowen refuses to write (no entries, no largest KPI)
+// vouches for nothing, whoever wrote it.
+std::string unwritable(const ListParameters& list) {
+    const bool srs = list.kind == ListKind::Srs;
+    const auto three_p_figure = [srs](int32_t value) {
+        return srs ? std::string() : std::to_string(value);
+    };
+    const ListDefinition cells = {
+        list.list_id,
+        srs ? "SRS" : "3P",
+        std::to_string(list.entry_count),
+        std::to_string(list.freq_kz),
+        srs ? (list.selection == Selection::Block ? "Yes" : "No") : "",
+        three_p_figure(list.expected_kpi_sum),
+        three_p_figure(list.largest_kpi),
+        three_p_figure(list.desired_three_p_samples),
+    };
+    ListParameters parsed;
+    const std::string problem = list_problem(cells, parsed);
+    if (problem.empty())
+        return {};
+    // A list without ID is told so by the problem itself.
+    const bool named = list.list_id.find_first_not_of(" \t") != std::string::npos;
+    return named ? list_name(list.list_id) + ": " + problem : problem;
+}
+
+// The entry numbers a page shows, by their place on it (1-based).
+std::vector<std::pair<int32_t, int64_t>> shown_numbers(const DocumentTextPage& text,
+                                                       const ParsedPage& page) {
+    std::vector<std::pair<int32_t, int64_t>> shown;
+    int32_t place = 0;
+    for (size_t l = page.entries_begin; l < page.entries_end; ++l)
+        for (const EntryField& field : entry_fields(text.lines[l])) {
+            ++place;
+            const std::string number = field.text.substr(0, field.text.find(' '));
+            if (is_number_token(number) && number.size() < 12 && number[0] != '-')
+                shown.emplace_back(place, std::stoll(number));
+        }
+    return shown;
+}
+
+// How many of the shown numbers the first draws of run seed `seed` give,
+// stopping at the first that differs when `all` is false.
+size_t numbers_matching(int32_t seed, int64_t scale,
+                        const std::vector<std::pair<int32_t, int64_t>>& shown, bool all) {
+    int32_t first = 0, second = 0;
+    run_seed_pair(seed, first, second);
+    RanmarState state{};
+    std::string ignored;
+    if (!rmarin(first, second, state, ignored) || shown.empty())
+        return 0;
+    static thread_local int32_t values[kListSlots];
+    const int32_t draws = std::min<int32_t>(shown.back().first, kListSlots - 1);
+    ranmar_units(values, draws, state, ignored);
+    size_t matching = 0;
+    for (const auto& [place, number] : shown) {
+        if (place > draws)
+            break;
+        if (((scale * values[place]) >> 24) + 1 == number)
+            ++matching;
+        else if (!all)
+            break;
+    }
+    return matching;
+}
+
+} // namespace
+
+std::vector<DocumentTextPage> Expected::pages(size_t list) const {
+    PreparedDocument one;
+    one.lists = {prepared.lists[list]};
+    one.entry_count = prepared.lists[list].entry_count;
+    std::ostringstream out;
+    std::string ignored;
+    write_prepared_document(out, request, one, ignored);
+    DocumentText text;
+    read_marlowen_rtf(out.str(), text, ignored);
+    return std::move(text.pages);
+}
+
+bool figure(int64_t printed, int32_t& value) {
+    if (printed < INT32_MIN || printed > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(printed);
+    return true;
+}
+
+void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expected,
+                   int page_number, bool from_project, Differences& out) {
+    const auto [entries_begin, entries_end] = entry_lines(expected);
+    int64_t entry_before_line = 0;
+    const size_t lines = std::max(printed.lines.size(), expected.lines.size());
+    for (size_t l = 0; l < lines; ++l) {
+        const bool has_printed = l < printed.lines.size();
+        const bool has_expected = l < expected.lines.size();
+        const std::string& p = has_printed ? printed.lines[l] : std::string();
+        const std::string& e = has_expected ? expected.lines[l] : std::string();
+        const bool entry_line = l >= entries_begin && l < entries_end;
+        const std::vector<EntryField> expected_fields =
+            entry_line ? entry_fields(e) : std::vector<EntryField>{};
+        if (has_printed && has_expected && p == e) {
+            entry_before_line += static_cast<int64_t>(expected_fields.size());
+            continue;
+        }
+        VerifyDifference d;
+        d.page = page_number;
+        d.line = static_cast<int>(l + 1);
+        d.from_project = from_project;
+        if (entry_line && has_printed) {
+            const std::vector<EntryField> printed_fields = entry_fields(p);
+            bool reported = false;
+            for (size_t k = 0; k < std::max(printed_fields.size(), expected_fields.size()); ++k) {
+                const EntryField* pf = k < printed_fields.size() ? &printed_fields[k] : nullptr;
+                const EntryField* ef = k < expected_fields.size() ? &expected_fields[k] : nullptr;
+                if (pf && ef && pf->text == ef->text && pf->column == ef->column)
+                    continue;
+                VerifyDifference entry = d;
+                entry.column = static_cast<int>((pf ? pf->column : ef->column) + 1);
+                entry.printed = pf ? pf->text : kNoEntry;
+                entry.expected = ef ? ef->text : kNoEntry;
+                entry.note = "entry " +
+                             std::to_string(entry_before_line + static_cast<int64_t>(k) + 1) +
+                             " of the page";
+                out.add(std::move(entry));
+                reported = true;
+            }
+            entry_before_line += static_cast<int64_t>(expected_fields.size());
+            if (reported)
+                continue;
+        }
+        size_t column = 0;
+        while (column < p.size() && column < e.size() && p[column] == e[column])
+            ++column;
+        d.column = static_cast<int>(column + 1);
+        d.printed = has_printed ? trim_left(p) : kNoLine;
+        d.expected = has_expected ? trim_left(e) : kNoLine;
+        out.add(std::move(d));
+    }
+}
+
+bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
+                    const std::string& document, Expected& expected, std::string& error,
+                    const DocumentProgress& progress) {
+    expected.request = base;
+    expected.request.lists = ListRows{};
+    expected.request.format = DocumentFormat::Rtf;
+    expected.prepared = PreparedDocument{};
+    for (const ListParameters& list : lists) {
+        error = unwritable(list);
+        if (!error.empty())
+            return false;
+        expected.prepared.lists.push_back(list);
+        expected.prepared.entry_count += list.entry_count;
+    }
+    ComparingBuffer compared(document, false);
+    std::ostream out(&compared);
+    if (write_prepared_document(out, expected.request, expected.prepared, error, progress) !=
+        DocumentResult::Written)
+        return false;
+    expected.same = !compared.differs() && compared.written() == document.size();
+    expected.first_difference = compared.differs() ? compared.first_difference()
+                                                   : std::min(compared.written(), document.size());
+    return true;
+}
+
+void compare_lists(const std::string& bytes, const DocumentText& doc,
+                   const std::vector<ParsedPage>& parsed, const std::vector<RecoveredList>& lists,
+                   const Expected& expected, bool from_project, Differences& out, Stages& stages) {
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (!stages.at(i, lists.size()))
+            return;
+        const RecoveredList& list = lists[i];
+        const std::vector<DocumentTextPage> want = expected.pages(i);
+        const std::string name = "list \"" + list.list_id + "\"";
+        const int64_t count = static_cast<int64_t>(want.size());
+        const auto page_of = [&](int64_t p) {
+            return "page " + std::to_string(p) + " of " + std::to_string(count) + " of " + name;
+        };
+        const auto number_of = [&](size_t doc_page) {
+            return list.kind == kEmptySrsList ? int64_t{1} : parsed[doc_page].page;
+        };
+        // Which pages the document holds: a page missing is named at the
+        // first page after the place it belongs, or after the list's last.
+        std::vector<bool> present(want.size(), false);
+        for (size_t doc_page : list.pages)
+            if (const int64_t p = number_of(doc_page); p >= 1 && p <= count)
+                present[p - 1] = true;
+        std::vector<bool> seen(want.size(), false);
+        int64_t highest = 0; // the highest page number met so far
+        size_t last_present = list.pages.front();
+        for (size_t doc_page : list.pages) {
+            const int64_t p = number_of(doc_page);
+            const int number = static_cast<int>(doc_page + 1);
+            if (p < 1 || p > count) {
+                out.add({number, 1, 1, trim_left(doc.pages[doc_page].lines[0]), kNoLine,
+                         name + " has " + std::to_string(count) +
+                             " pages; this page is not one of them"});
+                continue;
+            }
+            if (seen[p - 1]) {
+                out.add({number, 0, 0, "", "", page_of(p) + " appears again"});
+                continue;
+            }
+            for (int64_t q = highest + 1; q < p; ++q)
+                if (!present[q - 1])
+                    out.add({number, 0, 0, "", "", page_of(q) + " is missing here"});
+            if (p < highest)
+                out.add({number, 0, 0, "", "",
+                         page_of(p) + " stands after its page " + std::to_string(highest) +
+                             ": the pages are out of order"});
+            highest = std::max(highest, p);
+            seen[p - 1] = true;
+            last_present = doc_page;
+            compare_pages(whole_page(bytes, doc.pages[doc_page]), want[p - 1], number, from_project,
+                          out);
+        }
+        for (int64_t q = highest + 1; q <= count; ++q)
+            if (!present[q - 1])
+                out.add({static_cast<int>(last_present + 1), 0, 0, "", "",
+                         page_of(q) + " is missing after this page"});
+    }
+}
+
+int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
+                        const std::vector<ParsedPage>& parsed, const RecoveredList& list,
+                        int32_t printed_seed) {
+    const ParsedPage& page = parsed[list.pages.front()];
+    if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1 ||
+        page.freq_kz > INT32_MAX)
+        return -1;
+    const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
+    const auto shown = shown_numbers(whole_page(bytes, doc.pages[list.pages.front()]), page);
+    // Too few numbers could match a wrong seed by chance.
+    if (shown.size() < 6)
+        return -1;
+    if (numbers_matching(printed_seed, scale, shown, true) * 2 >= shown.size())
+        return -1;
+    for (int32_t seed = 0; seed <= 31328; ++seed)
+        if (seed != printed_seed && numbers_matching(seed, scale, shown, false) == shown.size())
+            return seed;
+    return -1;
+}
+
+} // namespace verifying
