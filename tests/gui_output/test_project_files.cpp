@@ -360,19 +360,34 @@ public:
     void type_into_cell(int row, int col, const char* first, const char* rest) {
         ui.notebook->SetSelection(2);
         ASSERT_TRUE(gui_test::WaitFor([&] { return ui.table->IsShownOnScreen(); }));
-        // A click on the cell, where the user would click.
-        wxRect cell = ui.table->CellToRect(row, col);
-        cell.SetPosition(ui.table->CalcScrolledPosition(cell.GetPosition()));
-        const wxPoint at = ui.table->GetGridWindow()->ClientToScreen(
-            wxPoint(cell.GetLeft() + cell.GetWidth() / 2, cell.GetTop() + cell.GetHeight() / 2));
+        // A click on the cell, where the user would click. A window manager
+        // may still move the window, or the page lay out its table, after
+        // it shows: a click that did not reach the cell is aimed again at
+        // where the cell is now, as a user would click again.
         wxUIActionSimulator sim;
-        sim.MouseMove(at);
-        ASSERT_TRUE(gui_test::WaitFor([&] { return wxGetMousePosition() == at; }));
-        sim.MouseClick();
-        ASSERT_TRUE(gui_test::WaitFor([&] {
+        const auto at_cell = [&] {
             return ui.table->GetGridCursorRow() == row && ui.table->GetGridCursorCol() == col &&
                    wxWindow::FindFocus() == ui.table;
-        }));
+        };
+        bool arrived = false;
+        for (int attempt = 0; attempt < 2 && !arrived; ++attempt) {
+            wxRect cell = ui.table->CellToRect(row, col);
+            cell.SetPosition(ui.table->CalcScrolledPosition(cell.GetPosition()));
+            const wxPoint at = ui.table->GetGridWindow()->ClientToScreen(wxPoint(
+                cell.GetLeft() + cell.GetWidth() / 2, cell.GetTop() + cell.GetHeight() / 2));
+            sim.MouseMove(at);
+            ASSERT_TRUE(gui_test::WaitFor([&] { return wxGetMousePosition() == at; }));
+            sim.MouseClick();
+            arrived = gui_test::WaitFor(at_cell);
+        }
+        const wxWindow* focus = wxWindow::FindFocus();
+        ASSERT_TRUE(arrived) << "after two clicks the cell cursor is at row "
+                             << ui.table->GetGridCursorRow() << ", column "
+                             << ui.table->GetGridCursorCol() << ", not " << row << ", " << col
+                             << "; the focus is "
+                             << (focus == ui.table ? std::string("on the table")
+                                 : focus           ? Str(focus->GetClassInfo()->GetClassName())
+                                                   : std::string("nowhere"));
         // The first key opens the editor; the others go to it once it has
         // the focus.
         sim.Text(first);
