@@ -206,6 +206,20 @@ void for_each_group(const std::vector<const ListPlan*>& items, Same same, Group 
     }
 }
 
+// The first few of a group named, the rest counted ("1, 2, 3, 4, 5 and 3
+// more"): a warning about half a million lists stays a line to read.
+template <typename Name>
+std::string first_few(const ListPlan* const* first, const ListPlan* const* last,
+                      const char* more_of, Name name) {
+    constexpr std::ptrdiff_t kNamed = 5;
+    std::string text;
+    for (auto list = first; list != last && list - first < kNamed; ++list)
+        text += (text.empty() ? "" : ", ") + name(**list);
+    if (last - first > kNamed)
+        text += " and " + std::to_string(last - first - kNamed) + " more" + more_of;
+    return text;
+}
+
 void add_warnings(Plan& plan) {
     // Grouped by sorting pointers: a map of every ID would cost more than
     // the plan itself on a project of a million rows.
@@ -283,9 +297,9 @@ void add_warnings(Plan& plan) {
         [&](const ListPlan* const* first, const ListPlan* const* last) {
             if (last - first < 2 || blank((*first)->parameters.list_id))
                 return;
-            std::string rows;
-            for (auto list = first; list != last; ++list)
-                rows += (rows.empty() ? "" : ", ") + std::to_string((*list)->row_number);
+            const std::string rows = first_few(first, last, "", [](const ListPlan& list) {
+                return std::to_string(list.row_number);
+            });
             plan.warnings.push_back("list " + quoted((*first)->parameters.list_id) + ": rows " +
                                     rows + " have the same list ID.");
         });
@@ -299,9 +313,8 @@ void add_warnings(Plan& plan) {
         [&](const ListPlan* const* first, const ListPlan* const* last) {
             if (last - first < 2)
                 return;
-            std::string names;
-            for (auto list = first; list != last; ++list)
-                names += (names.empty() ? "" : ", ") + list_name(**list);
+            const std::string names = first_few(
+                first, last, " lists", [](const ListPlan& list) { return list_name(list); });
             plan.warnings.push_back(names + ": " +
                                     ((*first)->parameters.kind == ListKind::Srs
                                          ? "SRS lists with F = "

@@ -429,6 +429,41 @@ TEST(plan, every_warning_once_and_none_for_a_sound_project) {
     }
 }
 
+// A warning about a group of lists names the first few and counts the
+// rest, so a design of half a million lists warns in a line a forester can
+// read, not one naming every list.
+TEST(plan, a_warning_of_many_lists_names_the_first_and_counts_the_rest) {
+    std::vector<DocumentList> same_id, same_design;
+    for (int r = 1; r <= 8; ++r) {
+        same_id.push_back(
+            srs(r, "A", std::to_string(100 + r).c_str(), std::to_string(r + 1).c_str(), true));
+        const std::string id(1, static_cast<char>('A' + r - 1));
+        same_design.push_back(srs(r, id.c_str(), "200", "10", true));
+    }
+    struct Case {
+        const char* what;
+        std::vector<DocumentList> rows;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"eight rows of one list ID", same_id,
+         "list \"A\": rows 1, 2, 3, 4, 5 and 3 more have the same list ID."},
+        {"eight lists of one design", same_design,
+         "list \"A\" (row 1), list \"B\" (row 2), list \"C\" (row 3), list \"D\" (row 4), "
+         "list \"E\" (row 5) and 3 more lists: SRS lists with F = 10 start from the same seed "
+         "and so select the same positions."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanRequest request;
+        for (const DocumentList& row : c.rows)
+            request.lists.push_back(row);
+        const Plan plan = make_plan(request);
+        ASSERT_EQ(plan.warnings.size(), 1u);
+        EXPECT_EQ(plan.warnings[0], c.warning);
+    }
+}
+
 TEST(plan, text_and_csv_hold_the_same_table) {
     PlanRequest request;
     request.lists = {srs(1, "Unit, one", "200", "10", true),
