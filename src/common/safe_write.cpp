@@ -345,6 +345,25 @@ SafeWriteResult fail(SafeWriteResult result, const std::string& what, const std:
 }
 
 // The folder part of `name` with its slash, or "" for the current folder.
+// A rename reaches the disk with its folder, not with the file: until the
+// folder is flushed, a power cut can bring the old name back (or none) after
+// the write said it was done. The errno of a failed flush, or 0; `synced`
+// says whether the folder was flushed at all (a folder that cannot be
+// opened, or a file system that flushes no folders, is left as it is).
+int sync_folder(const std::string& dir, bool& synced) {
+    synced = false;
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int err = 0;
+    if (::fsync(fd) == 0)
+        synced = true;
+    else if (errno != EINVAL && errno != EROFS)
+        err = errno;
+    ::close(fd);
+    return err;
+}
+
 std::string folder_of(const std::string& name) {
     const size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
@@ -762,23 +781,24 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     remove_left_temps(pattern);
 
     // Signals wait until the new file is known to the handler that removes it.
-    const sigset_t cleanup = cleanup_signal_set();
-    sigset_t before;
-    ::pthread_sigmask(SIG_BLOCK, &cleanup, &before);
-    const int fd = create_temp(pattern, mode);
-    const int create_err = errno;
+    int fd = -1;
+    int create_err = 0;
     std::optional<TempFile> temp;
-    if (fd >= 0) {
-        temp.emplace(pattern, fd, path, replacing);
-        // Locked while we live, marked as ours from the start: what a run
-        // killed by SIGKILL or a power cut leaves, a later one can remove.
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
-        if (::pwrite(fd, kTempMarker, kHeldHead, 0) != static_cast<ssize_t>(kHeldHead)) {
-            // Without its mark the temporary is still removed by this run;
-            // only a later run's clean-up could not tell it as ours.
+    {
+        SignalsBlocked blocked;
+        fd = create_temp(pattern, mode);
+        create_err = errno;
+        if (fd >= 0) {
+            temp.emplace(pattern, fd, path, replacing);
+            // Locked while we live, marked as ours from the start: what a run
+            // killed by SIGKILL or a power cut leaves, a later one can remove.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            if (::pwrite(fd, kTempMarker, kHeldHead, 0) != static_cast<ssize_t>(kHeldHead)) {
+                // Without its mark the temporary is still removed by this
+                // run; only a later run's clean-up could not tell it as ours.
+            }
         }
     }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
         if (replacing && S_ISREG(old_file.st_mode) && (create_err == EACCES || create_err == EPERM))
             return write_in_place(path, target, old_file, write, error, details);
@@ -819,6 +839,8 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
         err = temp->rename_to(target);
         ok = err == 0;
     }
+    if (ok && (err = sync_folder(dir, details.folder_synced)) != 0)
+        ok = false;
     if (ok)
         return SafeWriteResult::Written;
     if (gave_up)

@@ -23,6 +23,10 @@ struct SafeWriteDetails {
     // Written in place and not finished: the earlier contents are gone and
     // the file was left empty rather than holding half a document.
     bool left_empty = false;
+    // The folder was flushed to the disk after the new file took the name,
+    // so the name survives a power cut (false where the folder could not be
+    // opened to flush it, or the file system flushes no folders).
+    bool folder_synced = false;
 };
 
 // Writes a file so that an existing one is never damaged: everything goes

@@ -233,6 +233,8 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     if (ok && replacing) {
         // ReplaceFileW keeps the old file's attributes, security and creation
         // time; where it cannot (some network shares), a plain replacing move.
+        // Windows has no folder to flush after either: NTFS journals the new
+        // name, and MOVEFILE_WRITE_THROUGH returns only once it is on disk.
         if (!::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                             nullptr, nullptr) &&
             !::MoveFileExW(temp.c_str(), target.c_str(),

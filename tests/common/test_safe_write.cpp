@@ -141,6 +141,28 @@ TEST_F(safe_write, writes_a_new_file_and_replaces_an_old_one_keeping_its_permiss
     EXPECT_EQ(read_whole_file(path), "");
 }
 
+// The new name is on the disk when the write says it is done: the folder is
+// flushed after the rename, for a new file and for one replaced, in a folder
+// named and in the working folder.
+TEST_F(safe_write, the_folder_is_flushed_after_the_new_file_takes_its_name) {
+    const std::string path = (dir / "p.csv").string();
+    for (const std::string& name : {path, path, std::string("p.csv")}) {
+        SCOPED_TRACE(name);
+        const fs::path before = fs::current_path();
+        if (name == "p.csv")
+            fs::current_path(dir);
+        std::string error;
+        SafeWriteDetails details;
+        const SafeWriteResult result = write_file_safely(
+            name, [](std::ostream& out) { return static_cast<bool>(out << "data"); }, error,
+            details);
+        fs::current_path(before);
+        EXPECT_EQ(result, SafeWriteResult::Written) << error;
+        EXPECT_TRUE(details.folder_synced);
+        EXPECT_EQ(read_whole_file(path), "data");
+    }
+}
+
 TEST_F(safe_write, a_new_file_gets_the_creation_mask_which_no_other_thread_sees_change) {
     // The mask is the whole process's: another thread (GTK keeps several)
     // creating a file while it was 0 would make that file writable by all.
