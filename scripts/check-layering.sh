@@ -14,9 +14,14 @@
 # includes it.
 #
 # The core (everything outside app/) builds without the toolkit: no wx header
-# and no window file (*_ui) there. The build with the toolkit compiles the
-# core without its include paths; this check also covers what it never
-# happens to compile.
+# and no window file (*_ui) there.
+#
+# The build holds the same lines for what it compiles: each folder is a
+# library that offers only its own headers and those of the floors it links,
+# and the core's libraries are compiled without the toolkit's include paths.
+# This check also covers what the build never happens to compile (headers no
+# file includes, the other system's files), and an include that a library
+# linked by mistake to a floor above its own would let through.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -66,4 +71,47 @@ FNR == 1 {
 }
 END { exit status }
 ' || status=1
+
+# The libraries stand the same way: a folder's CMakeLists.txt names only its
+# own library and those of lower floors (marlowen_core, every window-free
+# floor at once, is for tests, benchmarks and fuzzers alone).
+LIBRARIES="common=marlowen_common project=marlowen_project sampling=marlowen_sampling
+help=marlowen_help_reader documents=marlowen_documents checks=marlowen_checks cli=marlowen_cli_lib
+app=marlowen_ui"
+awk -v ranks="$RANKS" -v libraries="$LIBRARIES" '
+BEGIN {
+    n = split(ranks, pairs, " ")
+    for (i = 1; i <= n; i++) {
+        split(pairs[i], kv, "=")
+        rank[kv[1]] = kv[2]
+    }
+    n = split(libraries, pairs, "[ \n]+")
+    for (i = 1; i <= n; i++) {
+        split(pairs[i], kv, "=")
+        library_floor[kv[2]] = kv[1]
+    }
+    status = 0
+}
+FNR == 1 {
+    split(FILENAME, parts, "/")
+    folder = parts[2]
+}
+{
+    line = $0
+    sub(/#.*/, "", line)
+    while (match(line, /marlowen_[a-z_]+/)) {
+        name = substr(line, RSTART, RLENGTH)
+        line = substr(line, RSTART + RLENGTH)
+        if (name == "marlowen_core") {
+            print "check-layering: " FILENAME ":" FNR " names marlowen_core, which no floor links" > "/dev/stderr"
+            status = 1
+        } else if ((name in library_floor) && library_floor[name] != folder &&
+                   rank[library_floor[name]] >= rank[folder]) {
+            print "check-layering: " FILENAME ":" FNR " names " name " (" library_floor[name] "/), which is not below " folder "/" > "/dev/stderr"
+            status = 1
+        }
+    }
+}
+END { exit status }
+' src/*/CMakeLists.txt || status=1
 exit $status
