@@ -150,15 +150,29 @@ bool DocumentPrintout::OnPrintPage(int page) {
 }
 
 void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet) {
-    // The sheet is the paper the printer (or the preview) has, in points.
+    // The sheet is the paper the printer (or the preview) has, in points;
+    // the toolkit gives the paper from the corner of the printable area.
     const wxRect paper = GetPaperRectPixels();
     int ppi_x = 72, ppi_y = 72;
     GetPPIPrinter(&ppi_x, &ppi_y);
+    const double points_x = 72.0 / (ppi_x > 0 ? ppi_x : 72);
+    const double points_y = 72.0 / (ppi_y > 0 ? ppi_y : 72);
     SheetSize size;
-    size.width = paper.width * 72.0 / (ppi_x > 0 ? ppi_x : 72);
-    size.height = paper.height * 72.0 / (ppi_y > 0 ? ppi_y : 72);
-    const PdfGeometry geometry = pdf_geometry(size, m_job->request.options);
-    FitThisSizeToPaper(wxSize(units(size.width), units(size.height)));
+    size.width = paper.width * points_x;
+    size.height = paper.height * points_y;
+    int printable_width = 0, printable_height = 0;
+    GetPageSizePixels(&printable_width, &printable_height);
+    PrintableArea printable;
+    printable.left = -paper.x * points_x;
+    printable.top = -paper.y * points_y;
+    printable.right = printable.left + printable_width * points_x;
+    printable.bottom = printable.top + printable_height * points_y;
+    const PrintoutGeometry printout = printout_geometry(size, printable, m_job->request.options);
+    const PdfGeometry& geometry = printout.geometry;
+    if (printout.on_printable_area)
+        FitThisSizeToPage(wxSize(units(geometry.sheet_width), units(geometry.sheet_height)));
+    else
+        FitThisSizeToPaper(wxSize(units(size.width), units(size.height)));
     dc.SetBackgroundMode(wxTRANSPARENT);
 
     const wxFont fonts[2] = {column_font(dc, geometry, false), column_font(dc, geometry, true)};

@@ -63,3 +63,34 @@ double pdf_line_condensing(const PdfGeometry& geometry, int columns) {
     const double width = columns * geometry.advance;
     return width > room ? room / width : 1.0;
 }
+
+TextBlock pdf_text_block(const PdfGeometry& g) {
+    TextBlock block;
+    block.left = g.left;
+    block.right = std::min(g.left + g.widest_line_columns * g.advance, g.right_limit);
+    block.top = g.first_baseline - kPdfFontAscent * g.font_size;
+    block.bottom = g.first_baseline + (g.tallest_page_lines - 1) * g.line_height +
+                   kPdfFontDescent * g.font_size;
+    return block;
+}
+
+PrintoutGeometry printout_geometry(SheetSize paper, const PrintableArea& printable,
+                                   const OutputOptions& options) {
+    PrintoutGeometry printout;
+    printout.geometry = pdf_geometry(paper, options);
+    const TextBlock block = pdf_text_block(printout.geometry);
+    // A thousandth of a point: printers give their margins in their own
+    // pixels, which seldom turn into whole points.
+    constexpr double kSlack = 1e-3;
+    const bool fits =
+        block.left >= printable.left - kSlack && block.top >= printable.top - kSlack &&
+        block.right <= printable.right + kSlack && block.bottom <= printable.bottom + kSlack;
+    if (fits || printable.right <= printable.left || printable.bottom <= printable.top)
+        return printout;
+    SheetSize area;
+    area.width = printable.right - printable.left;
+    area.height = printable.bottom - printable.top;
+    printout.geometry = pdf_geometry(area, options);
+    printout.on_printable_area = true;
+    return printout;
+}
