@@ -459,8 +459,8 @@ TEST(plan, a_warning_of_many_lists_names_the_first_and_counts_the_rest) {
         for (const DocumentList& row : c.rows)
             request.lists.push_back(row);
         const Plan plan = make_plan(request);
-        ASSERT_EQ(plan.warnings.size(), 1u);
-        EXPECT_EQ(plan.warnings[0], c.warning);
+        EXPECT_EQ(plan.warnings.size(), 1u);
+        EXPECT_EQ(plan.warnings.empty() ? "" : plan.warnings[0], c.warning);
     }
 }
 

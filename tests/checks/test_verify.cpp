@@ -310,10 +310,14 @@ TEST(verify, a_count_line_edited_is_named_as_that_edit) {
         SCOPED_TRACE(c.what);
         std::string b = genuine;
         const size_t at = b.find(c.printed);
-        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(at, std::string::npos);
+        if (at == std::string::npos)
+            continue;
         b.replace(at, std::strlen(c.printed), c.edited);
         const VerifyReport report = verify_document(b);
-        ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+        EXPECT_EQ(report.difference_count, 1) << verify_report_text(report);
+        if (report.differences.empty())
+            continue;
         const VerifyDifference& d = report.differences.front();
         EXPECT_EQ(d.page, c.page) << verify_report_text(report);
         EXPECT_EQ(d.line, line_at(b, c.page, at)) << verify_report_text(report);
@@ -786,12 +790,16 @@ TEST(verify, a_seed_edited_on_one_page_is_named_as_that_edit) {
         request.lists = {DocumentList{1, c.list}};
         std::string b = written(request);
         const size_t line = b.find("The seed used is 5 \\line", page_start(b, c.page));
-        ASSERT_NE(line, std::string::npos);
+        EXPECT_NE(line, std::string::npos);
+        if (line == std::string::npos)
+            continue;
         b.replace(line, 18, "The seed used is 6");
         const VerifyReport report = verify_document(b);
         EXPECT_EQ(report.seed, 5);
         EXPECT_EQ(report.pages, c.page == 1 && c.list == kSrsC ? 1 : 2);
-        ASSERT_EQ(report.difference_count, 1) << verify_report_text(report);
+        EXPECT_EQ(report.difference_count, 1) << verify_report_text(report);
+        if (report.differences.empty())
+            continue;
         EXPECT_EQ(report.differences[0].page, c.page);
         EXPECT_EQ(report.differences[0].line, 3);
         EXPECT_EQ(report.differences[0].printed, "The seed used is 6");
@@ -844,7 +852,7 @@ TEST(verify, a_sheet_of_a_list_that_is_not_written_is_not_verified) {
         prepared.entry_count = c.list.entry_count;
         std::ostringstream out;
         std::string error;
-        ASSERT_EQ(write_prepared_document(out, request, prepared, error), DocumentResult::Written);
+        EXPECT_EQ(write_prepared_document(out, request, prepared, error), DocumentResult::Written);
         const VerifyReport report = verify_document(out.str());
         EXPECT_EQ(report.result, VerifyResult::Refused);
         EXPECT_EQ(verify_report_text(report), c.refusal);

@@ -215,9 +215,9 @@ TEST(pdf_document, paper_orientation_metadata_and_embedded_fonts) {
             for (std::string word; fields >> word;)
                 words.push_back(word);
             const auto encoding = std::find(words.begin(), words.end(), "Identity-H");
-            ASSERT_NE(encoding, words.end()) << fonts;
-            ASSERT_NE(encoding + 1, words.end()) << fonts;
-            EXPECT_EQ(*(encoding + 1), "yes") << fonts;
+            const bool named = encoding != words.end() && encoding + 1 != words.end();
+            EXPECT_TRUE(named) << fonts;
+            EXPECT_EQ(named ? *(encoding + 1) : "", "yes") << fonts;
             const std::string name = words.front();
             names.push_back(name.substr(name.find('+') + 1));
         }

@@ -94,7 +94,9 @@ TEST_F(FileDialogs, each_button_shows_the_toolkits_dialog_as_built) {
         ui.project_id->SetValue(c.project_id);
         DialogSeen seen;
         wxTEST_DIALOG(gui_test::Click(c.button), InspectFileDialog(seen));
-        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.shown);
+        if (!seen.shown)
+            continue;
         EXPECT_EQ(seen.message, c.message);
         EXPECT_EQ(seen.wildcard, c.wildcard);
         EXPECT_EQ(seen.filename, c.filename);
@@ -179,8 +181,8 @@ TEST_F(FileDialogs, a_typed_name_gets_the_filters_extension_and_an_overwrite_que
             wxTEST_DIALOG(used = complete_path(frame, question, answer),
                           ExpectMessageBox(asked, "Confirm", wxICON_QUESTION, c.answer));
         }
-        ASSERT_EQ(used.has_value(), c.used.has_value());
-        if (used) {
+        EXPECT_EQ(used.has_value(), c.used.has_value());
+        if (used && c.used) {
             EXPECT_EQ(Str(*used), c.used->empty() ? "" : dir.file(*c.used));
         }
         if (*c.existing) {
@@ -219,7 +221,9 @@ TEST_F(FileDialogs, no_to_the_overwrite_question_returns_to_the_dialog) {
         // No, then the dialog again, cancelled there.
         answers = PathAnswers{{typed, ""}, {}, {}, {}};
         wxTEST_DIALOG(gui_test::Click(c.button), question);
-        ASSERT_EQ(answers.questions.size(), 2u);
+        EXPECT_EQ(answers.questions.size(), 2u);
+        if (answers.questions.size() != 2u)
+            continue;
         EXPECT_EQ(Str(answers.questions[1].default_name), typed.substr(dir.file("").size()));
         EXPECT_EQ(Str(answers.questions[1].default_dir) + "/", dir.file(""));
         EXPECT_EQ(read_file(existing), "earlier");
@@ -348,8 +352,8 @@ TEST_F(FileDialogs, the_picked_filter_decides_the_kept_offered_names_extension) 
         const PathAnswer answer{wxString(dir.file(c.answered)), c.filter};
         EXPECT_EQ(Str(chosen_path(question, answer)), dir.file(c.used));
         const std::optional<wxString> used = complete_path(frame, question, answer);
-        ASSERT_TRUE(used.has_value());
-        EXPECT_EQ(Str(*used), dir.file(c.used));
+        EXPECT_TRUE(used.has_value());
+        EXPECT_EQ(Str(used.value_or("")), dir.file(c.used));
     }
 
     // Through the window: the PDF is written under the PDF's name, after

@@ -229,8 +229,8 @@ TEST_F(ProjectFiles, a_file_with_a_list_that_could_not_be_written_is_not_loaded)
                                            "\n\nNothing was loaded: mend that line of the file "
                                            "and load it again.",
                                        "Error!", wxICON_ERROR, wxOK));
-        ASSERT_EQ(ui.table->GetNumberRows(), 1);
-        EXPECT_EQ(table_rows(frame)[0][COL_LIST_ID], "old1");
+        EXPECT_EQ(ui.table->GetNumberRows(), 1);
+        EXPECT_EQ(table_rows(frame).empty() ? "" : table_rows(frame)[0][COL_LIST_ID], "old1");
         EXPECT_EQ(Str(ui.project_id->GetValue()), "Keep");
         EXPECT_EQ(Str(ui.seed->GetValue()), "77");
     }

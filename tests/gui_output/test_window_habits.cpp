@@ -357,7 +357,7 @@ TEST_F(RememberedSettings, a_file_that_is_not_marlowens_settings_is_left_alone_a
         SCOPED_TRACE(c.name);
         const std::string path = dir.file(c.name);
         if (c.folder) {
-            ASSERT_TRUE(wxFileName::Mkdir(path));
+            EXPECT_TRUE(wxFileName::Mkdir(path));
         } else {
             write_file(path, c.bytes);
         }
