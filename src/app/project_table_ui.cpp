@@ -66,10 +66,12 @@ void MyFrame::CommitCellEdit() {
 void MyFrame::OnAddSrsList(wxCommandEvent&) {
     const ListDefinition row = {
         Utf8(m_srs_list_id),
-        "SRS",
+        kListTypeSrs,
         Utf8(m_srs_n),
         Utf8(m_srs_frequency),
-        m_srs_block_sampling->GetStringSelection().utf8_string(),
+        // The answer as the file keeps it, whatever the box's label says.
+        freq_card_word(m_srs_block_sampling->GetSelection() == 0 ? Selection::Block
+                                                                 : Selection::Independent),
         "",
         "",
         "",
@@ -91,14 +93,8 @@ void MyFrame::OnAddThreePList(wxCommandEvent&) {
     if (kz != Utf8(m_three_p_kz))
         m_three_p_kz->SetValue(wxString::FromUTF8(kz));
     const ListDefinition row = {
-        Utf8(m_three_p_list_id),
-        "3P",
-        Utf8(m_three_p_n),
-        kz,
-        "",
-        Utf8(m_three_p_sum_kpi),
-        Utf8(m_three_p_max_kpi),
-        Utf8(m_three_p_n3p),
+        Utf8(m_three_p_list_id), kListTypeThreeP,         Utf8(m_three_p_n),   kz, "",
+        Utf8(m_three_p_sum_kpi), Utf8(m_three_p_max_kpi), Utf8(m_three_p_n3p),
     };
     // KZ comes from the field in "KZ Only", else from the two figures: of
     // those, the one to fill is the sample count while it gives no KZ at

@@ -353,7 +353,7 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
             each(row);
             continue;
         }
-        row.push_back(list.parameters.kind == ListKind::ThreeP        ? "3P"
+        row.push_back(list.parameters.kind == ListKind::ThreeP        ? kListTypeThreeP
                       : list.parameters.selection == Selection::Block ? "SRS block"
                                                                       : "SRS indep.");
         row.push_back(std::to_string(list.parameters.entry_count));

@@ -9,10 +9,6 @@
 
 namespace {
 
-const char* kind_name(ListKind kind) {
-    return kind == ListKind::Srs ? "SRS" : "3P";
-}
-
 // The project's rows by list ID and type, each row decoded once: a list
 // finds its rows without going through every row, so checking against a
 // project costs its rows once, however many lists it holds.
@@ -66,9 +62,10 @@ void check_against_project(const std::vector<ListParameters>& lists,
     for (size_t k = 0; k < lists.size(); ++k) {
         const ListParameters& list = lists[k];
         const int page = k < first_pages.size() ? first_pages[k] : 0;
-        const std::string name = "list \"" + list.list_id + "\" (" + kind_name(list.kind) + ")";
+        const std::string name =
+            "list \"" + list.list_id + "\" (" + list_type_word(list.kind) + ")";
         bool matched = false;
-        rows.each_unused(list.list_id, kind_name(list.kind), [&](size_t r) {
+        rows.each_unused(list.list_id, list_type_word(list.kind), [&](size_t r) {
             rows.use(r);
             matched = true;
             ListParameters wanted;
@@ -85,9 +82,8 @@ void check_against_project(const std::vector<ListParameters>& lists,
             figure_differs("N", list.entry_count, wanted.entry_count);
             figure_differs(list.kind == ListKind::Srs ? "F" : "KZ", list.freq_kz, wanted.freq_kz);
             if (list.kind == ListKind::Srs && list.selection != wanted.selection)
-                add({page, 0, 0, list.selection == Selection::Block ? "Yes" : "No",
-                     wanted.selection == Selection::Block ? "Yes" : "No", name + ": block sampling",
-                     true});
+                add({page, 0, 0, freq_card_word(list.selection), freq_card_word(wanted.selection),
+                     name + ": block sampling", true});
             if (list.kind == ListKind::ThreeP) {
                 figure_differs("SumKPI", list.expected_kpi_sum, wanted.expected_kpi_sum);
                 figure_differs("MaxKPI", list.largest_kpi, wanted.largest_kpi);

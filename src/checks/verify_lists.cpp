@@ -27,10 +27,10 @@ std::string unwritable(const ListParameters& list) {
     };
     const ListDefinition cells = {
         list.list_id,
-        srs ? "SRS" : "3P",
+        list_type_word(list.kind),
         std::to_string(list.entry_count),
         std::to_string(list.freq_kz),
-        srs ? (list.selection == Selection::Block ? "Yes" : "No") : "",
+        srs ? freq_card_word(list.selection) : "",
         three_p_figure(list.expected_kpi_sum),
         three_p_figure(list.largest_kpi),
         three_p_figure(list.desired_three_p_samples),

@@ -80,30 +80,54 @@ bool number(std::string_view text, int32_t& value) {
 
 const char* const kFontNames[3] = {"8 pt", "10 pt", "12 pt"};
 
+// The record's words, each spelled here once for its writer and its reader:
+// a form freezes them. A choice is one of its two words.
+struct RecordChoice {
+    const char* yes;
+    const char* no;
+    const char* word(bool value) const { return value ? yes : no; }
+    bool read(std::string_view field, bool& value) const {
+        if (field != yes && field != no)
+            return false;
+        value = field == yes;
+        return true;
+    }
+};
+constexpr RecordChoice kPortrait{"Portrait", "Landscape"};
+constexpr RecordChoice kLetter{"Letter", "A4"};
+constexpr RecordChoice kColour{"colour", "no colour"};
+constexpr RecordChoice kWritingSpace{"writing space", "no writing space"};
+constexpr RecordChoice kObscured{"obscured", "not obscured"};
+constexpr RecordChoice kBlock{"block", "independent"};
+constexpr std::string_view kSeedWord = "seed ";
+constexpr std::string_view kProjectWord = "project ";
+constexpr std::string_view kSrsWord = "SRS";
+constexpr std::string_view kThreePWord = "3P";
+
 } // namespace
 
 std::string pdf_record_text(const DocumentRequest& request, const PreparedDocument& prepared) {
     const OutputOptions& o = request.options;
     std::string text = pdf_form_name();
-    text += kSeparator + ("seed " + std::to_string(request.seed));
-    text += kSeparator + std::string(o.layout == PageLayout::Portrait ? "Portrait" : "Landscape");
+    text += kSeparator + (std::string(kSeedWord) + std::to_string(request.seed));
+    text += kSeparator + std::string(kPortrait.word(o.layout == PageLayout::Portrait));
     text += kSeparator + std::string(kFontNames[static_cast<int>(o.font_size)]);
-    text += kSeparator + std::string(o.paper == Paper::Letter ? "Letter" : "A4");
-    text += kSeparator + std::string(o.coloured ? "colour" : "no colour");
-    text += kSeparator + std::string(o.writing_space ? "writing space" : "no writing space");
-    text += kSeparator + std::string(o.obscured ? "obscured" : "not obscured");
-    text += kSeparator + ("project " + encoded(request.project_id));
+    text += kSeparator + std::string(kLetter.word(o.paper == Paper::Letter));
+    text += kSeparator + std::string(kColour.word(o.coloured));
+    text += kSeparator + std::string(kWritingSpace.word(o.writing_space));
+    text += kSeparator + std::string(kObscured.word(o.obscured));
+    text += kSeparator + (std::string(kProjectWord) + encoded(request.project_id));
     for (const ListParameters& list : prepared.lists) {
         text += kSeparator;
         if (list.kind == ListKind::Srs)
-            text += "SRS " + encoded(list.list_id) + " " + std::to_string(list.entry_count) + " " +
-                    std::to_string(list.freq_kz) + " " +
-                    (list.selection == Selection::Block ? "block" : "independent");
+            text += std::string(kSrsWord) + " " + encoded(list.list_id) + " " +
+                    std::to_string(list.entry_count) + " " + std::to_string(list.freq_kz) + " " +
+                    kBlock.word(list.selection == Selection::Block);
         else
-            text += "3P " + encoded(list.list_id) + " " + std::to_string(list.entry_count) + " " +
-                    std::to_string(list.freq_kz) + " " + std::to_string(list.expected_kpi_sum) +
-                    " " + std::to_string(list.largest_kpi) + " " +
-                    std::to_string(list.desired_three_p_samples);
+            text += std::string(kThreePWord) + " " + encoded(list.list_id) + " " +
+                    std::to_string(list.entry_count) + " " + std::to_string(list.freq_kz) + " " +
+                    std::to_string(list.expected_kpi_sum) + " " + std::to_string(list.largest_kpi) +
+                    " " + std::to_string(list.desired_three_p_samples);
     }
     return text;
 }
@@ -143,25 +167,18 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
     if (fields.size() < 9)
         return fail("its record is not in the form " + pdf_form_name() + " writes");
     OutputOptions& o = record.request.options;
-    const auto choice = [&](std::string_view field, const char* yes, const char* no, bool& value) {
-        if (field != yes && field != no)
-            return false;
-        value = field == yes;
-        return true;
-    };
     bool portrait = true, letter = true;
     int font = -1;
     for (int k = 0; k < 3; ++k)
         if (fields[3] == kFontNames[k])
             font = k;
-    if (fields[1].substr(0, 5) != "seed " || !number(fields[1].substr(5), record.request.seed) ||
-        !choice(fields[2], "Portrait", "Landscape", portrait) || font < 0 ||
-        !choice(fields[4], "Letter", "A4", letter) ||
-        !choice(fields[5], "colour", "no colour", o.coloured) ||
-        !choice(fields[6], "writing space", "no writing space", o.writing_space) ||
-        !choice(fields[7], "obscured", "not obscured", o.obscured) ||
-        fields[8].substr(0, 8) != "project " ||
-        !decoded(fields[8].substr(8), record.request.project_id))
+    if (fields[1].substr(0, kSeedWord.size()) != kSeedWord ||
+        !number(fields[1].substr(kSeedWord.size()), record.request.seed) ||
+        !kPortrait.read(fields[2], portrait) || font < 0 || !kLetter.read(fields[4], letter) ||
+        !kColour.read(fields[5], o.coloured) || !kWritingSpace.read(fields[6], o.writing_space) ||
+        !kObscured.read(fields[7], o.obscured) ||
+        fields[8].substr(0, kProjectWord.size()) != kProjectWord ||
+        !decoded(fields[8].substr(kProjectWord.size()), record.request.project_id))
         return fail("its record of the seed, options or project ID is not in the form " +
                     pdf_form_name() + " writes");
     o.layout = portrait ? PageLayout::Portrait : PageLayout::Landscape;
@@ -172,19 +189,22 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         ListDefinition cells;
         int32_t figure = 0;
         bool read = parts.size() >= 2 && decoded(parts[1], cells[COL_LIST_ID]);
-        const size_t figures = parts[0] == "SRS" ? 2 : 5;
-        read = read && (parts[0] == "SRS" || parts[0] == "3P") &&
-               parts.size() == 2 + figures + (parts[0] == "SRS" ? 1 : 0);
+        const bool srs = parts[0] == kSrsWord;
+        const size_t figures = srs ? 2 : 5;
+        read =
+            read && (srs || parts[0] == kThreePWord) && parts.size() == 2 + figures + (srs ? 1 : 0);
         for (size_t f = 0; read && f < figures; ++f)
             read = number(parts[2 + f], figure);
-        if (read && parts[0] == "SRS") {
-            read = parts[4] == "block" || parts[4] == "independent";
-            cells[COL_LIST_TYPE] = "SRS";
+        if (read && srs) {
+            bool block = false;
+            read = kBlock.read(parts[4], block);
+            cells[COL_LIST_TYPE] = kListTypeSrs;
             cells[COL_N] = std::string(parts[2]);
             cells[COL_FREQ_KZ] = std::string(parts[3]);
-            cells[COL_FREQ_CARD] = parts[4] == "block" ? "Yes" : "No";
+            cells[COL_FREQ_CARD] =
+                freq_card_word(block ? Selection::Block : Selection::Independent);
         } else if (read) {
-            cells[COL_LIST_TYPE] = "3P";
+            cells[COL_LIST_TYPE] = kListTypeThreeP;
             cells[COL_N] = std::string(parts[2]);
             cells[COL_FREQ_KZ] = std::string(parts[3]);
             cells[COL_SUM_KPI] = std::string(parts[4]);

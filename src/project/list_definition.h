@@ -19,5 +19,12 @@ enum ListColumn {
 
 using ListDefinition = std::array<std::string, LIST_COLUMN_COUNT>;
 
+// The words of a row's ListType and FreqCard ("Block Sampling?") cells, as
+// the table shows them and the project file keeps them.
+inline constexpr const char* kListTypeSrs = "SRS";
+inline constexpr const char* kListTypeThreeP = "3P";
+inline constexpr const char* kYes = "Yes";
+inline constexpr const char* kNo = "No";
+
 // Column labels of the project table and of the project file header.
 extern const char* const kListColumnLabels[LIST_COLUMN_COUNT];

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "project/list_definition.h"
+
 // One list as the forester defined it, read into numbers (parse_list): the
 // value that the prepared document, the list record, the page headings and
 // verify carry whole.
@@ -29,4 +31,14 @@ struct ListParameters {
 // independent selection compares with and block quotas multiply by.
 inline float frequency_reciprocal(int32_t frequency) {
     return static_cast<float>(1.0 / frequency);
+}
+
+// The ListType cell of a list of that kind.
+inline const char* list_type_word(ListKind kind) {
+    return kind == ListKind::Srs ? kListTypeSrs : kListTypeThreeP;
+}
+
+// The FreqCard cell ("Block Sampling?") of an SRS list that selects so.
+inline const char* freq_card_word(Selection selection) {
+    return selection == Selection::Block ? kYes : kNo;
 }

@@ -49,8 +49,8 @@ std::string list_problem(const ListDefinition& cells, ListParameters& parameters
         return "the list ID holds " + control_character_name(id_control) + ", which would " +
                control_character_effect(id_control, "page") + "; remove it and try again.";
     const std::string& type = cells[COL_LIST_TYPE];
-    const bool srs = type == "SRS";
-    if (!srs && type != "3P")
+    const bool srs = type == kListTypeSrs;
+    if (!srs && type != kListTypeThreeP)
         return "the list type \"" + message_text(type) +
                "\" is neither SRS nor 3P, so the list cannot be written.";
 
@@ -93,9 +93,9 @@ std::string list_problem(const ListDefinition& cells, ListParameters& parameters
         // Any other spelling would silently switch to independent selection
         // and select a different number of units.
         const std::string& card = cells[COL_FREQ_CARD];
-        if (card == "Yes")
+        if (card == kYes)
             parameters.selection = Selection::Block;
-        else if (card == "No" || card.empty())
+        else if (card == kNo || card.empty())
             parameters.selection = Selection::Independent;
         else if (problem.empty())
             problem = "FreqCard \"" + message_text(card) +
