@@ -451,8 +451,9 @@ void MyFrame::BuildOutputPage() {
         NewRadioBox(page, ID_PAGE_LAYOUT, "Page Layout", Choices({"Portrait", "Landscape"}), 0);
     m_color_text = NewRadioBox(page, ID_COLOR_TEXT, "Color Text", yes_no, 0);
     m_writing_space = NewRadioBox(page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
-    m_font_size =
-        NewRadioBox(page, ID_FONT_SIZE, "Font Size", Choices({"8 pt", "10 pt", "12 pt"}), 0);
+    m_font_size = NewRadioBox(
+        page, ID_FONT_SIZE, "Font Size",
+        Choices({kFontSizeChoices[0].name, kFontSizeChoices[1].name, kFontSizeChoices[2].name}), 0);
     m_obscure = NewRadioBox(page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
     m_generate_output = new wxButton(page, ID_GENERATE_OUTPUT, "Generate Output!");
     m_print = new wxButton(page, ID_PRINT, "Print...");

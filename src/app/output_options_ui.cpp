@@ -24,17 +24,9 @@ RememberedOutput MyFrame::ChosenOutput() const {
     RememberedOutput output;
     OutputOptions& o = output.options;
     o.layout = m_page_layout->GetSelection() == 1 ? PageLayout::Landscape : PageLayout::Portrait;
-    switch (m_font_size->GetSelection()) {
-    case 0:
-        o.font_size = FontSize::Pt8;
-        break;
-    case 2:
-        o.font_size = FontSize::Pt12;
-        break;
-    default:
-        o.font_size = FontSize::Pt10;
-        break;
-    }
+    const int font_place = m_font_size->GetSelection();
+    if (font_place >= 0 && font_place < kFontSizeCount)
+        o.font_size = kFontSizeChoices[font_place].size;
     o.coloured = says_yes(m_color_text);
     o.writing_space = says_yes(m_writing_space);
     o.obscured = says_yes(m_obscure);
@@ -46,7 +38,7 @@ RememberedOutput MyFrame::ChosenOutput() const {
 void MyFrame::ShowOutput(const RememberedOutput& output) {
     const OutputOptions& o = output.options;
     m_page_layout->SetSelection(o.layout == PageLayout::Landscape ? 1 : 0);
-    m_font_size->SetSelection(font_points(o.font_size) / 2 - 4);
+    m_font_size->SetSelection(font_size_place(o.font_size));
     m_color_text->SetSelection(yes_no_position(o.coloured));
     m_writing_space->SetSelection(yes_no_position(o.writing_space));
     m_obscure->SetSelection(yes_no_position(o.obscured));

@@ -250,7 +250,6 @@ RememberedOutput load_output_settings() {
     if (!config)
         return output;
     OutputOptions& o = output.options;
-    static const FontSize kSizes[3] = {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12};
     const auto yes = [&](const wxString& key, bool fallback) {
         return read_choice(*config, key, 2, fallback ? 0 : 1) == 0;
     };
@@ -258,7 +257,9 @@ RememberedOutput load_output_settings() {
                                                                      : PageLayout::Portrait;
     o.coloured = yes("/Output/ColorText", o.coloured);
     o.writing_space = yes("/Output/WritingSpace", o.writing_space);
-    o.font_size = kSizes[read_choice(*config, "/Output/FontSize", 3, 1)];
+    o.font_size = kFontSizeChoices[read_choice(*config, "/Output/FontSize", kFontSizeCount,
+                                               font_size_place(o.font_size))]
+                      .size;
     o.obscured = yes("/Output/ObscureNumbers", o.obscured);
     output.paper = static_cast<PaperChoice>(
         read_choice(*config, "/Output/PdfPaper", 3, static_cast<int>(output.paper)));
@@ -275,7 +276,7 @@ void save_output_settings(const RememberedOutput& output) {
     config->Write("/Output/PageLayout", o.layout == PageLayout::Landscape ? 1 : 0);
     config->Write("/Output/ColorText", position(o.coloured));
     config->Write("/Output/WritingSpace", position(o.writing_space));
-    config->Write("/Output/FontSize", font_points(o.font_size) / 2 - 4);
+    config->Write("/Output/FontSize", font_size_place(o.font_size));
     config->Write("/Output/ObscureNumbers", position(o.obscured));
     config->Write("/Output/PdfPaper", static_cast<int>(output.paper));
     flush(*config);

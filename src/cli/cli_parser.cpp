@@ -13,8 +13,8 @@ std::string invalid_value(const std::string& value) {
 
 ChoiceWords<FontSize> font_words() {
     ChoiceWords<FontSize> words;
-    for (FontSize size : {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12})
-        words.emplace_back(std::to_string(font_points(size)), size);
+    for (const FontSizeChoice& choice : kFontSizeChoices)
+        words.emplace_back(std::to_string(choice.points), choice.size);
     return words;
 }
 

@@ -78,8 +78,6 @@ bool number(std::string_view text, int32_t& value) {
     return parse_whole_number(std::string(text), value) == WholeNumber::Read;
 }
 
-const char* const kFontNames[3] = {"8 pt", "10 pt", "12 pt"};
-
 // The record's words, each spelled here once for its writer and its reader:
 // a form freezes them. A choice is one of its two words.
 struct RecordChoice {
@@ -111,7 +109,7 @@ std::string pdf_record_text(const DocumentRequest& request, const PreparedDocume
     std::string text = pdf_form_name();
     text += kSeparator + (std::string(kSeedWord) + std::to_string(request.seed));
     text += kSeparator + std::string(kPortrait.word(o.layout == PageLayout::Portrait));
-    text += kSeparator + std::string(kFontNames[static_cast<int>(o.font_size)]);
+    text += kSeparator + std::string(font_size_name(o.font_size));
     text += kSeparator + std::string(kLetter.word(o.paper == Paper::Letter));
     text += kSeparator + std::string(kColour.word(o.coloured));
     text += kSeparator + std::string(kWritingSpace.word(o.writing_space));
@@ -169,8 +167,8 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
     OutputOptions& o = record.request.options;
     bool portrait = true, letter = true;
     int font = -1;
-    for (int k = 0; k < 3; ++k)
-        if (fields[3] == kFontNames[k])
+    for (int k = 0; k < kFontSizeCount; ++k)
+        if (fields[3] == kFontSizeChoices[k].name)
             font = k;
     if (fields[1].substr(0, kSeedWord.size()) != kSeedWord ||
         !number(fields[1].substr(kSeedWord.size()), record.request.seed) ||
@@ -182,7 +180,7 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         return fail("its record of the seed, options or project ID is not in the form " +
                     pdf_form_name() + " writes");
     o.layout = portrait ? PageLayout::Portrait : PageLayout::Landscape;
-    o.font_size = static_cast<FontSize>(font);
+    o.font_size = kFontSizeChoices[font].size;
     o.paper = letter ? Paper::Letter : Paper::A4;
     for (size_t k = 9; k < fields.size(); ++k) {
         const std::vector<std::string_view> parts = split(fields[k], " ");

@@ -47,7 +47,8 @@ bool read_rtf(const std::string& bytes, DocumentText& text, std::string& error,
     text = DocumentText{};
     size_t at = std::string::npos;
     for (PageLayout layout : {PageLayout::Portrait, PageLayout::Landscape})
-        for (FontSize font : {FontSize::Pt8, FontSize::Pt10, FontSize::Pt12}) {
+        for (const FontSizeChoice& choice : kFontSizeChoices) {
+            const FontSize font = choice.size;
             OutputOptions options;
             options.layout = layout;
             options.font_size = font;

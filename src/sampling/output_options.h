@@ -20,15 +20,31 @@ struct OutputOptions {
     Paper paper = Paper::Letter;
 };
 
+// Every font size, in the order the Output page offers them (and keeps the
+// chosen one by its place), with the name it shows and its points.
+struct FontSizeChoice {
+    FontSize size;
+    const char* name;
+    int points;
+};
+inline constexpr FontSizeChoice kFontSizeChoices[] = {
+    {FontSize::Pt8, "8 pt", 8}, {FontSize::Pt10, "10 pt", 10}, {FontSize::Pt12, "12 pt", 12}};
+constexpr int kFontSizeCount = 3;
+
+// The place of `size` among kFontSizeChoices.
+constexpr int font_size_place(FontSize size) {
+    for (int k = 0; k < kFontSizeCount; ++k)
+        if (kFontSizeChoices[k].size == size)
+            return k;
+    return 1;
+}
+
 // 8, 10 or 12.
 constexpr int font_points(FontSize size) {
-    switch (size) {
-    case FontSize::Pt8:
-        return 8;
-    case FontSize::Pt12:
-        return 12;
-    case FontSize::Pt10:
-        break;
-    }
-    return 10;
+    return kFontSizeChoices[font_size_place(size)].points;
+}
+
+// The name the Output page and the PDF's record give it: "8 pt" and so on.
+constexpr const char* font_size_name(FontSize size) {
+    return kFontSizeChoices[font_size_place(size)].name;
 }

@@ -22,7 +22,7 @@ constexpr ShapeRow kShapes[6] = {
 } // namespace
 
 PageShape page_shape(ListKind kind, const OutputOptions& options) {
-    const int font = font_points(options.font_size) / 2 - 4; // 8, 10, 12 pt: 0, 1, 2
+    const int font = font_size_place(options.font_size);
     const ShapeRow& row = kShapes[(options.layout == PageLayout::Portrait ? 0 : 3) + font];
     PageShape shape;
     if (kind == ListKind::Srs) {
