@@ -140,8 +140,8 @@ const int kGridLabelFlags = kLabelFlags | wxLEFT | wxRIGHT;
 } // namespace
 
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                 const wxSize& size, long)
-    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE) {
+                 const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
     // The filters; every field gets its own copy when it is created.
     const wxTextValidator id_filter = make_id_filter();
     const NumberFilter number_filter = make_number_filter();

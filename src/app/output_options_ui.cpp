@@ -4,9 +4,9 @@
 #include "app/my_frame.h"
 #include "app/settings_ui.h"
 
-// The Output page's choices as the core names them: the one place where the
-// positions of its radio boxes are read or set. Every yes/no box has "Yes"
-// first.
+// The Output page's choices as the core names them: the window reads and
+// sets the positions of its radio boxes here (the settings keep the same
+// positions, settings_ui.cpp). Every yes/no box has "Yes" first.
 
 namespace {
 

@@ -9,16 +9,15 @@
 #include <sstream>
 #include <tuple>
 
+#include "common/cell_numbers.h"
 #include "common/text_encoding.h"
 #include "project/kz_rule.h"
 #include "sampling/page_shape.h"
 #include "sampling/parse_list.h"
 #include "sampling/srs_selection.h"
 
-#ifdef MARLOWEN_STUDENT_T
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/students_t.hpp>
-#endif
 
 namespace {
 
@@ -26,7 +25,6 @@ namespace {
 constexpr double kLowTail = 0.05;
 constexpr double kHighTail = 0.95;
 
-#ifdef MARLOWEN_STUDENT_T
 // Discrete quantiles rounded outwards: the range holds at least 90%.
 void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
     if (trials <= 0 || p <= 0) {
@@ -41,20 +39,6 @@ void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& hi
     low = static_cast<int64_t>(boost::math::quantile(dist, kLowTail));
     high = static_cast<int64_t>(boost::math::quantile(dist, kHighTail));
 }
-#else
-// The normal quantile at 95%, for builds without the distributions library.
-constexpr double kZ95 = 1.6448536269514722;
-
-void normal_range(double mean, double variance, int64_t limit, int64_t& low, int64_t& high) {
-    const double half = kZ95 * std::sqrt(variance);
-    low = std::max<int64_t>(0, static_cast<int64_t>(std::floor(mean - half)));
-    high = std::min<int64_t>(limit, static_cast<int64_t>(std::ceil(mean + half)));
-}
-
-void computed_binomial_range(int64_t trials, double p, int64_t& low, int64_t& high) {
-    normal_range(trials * p, trials * p * (1 - p), trials, low, high);
-}
-#endif
 
 // A large project repeats a few designs over and over, and each quantile
 // costs thousands of operations: the ranges already found are kept.
@@ -85,10 +69,6 @@ std::string quoted(const std::string& id) {
 std::string list_name(const ListPlan& list) {
     return "list " + quoted(list.parameters.list_id) + " (row " + std::to_string(list.row_number) +
            ")";
-}
-
-bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
 }
 
 void plan_srs(const ListParameters& record, const OutputOptions& options, ListPlan& list) {
@@ -173,7 +153,7 @@ void plan_three_p(const ListParameters& record, const DocumentList& row,
         list_page_count(record.entry_count, page_shape(ListKind::ThreeP, options).entries_per_page);
     list.shown_share = std::clamp(
         static_cast<double>(record.largest_kpi) / static_cast<double>(record.freq_kz), 0.0, 1.0);
-    if (!blank(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
+    if (!blank_cell(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
         list.has_expectation = true;
         const ThreePCount count = three_p_count(record.entry_count, record.freq_kz,
                                                 record.expected_kpi_sum, record.largest_kpi);
@@ -181,7 +161,7 @@ void plan_three_p(const ListParameters& record, const DocumentList& row,
         list.low = count.low;
         list.high = count.high;
     }
-    if (!blank(row.cells[COL_SUM_KPI]) && !blank(row.cells[COL_N3P]) &&
+    if (!blank_cell(row.cells[COL_SUM_KPI]) && !blank_cell(row.cells[COL_N3P]) &&
         record.desired_three_p_samples > 0) {
         list.has_rule_kz = true;
         list.rule_kz = std::stoi(apply_kz_rule("", row.cells[COL_SUM_KPI], row.cells[COL_N3P]));
@@ -295,7 +275,7 @@ void add_warnings(Plan& plan) {
             return a->parameters.list_id == b->parameters.list_id;
         },
         [&](const ListPlan* const* first, const ListPlan* const* last) {
-            if (last - first < 2 || blank((*first)->parameters.list_id))
+            if (last - first < 2 || blank_cell((*first)->parameters.list_id))
                 return;
             const std::string rows = first_few(first, last, "", [](const ListPlan& list) {
                 return std::to_string(list.row_number);
@@ -396,23 +376,9 @@ std::string csv_field(const std::string& text) {
 
 } // namespace
 
-bool plan_error_available() {
-#ifdef MARLOWEN_STUDENT_T
-    return true;
-#else
-    return false;
-#endif
-}
-
 double student_t(int confidence, double degrees) {
     const double upper = confidence == 95 ? 0.975 : 0.95;
-#ifdef MARLOWEN_STUDENT_T
     return boost::math::quantile(boost::math::students_t_distribution<double>(degrees), upper);
-#else
-    (void)degrees;
-    (void)upper;
-    return kZ95;
-#endif
 }
 
 int64_t needed_sample_count(double cv_percent, double target_percent, int confidence) {

@@ -59,9 +59,6 @@ struct PlanRequest {
     int confidence = 90;              // 90 or 95
 };
 
-// False in a build without the Student distribution, where --cv is refused.
-bool plan_error_available();
-
 Plan make_plan(const PlanRequest& request);
 
 // The two-sided Student t quantile for `confidence` percent at `degrees` of

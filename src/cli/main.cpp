@@ -126,8 +126,6 @@ int run_plan(const PlanCliOptions& options) {
     LoadedProject loaded;
     if (const std::string problem = load_lists(file, loaded); !problem.empty())
         return fail(problem);
-    if (options.cv_percent && !plan_error_available())
-        return fail("this build cannot compute sampling errors (--cv)");
     PlanRequest request;
     request.options = options.output_options;
     request.cv_percent = options.cv_percent;

@@ -19,3 +19,8 @@ WholeNumber parse_whole_number(const std::string& text, int32_t& out);
 // leading decimal number with sign, fraction and exponent; 0 when none),
 // independent of the process locale.
 double parse_cell_double(const std::string& text);
+
+// A cell of nothing but blanks and tabs, which reads as an empty one.
+inline bool blank_cell(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}

@@ -145,9 +145,6 @@ private:
     int64_t m_done = 0;
 };
 
-const char* const kWriteFailed =
-    "The document could not be written completely (is the disk full?).";
-
 } // namespace
 
 std::string prepare_document(const DocumentRequest& request, PreparedDocument& prepared) {
@@ -264,7 +261,7 @@ DocumentResult write_prepared_document(std::ostream& out, const DocumentRequest&
         out.flush();
     }
     if (!whole || !out) {
-        error = kWriteFailed;
+        error = kDocumentWriteFailed;
         return DocumentResult::WriteFailed;
     }
     return DocumentResult::Written;

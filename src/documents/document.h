@@ -45,10 +45,10 @@ struct PreparedDocument {
 
 // Everything the run refuses before a byte is written: a bad seed, a
 // project ID holding a control character (a line end would break the
-// printed page), a project or list ID too long for a PDF page heading, a
-// row that parse_list refuses. Empty
-// when the request can be written, `prepared` then filled; otherwise one
-// message naming the row and its list ID.
+// printed page), a project or list ID too long for a PDF page heading, an
+// ID holding a character the PDF's font cannot print (PDF only), a row that
+// parse_list refuses. Empty when the request can be written, `prepared`
+// then filled; otherwise one message naming the row and its list ID.
 std::string prepare_document(const DocumentRequest& request, PreparedDocument& prepared);
 
 // prepare_document's message alone.
@@ -61,6 +61,10 @@ int64_t document_entry_count(const DocumentRequest& request);
 // Called after each page with entries written so far and the total; return
 // false to stop the run.
 using DocumentProgress = std::function<bool(int64_t done, int64_t total)>;
+
+// What a write that failed part way says, in either form.
+inline constexpr const char* kDocumentWriteFailed =
+    "The document could not be written completely (is the disk full?).";
 
 enum class DocumentResult { Written, Refused, Cancelled, WriteFailed };
 

@@ -5,12 +5,10 @@
 #include <ostream>
 #include <vector>
 
+#include "documents/document.h"
 #include "documents/pdf_form.h"
 
 namespace {
-
-const char* const kWriteFailed =
-    "The document could not be written completely (is the disk full?).";
 
 // The form's pieces written to a stream, each stream's content compressed.
 // One compressor serves every stream of a kind: setting one up takes a
@@ -89,7 +87,7 @@ DocumentResult write_pdf_document_dated(std::ostream& out, const DocumentRequest
     if (cancelled)
         return DocumentResult::Cancelled;
     if (!whole || !out.flush()) {
-        error = kWriteFailed;
+        error = kDocumentWriteFailed;
         return DocumentResult::WriteFailed;
     }
     return DocumentResult::Written;

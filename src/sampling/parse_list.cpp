@@ -22,19 +22,15 @@ const char* long_name(ListColumn column, bool srs) {
     }
 }
 
-bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
 // What a number cell that must be at least 1 holds instead.
 std::string reads_as(const std::string& text, int32_t value) {
-    return blank(text) ? "it is empty" : "it reads as " + std::to_string(value);
+    return blank_cell(text) ? "it is empty" : "it reads as " + std::to_string(value);
 }
 
 } // namespace
 
 std::string list_name(const std::string& list_id) {
-    return blank(list_id) ? "no list ID" : "list \"" + message_text(list_id) + "\"";
+    return blank_cell(list_id) ? "no list ID" : "list \"" + message_text(list_id) + "\"";
 }
 
 std::string list_problem(const ListDefinition& cells, ListParameters& parameters) {
@@ -42,7 +38,7 @@ std::string list_problem(const ListDefinition& cells, ListParameters& parameters
     const std::string& id = cells[COL_LIST_ID];
     // The ID heads every page: without it the crew cannot tell the list's
     // sheets from another's.
-    if (blank(id))
+    if (blank_cell(id))
         return "the list has no ID, and its ID heads every page of it.";
     const int id_control = control_character(id);
     if (id_control >= 0)
@@ -59,7 +55,7 @@ std::string list_problem(const ListDefinition& cells, ListParameters& parameters
     const auto number = [&](ListColumn column, bool optional) {
         int32_t value = 0;
         const std::string& text = cells[column];
-        if (!problem.empty() || (optional && blank(text)))
+        if (!problem.empty() || (optional && blank_cell(text)))
             return value;
         switch (parse_whole_number(text, value)) {
         case WholeNumber::Read:

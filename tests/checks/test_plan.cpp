@@ -335,8 +335,6 @@ TEST(plan, every_expected_count_and_range_lies_within_the_list) {
 }
 
 TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
-    if (!plan_error_available())
-        GTEST_SKIP() << "built without the Student distribution";
     // Table values: t(10) two-sided 90% = 1.812, 95% = 2.228.
     EXPECT_NEAR(student_t(90, 10), 1.8125, 1e-4);
     EXPECT_NEAR(student_t(95, 10), 2.2281, 1e-4);
