@@ -1,10 +1,12 @@
 #include "checks/verify_lists.h"
 
 #include <algorithm>
-#include <sstream>
+#include <ostream>
 
 #include "checks/comparing_buffer.h"
 #include "checks/verify_stages.h"
+#include "common/text_encoding.h"
+#include "documents/document_sheets.h"
 #include "sampling/list_record.h"
 #include "sampling/parse_list.h"
 #include "sampling/ranmar.h"
@@ -86,16 +88,40 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 
 } // namespace
 
+// The writers' pages come as the sheets their page events make, each line
+// the text of its spans in their columns, read as the RTF reader reads a
+// page: no blanks at a line's end or before the first line's text, no blank
+// lines at the page's end.
 std::vector<DocumentTextPage> Expected::pages(size_t list) const {
     PreparedDocument one;
     one.lists = {prepared.lists[list]};
     one.entry_count = prepared.lists[list].entry_count;
-    std::ostringstream out;
-    std::string ignored;
-    write_prepared_document(out, request, one, ignored);
-    DocumentText text;
-    read_marlowen_rtf(out.str(), text, ignored);
-    return std::move(text.pages);
+    bool cancelled = false;
+    const std::vector<TextPage> sheets =
+        document_sheets(request, one, 0, document_sheet_count(request, one), {}, cancelled);
+    std::vector<DocumentTextPage> pages;
+    pages.reserve(sheets.size());
+    for (const TextPage& sheet : sheets) {
+        DocumentTextPage page;
+        for (const TextLine& text_line : sheet) {
+            std::string line;
+            int column = 0;
+            for (const TextSpan& span : text_line.spans) {
+                if (span.column > column)
+                    line.append(static_cast<size_t>(span.column - column), ' ');
+                line += span.text;
+                column = span.column + utf8_code_point_count(span.text);
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            page.lines.push_back(std::move(line));
+        }
+        while (!page.lines.empty() && page.lines.back().empty())
+            page.lines.pop_back();
+        if (!page.lines.empty())
+            page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
+        pages.push_back(std::move(page));
+    }
+    return pages;
 }
 
 bool figure(int64_t printed, int32_t& value) {
