@@ -10,6 +10,7 @@
 #include "sampling/list_record.h"
 #include "sampling/parse_list.h"
 #include "sampling/ranmar.h"
+#include "sampling/srs_selection.h"
 
 namespace verifying {
 
@@ -78,7 +79,7 @@ size_t numbers_matching(int32_t seed, int64_t scale,
     for (const auto& [place, number] : shown) {
         if (place > draws)
             break;
-        if (((scale * values[place]) >> 24) + 1 == number)
+        if (entry_number(scale, values[place]) == number)
             ++matching;
         else if (!all)
             break;
@@ -274,14 +275,15 @@ int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
     if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1 ||
         page.freq_kz > INT32_MAX)
         return -1;
-    const int64_t scale = page.kind == kSrsPage && page.freq_kz <= 100 ? 100 : page.freq_kz;
+    const int64_t scale =
+        page.kind == kSrsPage ? srs_number_scale(static_cast<int32_t>(page.freq_kz)) : page.freq_kz;
     const auto shown = shown_numbers(whole_page(bytes, doc.pages[list.pages.front()]), page);
     // Too few numbers could match a wrong seed by chance.
     if (shown.size() < 6)
         return -1;
     if (numbers_matching(printed_seed, scale, shown, true) * 2 >= shown.size())
         return -1;
-    for (int32_t seed = 0; seed <= 31328; ++seed)
+    for (int32_t seed = 0; seed <= kLargestFirstSeed; ++seed)
         if (seed != printed_seed && numbers_matching(seed, scale, shown, false) == shown.size())
             return seed;
     return -1;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t kLargestSeed = 31328;
-
 const char* const kSeedRange =
     "the random number seed must be a whole number from 0 to 31328, or negative for a seed "
     "taken from the clock.";
@@ -69,7 +67,7 @@ std::string document_head(const OutputOptions& options) {
 }
 
 std::string seed_problem(int32_t seed) {
-    if (seed < 0 || seed > kLargestSeed)
+    if (seed < 0 || seed > kLargestFirstSeed)
         return "The seed " + std::to_string(seed) + " cannot be used: " + kSeedRange;
     return {};
 }

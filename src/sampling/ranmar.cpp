@@ -6,7 +6,8 @@ const char* const kRmarinSeedError =
 const char* const kRanmarInitError = "Call the init routine rmarin() before calling ranmar().";
 
 bool rmarin(int32_t first_seed, int32_t second_seed, RanmarState& state, std::string& error) {
-    if (first_seed < 0 || first_seed > 31328 || second_seed < 0 || second_seed > 30081) {
+    if (first_seed < 0 || first_seed > kLargestFirstSeed || second_seed < 0 ||
+        second_seed > 30081) {
         error = kRmarinSeedError;
         return false;
     }

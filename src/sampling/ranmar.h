@@ -21,6 +21,16 @@ struct RanmarState {
     int32_t second_seed;
 };
 
+// The largest first seed the generator takes; a run seed S is its first
+// seed, so no run seed is larger either.
+constexpr int32_t kLargestFirstSeed = 31328;
+
+// The number 1..scale that an entry shows for the draw `units` (in units of
+// 2^-24): floor(scale * draw) + 1, exact in 64 bits for any 32-bit scale.
+inline int32_t entry_number(int64_t scale, int32_t units) {
+    return static_cast<int32_t>((scale * units) >> 24) + 1;
+}
+
 // Seeds out of range: the published two lines, both, in this order.
 extern const char* const kRmarinSeedError;
 // Draw before initialisation.

@@ -6,6 +6,11 @@
 
 #include "sampling/ranmar.h"
 
+// The largest number an SRS list's entries show: 100, or F when F is larger.
+inline int64_t srs_number_scale(int32_t frequency) {
+    return frequency <= 100 ? 100 : frequency;
+}
+
 // Block sampling's fixed quota for a page of `entries_on_page` entries at a
 // frequency of 1 in `frequency`: ceil(n * r), the product taken in double from
 // the single-precision reciprocal r (so 720 entries at 1 in 10 give 73, as r

@@ -47,8 +47,7 @@ bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& projec
     const int32_t frequency = list.list.freq_kz;
     const float reciprocal = frequency_reciprocal(frequency);
     const bool block = list.list.selection == Selection::Block;
-    // Entry number floor(scale * v) + 1, exact in 64 bits for any 32-bit F.
-    const int64_t scale = frequency <= 100 ? 100 : frequency;
+    const int64_t scale = srs_number_scale(frequency);
     const int64_t reciprocal_units = reciprocal_in_units(reciprocal);
 
     const bool whole = write_pages(sink, list, heading, [&](PageEvents& page) {
@@ -57,7 +56,7 @@ bool srs_list_writer(PageSink& sink, ListRecord& list, const std::string& projec
         int32_t selected = 0;
         for (int32_t i = 1; i <= n; ++i) {
             const int32_t v = list.random_values[i];
-            list.entry_numbers[i] = static_cast<int32_t>((scale * v) >> 24) + 1;
+            list.entry_numbers[i] = entry_number(scale, v);
             selected += v <= threshold;
         }
         const int32_t k = block ? block_quota(n, frequency, reciprocal) : 0;

@@ -1,6 +1,7 @@
 #include "sampling/three_p_writer.h"
 
 #include "sampling/list_writing.h"
+#include "sampling/ranmar.h"
 
 bool three_p_list_writer(PageSink& sink, ListRecord& list, const std::string& project_id,
                          const OutputOptions& options) {
@@ -12,8 +13,7 @@ bool three_p_list_writer(PageSink& sink, ListRecord& list, const std::string& pr
     const int32_t largest_kpi = list.list.largest_kpi;
     return write_pages(sink, list, heading, [&](PageEvents& page) {
         for (int32_t i = 1; i <= page.entry_count; ++i) {
-            // floor(KZ * v) + 1, exact in 64 bits for any 32-bit KZ.
-            const int32_t number = static_cast<int32_t>((kz * list.random_values[i]) >> 24) + 1;
+            const int32_t number = entry_number(kz, list.random_values[i]);
             list.entry_numbers[i] = number;
             list.entry_marks[i] = number <= largest_kpi ? EntryMark::Marked : unmarked;
         }
