@@ -1,6 +1,7 @@
 // The README, the help page and the manual page name marlowen-cli's options
 // by hand: each must name every option the command lines know, and only
-// those, with a choice's words as the command line takes them.
+// those, with a choice's words as the command line takes them, and say the
+// defaults the command line has.
 #include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,79 @@ TEST(cli_documentation, names_every_option_and_only_the_options_the_command_line
             EXPECT_TRUE(documented) << describe(entry) << " is not documented";
         }
     }
+}
+
+namespace {
+
+// The option lines of the usage marlowen-cli prints, from the first option
+// to --help.
+std::vector<std::string> usage_option_lines() {
+    std::vector<std::string> lines;
+    const std::string help = cli_help_text();
+    size_t at = 0;
+    bool in_options = false;
+    while (at < help.size()) {
+        const size_t end = help.find('\n', at);
+        const std::string line = help.substr(at, end - at);
+        at = end == std::string::npos ? help.size() : end + 1;
+        in_options = in_options || line.rfind("  -", 0) == 0;
+        if (in_options && !line.empty())
+            lines.push_back(line);
+        if (in_options && line.find("--help") != std::string::npos)
+            break;
+    }
+    return lines;
+}
+
+std::string html_text(std::string text) {
+    for (const auto& [entity, character] : {std::pair<std::string, std::string>{"&quot;", "\""},
+                                            {"&#39;", "'"},
+                                            {"&lt;", "<"},
+                                            {"&gt;", ">"},
+                                            {"&amp;", "&"}})
+        for (size_t at = text.find(entity); at != std::string::npos;
+             at = text.find(entity, at + character.size()))
+            text.replace(at, entity.size(), character);
+    return text;
+}
+
+} // namespace
+
+// The README and the help page show the usage as marlowen-cli prints it,
+// line for line, so its defaults are the command line's own; the manual
+// page says each choice's default in its own words.
+TEST(cli_documentation, the_usage_and_its_defaults_are_the_command_lines) {
+    const std::vector<std::string> usage = usage_option_lines();
+    ASSERT_GT(usage.size(), 10u);
+    const std::string readme = readme_section();
+    const std::string help_page = html_text(source_file("help/html/command_line.html"));
+    for (const std::string& line : usage) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(readme.find("    " + line + "\n"), std::string::npos) << "README.md";
+        // The page's block of it ends in </pre>.
+        const size_t at = help_page.find(line);
+        const bool whole =
+            at != std::string::npos && at + line.size() < help_page.size() &&
+            (help_page[at + line.size()] == '\n' || help_page[at + line.size()] == '<');
+        EXPECT_TRUE(whole) << "command_line.html";
+    }
+    const std::string man = man_page_text();
+    const std::regex choice_default(R"(^  (--[a-z-]+) [a-z0-9|]+ +default ([a-z0-9]+)$)");
+    int choices = 0;
+    for (const std::string& line : usage) {
+        std::smatch m;
+        if (!std::regex_match(line, m, choice_default))
+            continue;
+        ++choices;
+        SCOPED_TRACE(line);
+        // The option's paragraph: from its name to the next one's.
+        const size_t start = man.find(".BR " + m[1].str() + " ");
+        EXPECT_NE(start, std::string::npos) << "packaging/marlowen-cli.1";
+        if (start == std::string::npos)
+            continue;
+        const size_t end = man.find(".TP", start);
+        const std::string paragraph = man.substr(start, end - start);
+        EXPECT_NE(paragraph.find("Default " + m[2].str() + "."), std::string::npos) << paragraph;
+    }
+    EXPECT_EQ(choices, 5); // layout, font, color, writing space, obscure
 }
