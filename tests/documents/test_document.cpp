@@ -153,6 +153,12 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
         DocumentList list;
         std::string message;
     };
+    // Every spelling but "Yes", "No" and empty is refused in the same words.
+    const auto freq_card_refusal = [](const std::string& card) {
+        return "Row 5 (list \"S\"): FreqCard \"" + card +
+               "\" is not an answer to \"Block Sampling?\"; it must be \"Yes\" (block "
+               "sampling), \"No\" or empty (independent selection), spelt exactly so.";
+    };
     const Case cases[] = {
         {31329, row(1, "A", "SRS", "30", "5"),
          "The seed 31329 cannot be used: the random number seed must be a whole number from 0 to "
@@ -219,27 +225,13 @@ TEST(document, refusals_name_the_row_and_write_nothing) {
         {5000, row(2, "C", "3P", "10", "50", "", "10", "-2147483649", "20"),
          "Row 2 (list \"C\"): the \"Expected Maximum KPI Value\" (MaxKPI) \"-2147483649\" is too "
          "large; numbers must lie between -2147483648 and 2147483647."},
-        {5000, row(5, "S", "SRS", "700", "10", "yes"),
-         "Row 5 (list \"S\"): FreqCard \"yes\" is not an answer to \"Block Sampling?\"; it must be "
-         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
-        {5000, row(5, "S", "SRS", "700", "10", "YES"),
-         "Row 5 (list \"S\"): FreqCard \"YES\" is not an answer to \"Block Sampling?\"; it must be "
-         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
-        {5000, row(5, "S", "SRS", "700", "10", " Yes"),
-         "Row 5 (list \"S\"): FreqCard \" Yes\" is not an answer to \"Block Sampling?\"; it must "
-         "be \"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
-        {5000, row(5, "S", "SRS", "700", "10", "Yes "),
-         "Row 5 (list \"S\"): FreqCard \"Yes \" is not an answer to \"Block Sampling?\"; it must "
-         "be \"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
-        {5000, row(5, "S", "SRS", "700", "10", "no"),
-         "Row 5 (list \"S\"): FreqCard \"no\" is not an answer to \"Block Sampling?\"; it must be "
-         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
-        {5000, row(5, "S", "SRS", "700", "10", "Y"),
-         "Row 5 (list \"S\"): FreqCard \"Y\" is not an answer to \"Block Sampling?\"; it must be "
-         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
-        {5000, row(5, "S", "SRS", "700", "10", "1"),
-         "Row 5 (list \"S\"): FreqCard \"1\" is not an answer to \"Block Sampling?\"; it must be "
-         "\"Yes\" (block sampling), \"No\" or empty (independent selection), spelt exactly so."},
+        {5000, row(5, "S", "SRS", "700", "10", "yes"), freq_card_refusal("yes")},
+        {5000, row(5, "S", "SRS", "700", "10", "YES"), freq_card_refusal("YES")},
+        {5000, row(5, "S", "SRS", "700", "10", " Yes"), freq_card_refusal(" Yes")},
+        {5000, row(5, "S", "SRS", "700", "10", "Yes "), freq_card_refusal("Yes ")},
+        {5000, row(5, "S", "SRS", "700", "10", "no"), freq_card_refusal("no")},
+        {5000, row(5, "S", "SRS", "700", "10", "Y"), freq_card_refusal("Y")},
+        {5000, row(5, "S", "SRS", "700", "10", "1"), freq_card_refusal("1")},
         {5000, row(6, "K", "3P", "10", "50", "", "-6000", "20", "20"),
          "Row 6 (list \"K\"): the expected sum of KPIs (SumKPI) cannot be negative (it reads as "
          "-6000)."},
