@@ -1,0 +1,27 @@
+#include "common/safe_write_buffer.h"
+
+#include <ostream>
+
+namespace safe_write_posix {
+
+bool write_through(FdOutBuf& buffer, const StreamWriter& write, int& err) {
+    FileSizeSignalIgnored file_size_signal;
+    std::ostream out(&buffer);
+    const bool written = write(out);
+    // What is still buffered of a file written in place is dropped, so a
+    // writer that gives up early leaves the file as it was.
+    if (!written && buffer.in_place()) {
+        err = buffer.error();
+        return false;
+    }
+    out.flush();
+    const bool flushed = buffer.flush_all() && out.good();
+    err = buffer.error();
+    if (!written)
+        return false;
+    if (!flushed && err == 0)
+        err = EIO;
+    return flushed;
+}
+
+} // namespace safe_write_posix
