@@ -30,6 +30,8 @@ class wxPrintData;
 class MyTextCtrl;
 class ProjectGridTable;
 struct DocumentRequest;
+struct PreparedDocument;
+enum class DocumentFormat;
 struct RememberedOutput;
 
 // The main window. Its controls are found by their window ids
@@ -148,6 +150,16 @@ private:
     // the table's selection stands.
     void ShowListsToWrite();
     DocumentRequest RequestFor(const std::vector<int>& rows, int32_t seed) const;
+    // The one step from the fields to a document ready to write in `format`,
+    // for Generate and Print alike: the seed resolved (one from the clock
+    // drawn here), the rows, the options. False, the user told the core's
+    // message, when it is refused.
+    bool PrepareOutput(const std::vector<int>& rows, DocumentFormat format,
+                       DocumentRequest& request, PreparedDocument& prepared);
+    // `request` prepared again for another form; false, the user told, when
+    // that form refuses it.
+    bool PrepareForForm(DocumentFormat format, DocumentRequest& request,
+                        PreparedDocument& prepared);
     // Plan and verify (checks/)
     wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
     void OnPlan(wxCommandEvent& event);

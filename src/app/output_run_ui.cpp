@@ -40,6 +40,27 @@ DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) 
     return request;
 }
 
+bool MyFrame::PrepareOutput(const std::vector<int>& rows, DocumentFormat format,
+                            DocumentRequest& request, PreparedDocument& prepared) {
+    int32_t seed = 0;
+    std::string error;
+    if (!resolve_run_seed(m_project.seed(), std::time(nullptr), seed, error)) {
+        tell(wxString::FromUTF8(error));
+        return false;
+    }
+    request = RequestFor(rows, seed);
+    return PrepareForForm(format, request, prepared);
+}
+
+bool MyFrame::PrepareForForm(DocumentFormat format, DocumentRequest& request,
+                             PreparedDocument& prepared) {
+    request.format = format;
+    const std::string error = prepare_document(request, prepared);
+    if (!error.empty())
+        tell(wxString::FromUTF8(error));
+    return error.empty();
+}
+
 void MyFrame::ShowListsToWrite() {
     const size_t count = ListCount();
     const std::vector<int> rows = selected_table_rows(*m_table);
@@ -108,23 +129,12 @@ void MyFrame::OnPrint(wxCommandEvent&) {
     if (!ChooseOutputRows(rows))
         return;
     // One seed for the preview and whatever is printed from it; the preview
-    // shows it in its title, the pages on every heading.
-    int32_t seed = 0;
-    std::string error;
-    if (!resolve_run_seed(m_project.seed(), std::time(nullptr), seed, error)) {
-        tell(wxString::FromUTF8(error));
-        return;
-    }
+    // shows it in its title, the pages on every heading. The printout lays
+    // out the PDF's sheets: what the PDF refuses (an ID its font cannot
+    // print, one too long for a heading) it refuses too.
     auto job = std::make_shared<PrintJob>();
-    job->request = RequestFor(rows, seed);
-    // The printout lays out the PDF's sheets: what the PDF refuses (an ID
-    // its font cannot print, one too long for a heading) it refuses too.
-    job->request.format = DocumentFormat::Pdf;
-    error = prepare_document(job->request, job->prepared);
-    if (!error.empty()) {
-        tell(wxString::FromUTF8(error));
+    if (!PrepareOutput(rows, DocumentFormat::Pdf, job->request, job->prepared))
         return;
-    }
     show_print_preview(this, std::move(job), *m_print_data);
 }
 
@@ -135,19 +145,10 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
 
     // Everything the core would refuse is refused before anything is asked
     // or written, naming the row at fault.
-    int32_t seed = 0;
-    std::string error;
-    if (!resolve_run_seed(m_project.seed(), std::time(nullptr), seed, error)) {
-        tell(wxString::FromUTF8(error));
-        return;
-    }
-    DocumentRequest request = RequestFor(rows, seed);
+    DocumentRequest request;
     PreparedDocument prepared;
-    error = prepare_document(request, prepared);
-    if (!error.empty()) {
-        tell(wxString::FromUTF8(error));
+    if (!PrepareOutput(rows, DocumentFormat::Rtf, request, prepared))
         return;
-    }
 
     PathQuestion question;
     question.message = "Save File Dialog";
@@ -161,16 +162,11 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         return;
     }
     const std::string file = path_bytes(path);
-    request.format = format_for_path(file);
     // Only now is the form known: the PDF refuses more than the RTF does,
     // before any file is touched.
-    if (request.format == DocumentFormat::Pdf) {
-        error = prepare_document(request, prepared);
-        if (!error.empty()) {
-            tell(wxString::FromUTF8(error));
-            return;
-        }
-    }
+    const DocumentFormat format = format_for_path(file);
+    if (format != request.format && !PrepareForForm(format, request, prepared))
+        return;
 
     // The document goes into a new file that replaces any earlier one only
     // when complete: a half-written list is worse than none, since the crew
