@@ -64,8 +64,8 @@ double pdf_line_condensing(const PdfGeometry& geometry, int columns) {
     return width > room ? room / width : 1.0;
 }
 
-TextBlock pdf_text_block(const PdfGeometry& g) {
-    TextBlock block;
+SheetRect pdf_text_block(const PdfGeometry& g) {
+    SheetRect block;
     block.left = g.left;
     block.right = std::min(g.left + g.widest_line_columns * g.advance, g.right_limit);
     block.top = g.first_baseline - kPdfFontAscent * g.font_size;
@@ -78,7 +78,7 @@ PrintoutGeometry printout_geometry(SheetSize paper, const PrintableArea& printab
                                    const OutputOptions& options) {
     PrintoutGeometry printout;
     printout.geometry = pdf_geometry(paper, options);
-    const TextBlock block = pdf_text_block(printout.geometry);
+    const SheetRect block = pdf_text_block(printout.geometry);
     // A thousandth of a point: printers give their margins in their own
     // pixels, which seldom turn into whole points.
     constexpr double kSlack = 1e-3;

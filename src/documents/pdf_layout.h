@@ -51,25 +51,21 @@ PdfGeometry pdf_geometry(const OutputOptions& options);
 // How much a line must be narrowed (1 when it fits) so it ends at right_limit.
 double pdf_line_condensing(const PdfGeometry& geometry, int columns);
 
-// Where a page's ink can reach, in points from the sheet's top-left corner:
-// the tallest page's lines from the top of the first to the bottom of the
-// last, and the widest designed line from column 0 to its end.
-struct TextBlock {
+// A part of a sheet, in points from its top-left corner.
+struct SheetRect {
     double left = 0;
     double top = 0;
     double right = 0;
     double bottom = 0;
 };
-TextBlock pdf_text_block(const PdfGeometry& geometry);
 
-// The part of the paper a printer can print on, in points from the paper's
-// top-left corner.
-struct PrintableArea {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-};
+// Where a page's ink can reach: the tallest page's lines from the top of the
+// first to the bottom of the last, and the widest designed line from column
+// 0 to its end.
+SheetRect pdf_text_block(const PdfGeometry& geometry);
+
+// The part of the paper a printer can print on.
+using PrintableArea = SheetRect;
 
 // The printout's geometry: the PDF's sheet of the paper's size when every
 // line falls where the printer can print; otherwise the page laid out on the

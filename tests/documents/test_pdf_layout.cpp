@@ -86,7 +86,7 @@ TEST(pdf_layout, the_printout_keeps_every_line_where_the_printer_can_print) {
             const PrintoutGeometry printout = printout_geometry(paper, printable, options);
             EXPECT_EQ(printout.on_printable_area,
                       c.on_printable_area[layout == PageLayout::Landscape ? 1 : 0]);
-            TextBlock block = pdf_text_block(printout.geometry);
+            SheetRect block = pdf_text_block(printout.geometry);
             if (printout.on_printable_area) {
                 block.left += printable.left;
                 block.right += printable.left;
