@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <ostream>
 #include <streambuf>
 #include <vector>
 
@@ -54,3 +56,18 @@ private:
     std::vector<char> m_buffer;
     int m_error = 0;
 };
+
+// Ends a writer's run into `out`, a stream over `buffer`: true when the
+// writer finished (`written`) and every byte went out. `err` is the errno of
+// the first failed write (EIO when the stream failed without one), or 0 when
+// the writer gave up on its own.
+inline bool flush_written(std::ostream& out, DescriptorBuffer& buffer, bool written, int& err) {
+    out.flush();
+    const bool flushed = buffer.flush_all() && out.good();
+    err = buffer.error();
+    if (!written)
+        return false;
+    if (!flushed && err == 0)
+        err = EIO;
+    return flushed;
+}

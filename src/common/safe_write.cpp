@@ -138,10 +138,8 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     }
     if (ok && (err = buffer.finish_head()) != 0)
         ok = false;
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        err = errno;
+    if (ok && (err = flush_to_disk(fd)) != 0)
         ok = false;
-    }
     const int close_err = temp->close();
     if (ok && close_err) {
         err = close_err;

@@ -14,14 +14,7 @@ bool write_through(FdOutBuf& buffer, const StreamWriter& write, int& err) {
         err = buffer.error();
         return false;
     }
-    out.flush();
-    const bool flushed = buffer.flush_all() && out.good();
-    err = buffer.error();
-    if (!written)
-        return false;
-    if (!flushed && err == 0)
-        err = EIO;
-    return flushed;
+    return flush_written(out, buffer, written, err);
 }
 
 } // namespace safe_write_posix

@@ -95,6 +95,12 @@ private:
     off_t m_written = 0;
 };
 
+// Flushes a file's data to the disk: 0, or the errno of a failure. A file
+// system that cannot (EINVAL) or need not (EROFS) flush is taken as done.
+inline int flush_to_disk(int fd) {
+    return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+}
+
 // Runs `write` into `buffer`; false when it gave up (err 0) or a write failed.
 bool write_through(FdOutBuf& buffer, const StreamWriter& write, int& err);
 

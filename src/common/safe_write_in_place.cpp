@@ -130,16 +130,12 @@ SafeWriteResult write_in_place(const std::string& path, const std::string& targe
         err = errno;
         ok = false;
     }
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        err = errno;
+    if (ok && (err = flush_to_disk(fd)) != 0)
         ok = false;
-    }
     if (ok && (err = file.finish_head()) != 0)
         ok = false;
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        err = errno;
+    if (ok && (err = flush_to_disk(fd)) != 0)
         ok = false;
-    }
     if (!ok)
         details.left_empty = file.empty_if_changed();
     const bool changed = file.buffer().touched();

@@ -141,15 +141,7 @@ bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
     ::_setmode(fd, _O_BINARY);
     FdOutBuf buffer(fd);
     std::ostream out(&buffer);
-    const bool written = write(out);
-    out.flush();
-    const bool flushed = buffer.flush_all() && out.good();
-    err = buffer.error();
-    if (!written)
-        return false;
-    if (!flushed && err == 0)
-        err = EIO;
-    return flushed;
+    return flush_written(out, buffer, write(out), err);
 }
 
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
