@@ -35,11 +35,13 @@ TEST(cli_options, defaults_are_the_output_page_initial_choices) {
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.project_id);
     EXPECT_TRUE(o.rows.empty());
-    EXPECT_EQ(o.output_options.layout, PageLayout::Portrait);
-    EXPECT_EQ(o.output_options.font_size, FontSize::Pt10);
-    EXPECT_TRUE(o.output_options.coloured);
-    EXPECT_TRUE(o.output_options.writing_space);
-    EXPECT_TRUE(o.output_options.obscured);
+    // The options a fresh window starts with are the record's own defaults.
+    const OutputOptions window;
+    EXPECT_EQ(o.output_options.layout, window.layout);
+    EXPECT_EQ(o.output_options.font_size, window.font_size);
+    EXPECT_EQ(o.output_options.coloured, window.coloured);
+    EXPECT_EQ(o.output_options.writing_space, window.writing_space);
+    EXPECT_EQ(o.output_options.obscured, window.obscured);
     EXPECT_FALSE(o.format);
     EXPECT_FALSE(o.paper);
 }
