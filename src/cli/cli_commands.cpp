@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cli/cli_options.h"
 #include "cli/cli_parser.h"
 
 const char* const kPlanUsageLine = "usage: marlowen-cli plan PROJECT_FILE [options]";
@@ -128,4 +129,42 @@ std::string plan_help_text() {
 
 std::string verify_help_text() {
     return command_help(describe_verify_command, kVerifyUsageLine);
+}
+
+std::vector<CliOptionEntry> cli_option_table() {
+    std::vector<CliOptionEntry> table;
+    auto list = [&table](const std::string& command, const CLI::App& app) {
+        for (const CLI::Option* option : app.get_options()) {
+            if (!option->nonpositional())
+                continue;
+            CliOptionEntry entry;
+            entry.command = command;
+            for (const std::string& s : option->get_snames())
+                entry.names.push_back("-" + s);
+            for (const std::string& l : option->get_lnames())
+                entry.names.push_back("--" + l);
+            const std::string value = option->get_type_name();
+            if (value.find('|') != std::string::npos)
+                for (size_t start = 0; start <= value.size();) {
+                    const size_t bar = std::min(value.find('|', start), value.size());
+                    entry.words.push_back(value.substr(start, bar - start));
+                    start = bar + 1;
+                }
+            table.push_back(entry);
+        }
+    };
+    std::vector<std::string> files;
+    CliOptions write;
+    CLI::App write_app;
+    describe_write_command(write_app, write, files);
+    list("", write_app);
+    PlanCliOptions plan;
+    CLI::App plan_app;
+    describe_plan_command(plan_app, plan, files);
+    list("plan", plan_app);
+    VerifyCliOptions verify;
+    CLI::App verify_app;
+    describe_verify_command(verify_app, verify, files);
+    list("verify", verify_app);
+    return table;
 }

@@ -47,3 +47,17 @@ extern const char* const kPlanUsageLine;
 extern const char* const kVerifyUsageLine;
 std::string plan_help_text();
 std::string verify_help_text();
+
+// The two commands' CLI11 tables, binding the records they fill.
+void describe_plan_command(CLI::App& app, PlanCliOptions& options, std::vector<std::string>& files);
+void describe_verify_command(CLI::App& app, VerifyCliOptions& options,
+                             std::vector<std::string>& files);
+
+// Every option of marlowen-cli's commands, the writing one and these two:
+// the documentation is checked against it.
+struct CliOptionEntry {
+    std::string command;            // "" for writing a document, "plan", "verify"
+    std::vector<std::string> names; // "-o", "--output"
+    std::vector<std::string> words; // a choice's words, "portrait", "landscape"
+};
+std::vector<CliOptionEntry> cli_option_table();

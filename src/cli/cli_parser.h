@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli_commands.h"
-#include "cli/cli_options.h"
+#include "cli/row_ranges.h"
+#include "sampling/output_options.h"
 
 // The words of a choice with what each means, in the order --help shows them.
 template <typename T> using ChoiceWords = std::vector<std::pair<std::string, T>>;
@@ -102,9 +102,3 @@ ParseOutcome parse_command_line(CLI::App& app, std::vector<std::string> args,
 // The --help text: `usage_line`, the command's description, its options in
 // aligned columns, and its footer.
 std::string help_text(const CLI::App& app, const std::string& usage_line);
-
-// The three commands' tables, binding the records they fill.
-void describe_write_command(CLI::App& app, CliOptions& options, std::vector<std::string>& files);
-void describe_plan_command(CLI::App& app, PlanCliOptions& options, std::vector<std::string>& files);
-void describe_verify_command(CLI::App& app, VerifyCliOptions& options,
-                             std::vector<std::string>& files);

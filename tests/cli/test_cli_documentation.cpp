@@ -2,6 +2,7 @@
 // by hand: each must name every option the command lines know, and only
 // those, with a choice's words as the command line takes them, and say the
 // defaults the command line has.
+#include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
