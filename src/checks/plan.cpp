@@ -206,10 +206,27 @@ void add_warnings(Plan& plan) {
     std::vector<const ListPlan*> by_id;
     std::vector<const ListPlan*> by_design;
     by_id.reserve(plan.lists.size());
+    // A warning of one kind is given for the first kMostOfAKind lists; the
+    // others of that kind are counted in one line, so a design of a million
+    // lists warns in lines a forester reads.
+    enum Kind { kRefused, kFAtLeastN, kKzAtMostLargest, kSumBeyondTrees, kKzFarFromRule, kKinds };
+    static const char* const kOthers[kKinds] = {
+        "rows cannot be written",
+        "lists have F at least N",
+        "lists have KZ at most the largest KPI",
+        "lists have SumKPI / KZ beyond what their N entries yield",
+        "lists have KZ far from SumKPI / n3P",
+    };
+    constexpr size_t kMostOfAKind = 10;
+    size_t given[kKinds] = {};
+    const auto warn = [&](Kind kind, const auto& make) {
+        if (given[kind]++ < kMostOfAKind)
+            plan.warnings.push_back(make());
+    };
     for (const ListPlan& list : plan.lists) {
         by_id.push_back(&list);
         if (!list.refusal.empty()) {
-            plan.warnings.push_back(message_text(list.refusal));
+            warn(kRefused, [&] { return message_text(list.refusal); });
             continue;
         }
         by_design.push_back(&list);
@@ -219,23 +236,27 @@ void add_warnings(Plan& plan) {
         // count is the table's own.
         if (list.parameters.kind == ListKind::Srs && list.parameters.freq_kz > 1 &&
             list.parameters.freq_kz >= list.parameters.entry_count)
-            plan.warnings.push_back(
-                list_name(list) + ": F = " + std::to_string(list.parameters.freq_kz) +
-                " is at least N = " + std::to_string(list.parameters.entry_count) + ", so " +
-                fixed1(list.expected) +
-                " selection(s) are expected in the whole list, and it may "
-                "get none.");
+            warn(kFAtLeastN, [&] {
+                return list_name(list) + ": F = " + std::to_string(list.parameters.freq_kz) +
+                       " is at least N = " + std::to_string(list.parameters.entry_count) + ", so " +
+                       fixed1(list.expected) +
+                       " selection(s) are expected in the whole list, and it may "
+                       "get none.";
+            });
         if (list.parameters.kind == ListKind::ThreeP &&
             list.parameters.freq_kz <= list.parameters.largest_kpi)
-            plan.warnings.push_back(
-                list_name(list) + ": KZ = " + std::to_string(list.parameters.freq_kz) +
-                " is at most the largest KPI " + std::to_string(list.parameters.largest_kpi) +
-                ", so trees at or above KZ are always sample trees and no "
-                "number is obscured" +
-                (list.has_expectation && list.parameters.freq_kz < list.parameters.largest_kpi
-                     ? "; the expected count takes no KPI above KZ, so it is "
-                       "the most to expect."
-                     : "."));
+            warn(kKzAtMostLargest, [&] {
+                return list_name(list) + ": KZ = " + std::to_string(list.parameters.freq_kz) +
+                       " is at most the largest KPI " +
+                       std::to_string(list.parameters.largest_kpi) +
+                       ", so trees at or above KZ are always sample trees and no "
+                       "number is obscured" +
+                       (list.has_expectation &&
+                                list.parameters.freq_kz < list.parameters.largest_kpi
+                            ? "; the expected count takes no KPI above KZ, so it is "
+                              "the most to expect."
+                            : ".");
+            });
         // SumKPI beyond what N trees can hold (one tree an entry, each
         // counting up to min(MaxKPI, KZ)): the plan expects fewer sample
         // trees than SumKPI / KZ, and says why.
@@ -243,28 +264,35 @@ void add_warnings(Plan& plan) {
             list.expected <
                 static_cast<double>(list.parameters.expected_kpi_sum) / list.parameters.freq_kz -
                     1e-9)
-            plan.warnings.push_back(
-                list_name(list) + ": SumKPI / KZ = " +
-                fixed1(static_cast<double>(list.parameters.expected_kpi_sum) /
-                       list.parameters.freq_kz) +
-                ", but N = " + std::to_string(list.parameters.entry_count) +
-                " entries yield at most " + fixed1(list.expected) +
-                " sample trees (one tree an entry" +
-                (list.parameters.largest_kpi > 0 &&
-                         list.parameters.largest_kpi < list.parameters.freq_kz
-                     ? ", each of KPI at most " + std::to_string(list.parameters.largest_kpi)
-                     : std::string()) +
-                "); is N too small?");
+            warn(kSumBeyondTrees, [&] {
+                return list_name(list) + ": SumKPI / KZ = " +
+                       fixed1(static_cast<double>(list.parameters.expected_kpi_sum) /
+                              list.parameters.freq_kz) +
+                       ", but N = " + std::to_string(list.parameters.entry_count) +
+                       " entries yield at most " + fixed1(list.expected) +
+                       " sample trees (one tree an entry" +
+                       (list.parameters.largest_kpi > 0 &&
+                                list.parameters.largest_kpi < list.parameters.freq_kz
+                            ? ", each of KPI at most " + std::to_string(list.parameters.largest_kpi)
+                            : std::string()) +
+                       "); is N too small?";
+            });
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
         if (list.parameters.kind == ListKind::ThreeP && list.has_rule_kz &&
             std::abs(static_cast<double>(list.parameters.freq_kz) - list.rule_kz) >
                 std::max(1.0, 0.1 * std::abs(static_cast<double>(list.rule_kz))))
-            plan.warnings.push_back(list_name(list) +
-                                    ": KZ = " + std::to_string(list.parameters.freq_kz) +
-                                    " is far from SumKPI / n3P = " + std::to_string(list.rule_kz) +
-                                    "; was the table edited after KZ was derived?");
+            warn(kKzFarFromRule, [&] {
+                return list_name(list) + ": KZ = " + std::to_string(list.parameters.freq_kz) +
+                       " is far from SumKPI / n3P = " + std::to_string(list.rule_kz) +
+                       "; was the table edited after KZ was derived?";
+            });
     }
+    for (int kind = 0; kind < kKinds; ++kind)
+        if (given[kind] > kMostOfAKind)
+            plan.warnings.push_back(std::to_string(given[kind] - kMostOfAKind) + " more " +
+                                    kOthers[kind] + " (the first " + std::to_string(kMostOfAKind) +
+                                    " are named above).");
     // Stable, so each group keeps the rows' order; groups in order of ID.
     std::stable_sort(by_id.begin(), by_id.end(), [](const ListPlan* a, const ListPlan* b) {
         return a->parameters.list_id < b->parameters.list_id;

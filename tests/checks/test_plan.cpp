@@ -462,6 +462,24 @@ TEST(plan, a_warning_of_many_lists_names_the_first_and_counts_the_rest) {
     }
 }
 
+// A warning every list of a large project earns is given for the first ten
+// and the rest are counted, so the notes stay a page to read.
+TEST(plan, a_warning_many_lists_earn_is_given_ten_times_and_counted) {
+    PlanRequest request;
+    for (int r = 1; r <= 14; ++r) {
+        // F at least N, each F its own so no two lists share a design.
+        const std::string id = "L" + std::to_string(r);
+        request.lists.push_back(srs(r, id, "5", std::to_string(10 + r), true));
+    }
+    const Plan plan = make_plan(request);
+    ASSERT_EQ(plan.warnings.size(), 11u);
+    EXPECT_EQ(plan.warnings[0].rfind("list \"L1\" (row 1): F = 11 is at least N = 5", 0), 0u)
+        << plan.warnings[0];
+    EXPECT_EQ(plan.warnings[9].rfind("list \"L10\" (row 10): F = 20 is at least N = 5", 0), 0u)
+        << plan.warnings[9];
+    EXPECT_EQ(plan.warnings[10], "4 more lists have F at least N (the first 10 are named above).");
+}
+
 TEST(plan, text_and_csv_hold_the_same_table) {
     PlanRequest request;
     request.lists = {srs(1, "Unit, one", "200", "10", true),
