@@ -97,28 +97,40 @@ TEST_F(MainWindow, every_control_of_every_page_is_whole_and_inside_the_window_at
     EXPECT_NE(wxDefaultSize, frame->GetMinSize());
     EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
     EXPECT_GE(frame->GetSize().y, frame->GetMinSize().y);
-    const wxRect window(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
     for (size_t index = 0; index < ui.notebook->GetPageCount(); ++index) {
         SCOPED_TRACE(Str(ui.notebook->GetPageText(index)));
         ui.notebook->SetSelection(index);
         wxWindow* page = ui.notebook->GetPage(index);
         ASSERT_TRUE(WaitFor([&] { return page->IsShownOnScreen(); }));
         // A window manager frames the window after it shows, and the window
-        // then grows to hold its controls again (seen late once, under load):
-        // what counts is the window it settles to.
+        // then moves and grows to hold its controls again (seen late, under
+        // load, more than once): what counts is the window it settles to, so
+        // its place is taken again once every control is whole and inside.
+        const auto client_on_screen = [&] {
+            return wxRect(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+        };
         WaitFor(
             [&] {
-                for (wxWindow* parent : {ui.top_strip, page})
+                const wxRect window = client_on_screen();
+                for (wxWindow* parent : {ui.top_strip, page}) {
+                    const wxRect area = parent->GetScreenRect();
+                    if (!window.Contains(area))
+                        return false;
                     for (wxWindow* control : parent->GetChildren()) {
+                        if (!control->IsShown() || control->IsTopLevel())
+                            continue;
                         const wxSize wanted = control->GetEffectiveMinSize();
                         const wxSize size = control->GetSize();
-                        if (control->IsShown() && !control->IsTopLevel() && control != ui.table &&
-                            control != ui.output_text && (size.x < wanted.x || size.y < wanted.y))
+                        const bool scrolls = control == ui.table || control == ui.output_text;
+                        if (!area.Contains(control->GetScreenRect()) ||
+                            (!scrolls && (size.x < wanted.x || size.y < wanted.y)))
                             return false;
                     }
+                }
                 return true;
             },
             2000);
+        const wxRect window = client_on_screen();
         for (wxWindow* parent : {ui.top_strip, page}) {
             const wxRect area = parent->GetScreenRect();
             EXPECT_TRUE(window.Contains(area)) << "the page or strip reaches out of the window";
