@@ -55,7 +55,9 @@ void BM_VerifyMillionEntryRtf(benchmark::State& st) {
     const std::string path = document_path();
     write_file(path);
     for (auto _ : st) {
-        const VerifyReport report = verify_document(read_whole_file(path).value_or(""));
+        InputFileFailure failure;
+        const auto document = open_document_to_verify(path, failure);
+        const VerifyReport report = document ? verify_document(*document) : VerifyReport{};
         if (report.result != VerifyResult::Verified)
             st.SkipWithError("the document did not verify");
     }

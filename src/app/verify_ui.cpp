@@ -46,32 +46,24 @@ void MyFrame::OnVerify(wxCommandEvent&) {
     std::atomic<int> permille{0};
     std::atomic<bool> cancel{false}, finished{false};
     VerifyReport report;
-    // The file is read beside the event loop too: a large one takes seconds,
-    // and the window keeps drawing its progress meanwhile. A device, a FIFO,
-    // or a huge file that is no document of Marlowen's, is refused unread.
-    // What was read is let go before the report shows.
+    // The file is read beside the event loop too, a piece at a time as it is
+    // verified: a large one takes seconds, and the window keeps drawing its
+    // progress meanwhile. A device, a FIFO or a folder is refused unread.
     const std::string document_path = path_bytes(path);
     std::optional<InputFileFailure> unreadable;
     std::thread worker([&] {
         try {
-            // Reading takes the first fifth of the bar, verifying the rest;
-            // Cancel is heard in both.
-            const auto share = [&](int from, int to) {
-                return [&, from, to](uint64_t done, uint64_t total) {
-                    const uint64_t part = total > 0 ? std::min(done, total) * 1000 / total : 0;
-                    permille = from + static_cast<int>(part * (to - from) / 1000);
-                    return !cancel;
-                };
-            };
             InputFileFailure failure;
-            std::optional<DocumentToVerify> document =
-                open_document_to_verify(document_path, failure, share(0, 200));
-            if (!document && !failure.stopped) {
+            const std::unique_ptr<DocumentBytes> document =
+                open_document_to_verify(document_path, failure);
+            if (!document) {
                 unreadable = failure;
-            } else if (document && !cancel) {
-                report = verify_document(*document, project, share(200, 1000));
             } else {
-                report.cancelled = true;
+                report = verify_document(*document, project, [&](uint64_t done, uint64_t total) {
+                    permille =
+                        total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0;
+                    return !cancel;
+                });
             }
         } catch (const std::bad_alloc&) {
             report = VerifyReport{};

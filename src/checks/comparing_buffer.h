@@ -5,6 +5,8 @@
 #include <streambuf>
 #include <string>
 
+#include "common/document_bytes.h"
+
 // Compares what a writer writes to it with a document, byte for byte, as it
 // comes, holding none of it: a document of a gigabyte is written again
 // without a second gigabyte. It notes the first byte that differs; writing
@@ -14,7 +16,7 @@ public:
     // With `stop_at_end`, it takes nothing past the document's own length
     // and fails the stream there instead: a PDF's record claiming millions
     // of entries then costs no more than the document does.
-    ComparingBuffer(const std::string& document, bool stop_at_end)
+    ComparingBuffer(DocumentBytes& document, bool stop_at_end)
         : m_document(document), m_stop_at_end(stop_at_end) {}
 
     size_t written() const { return m_written; }
@@ -28,7 +30,8 @@ protected:
         const auto length = static_cast<size_t>(count);
         if (m_stopped)
             return 0;
-        const size_t room = m_document.size() - std::min(m_written, m_document.size());
+        const size_t room = static_cast<size_t>(m_document.size() -
+                                                std::min<uint64_t>(m_written, m_document.size()));
         if (m_stop_at_end && length > room) {
             note(m_written + mismatch(data, room));
             return 0; // fails the stream: the document holds no more
@@ -50,9 +53,19 @@ protected:
 
 private:
     // How many of `length` bytes from `data` match the document at m_written.
-    size_t mismatch(const char* data, size_t length) const {
-        const char* at = m_document.data() + std::min(m_written, m_document.size());
-        return static_cast<size_t>(std::mismatch(data, data + length, at).first - data);
+    size_t mismatch(const char* data, size_t length) {
+        size_t same = 0;
+        while (same < length) {
+            const std::string_view here = m_document.view(m_written + same, length - same);
+            if (here.empty())
+                break;
+            const size_t run = static_cast<size_t>(
+                std::mismatch(here.begin(), here.end(), data + same).first - here.begin());
+            same += run;
+            if (run < here.size())
+                break;
+        }
+        return same;
     }
     void note(size_t at) {
         if (!m_differs) {
@@ -61,7 +74,7 @@ private:
         }
     }
 
-    const std::string& m_document;
+    DocumentBytes& m_document;
     const bool m_stop_at_end;
     size_t m_written = 0;
     bool m_differs = false;

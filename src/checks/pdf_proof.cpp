@@ -64,7 +64,7 @@ std::vector<std::string> sheet_lines(std::string_view content) {
 // begins.
 class PdfAgainstDocument : public PdfPieces {
 public:
-    PdfAgainstDocument(PdfBytes& document, PdfProof& proof,
+    PdfAgainstDocument(DocumentBytes& document, PdfProof& proof,
                        const std::function<void(const PdfSheetTexts&)>& sheet_differs)
         : m_document(document), m_proof(proof), m_sheet_differs(sheet_differs) {
         m_ready = inflateInit(&m_zlib) == Z_OK;
@@ -201,7 +201,7 @@ private:
         return result;
     }
 
-    PdfBytes& m_document;
+    DocumentBytes& m_document;
     PdfProof& m_proof;
     const std::function<void(const PdfSheetTexts&)>& m_sheet_differs;
     z_stream m_zlib{};
@@ -217,7 +217,7 @@ private:
 // Whether a PDF not of Marlowen's forms says Marlowen wrote it: the PDFs of
 // versions before forms were drawn by cairo and record the version in the
 // document information, which cairo writes at the end.
-bool earlier_marlowen(PdfBytes& bytes) {
+bool earlier_marlowen(DocumentBytes& bytes) {
     if (bytes.view(0, 9) != "%PDF-1.5\n")
         return false;
     const uint64_t tail = 1 << 16;
@@ -231,7 +231,7 @@ bool earlier_marlowen(PdfBytes& bytes) {
 // longest a project of a million lists with long IDs gives, first.
 constexpr size_t kLongestRecord = size_t{256} << 20;
 
-bool record_from(PdfBytes& bytes, uint64_t at, std::string& record) {
+bool record_from(DocumentBytes& bytes, uint64_t at, std::string& record) {
     record.clear();
     for (size_t piece = 4096; record.size() < kLongestRecord; piece *= 2) {
         const std::string_view text = bytes.view(at + record.size(), piece);
@@ -249,11 +249,11 @@ bool record_from(PdfBytes& bytes, uint64_t at, std::string& record) {
 } // namespace
 
 PdfProof prove_pdf(const std::string& bytes) {
-    PdfBytesInMemory in_memory(bytes);
+    DocumentBytesInMemory in_memory(bytes);
     return prove_pdf(in_memory);
 }
 
-PdfProof prove_pdf(PdfBytes& document,
+PdfProof prove_pdf(DocumentBytes& document,
                    const std::function<bool(uint64_t done, uint64_t total)>& progress,
                    const std::function<void(const PdfSheetTexts&)>& sheet_differs) {
     PdfProof proof;

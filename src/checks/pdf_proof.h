@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/pdf_bytes.h"
+#include "common/document_bytes.h"
 #include "documents/pdf_record.h"
 
 // The proof of a PDF of Marlowen's own form (documents/pdf_form.h). The
@@ -52,7 +52,7 @@ struct PdfProof {
 
 // `progress` is told the entries written again of the record's; false stops
 // the proof. `sheet_differs` is told of each sheet whose text differs.
-PdfProof prove_pdf(PdfBytes& bytes,
+PdfProof prove_pdf(DocumentBytes& bytes,
                    const std::function<bool(uint64_t done, uint64_t total)>& progress = {},
                    const std::function<void(const PdfSheetTexts&)>& sheet_differs = {});
 PdfProof prove_pdf(const std::string& bytes);

@@ -1,16 +1,12 @@
 #include "checks/verify.h"
 
-#include <filesystem>
-#include <fstream>
-#include <limits>
-
-#include "checks/pdf_bytes.h"
 #include "checks/pdf_proof.h"
 #include "checks/project_check.h"
 #include "checks/verify_lists.h"
 #include "checks/verify_pages.h"
 #include "checks/verify_rtf.h"
 #include "checks/verify_stages.h"
+#include "common/document_bytes.h"
 #include "documents/document.h"
 #include "documents/document_sheets.h"
 
@@ -20,7 +16,7 @@ namespace {
 
 // A PDF is proven by writing it again from its record against its bytes;
 // where a sheet's text differs, its lines are compared as an RTF's pages are.
-VerifyReport verify_pdf(PdfBytes& bytes, const std::optional<VerifyProject>& project,
+VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>& project,
                         Stages& stages) {
     VerifyReport report;
     Differences found(report);
@@ -93,81 +89,33 @@ std::optional<VerifyReport> refused_reference(const std::optional<VerifyProject>
 
 } // namespace
 
+VerifyReport verify_document(DocumentBytes& bytes, const std::optional<VerifyProject>& project,
+                             const VerifyProgress& progress) {
+    if (std::optional<VerifyReport> refused = refused_reference(project))
+        return *refused;
+    Stages stages(progress);
+    VerifyReport report = bytes.view(0, 5) == "%PDF-" ? verify_pdf(bytes, project, stages)
+                                                      : verify_rtf(bytes, project, stages, 0, 1000);
+    // Read twice (once to recover its lists, once against them written
+    // again), a file saved over meanwhile could be judged by two documents.
+    if (bytes.changed() && !report.cancelled) {
+        report = VerifyReport{};
+        report.refusal = "The document's file changed while it was verified (or could not be "
+                         "read to its end). Verify it again once nothing is writing to it.";
+    }
+    return report;
+}
+
 VerifyReport verify_document(const std::string& bytes, const std::optional<VerifyProject>& project,
                              const VerifyProgress& progress) {
-    if (std::optional<VerifyReport> refused = refused_reference(project))
-        return *refused;
-    Stages stages(progress);
-    if (bytes.compare(0, 5, "%PDF-") == 0) {
-        PdfBytesInMemory pdf(bytes);
-        return verify_pdf(pdf, project, stages);
-    }
-    return verify_rtf(bytes, project, stages, 0, 1000);
+    DocumentBytesInMemory in_memory(bytes);
+    return verify_document(in_memory, project, progress);
 }
 
-VerifyReport verify_document(const DocumentToVerify& document,
-                             const std::optional<VerifyProject>& project,
-                             const VerifyProgress& progress) {
-    if (document.pdf_path.empty())
-        return verify_document(document.bytes, project, progress);
-    if (std::optional<VerifyReport> refused = refused_reference(project))
-        return *refused;
-    PdfBytesInFile pdf;
-    if (!pdf.open(document.pdf_path)) {
-        VerifyReport report;
-        report.refusal = "The document could not be read.";
-        return report;
-    }
-    Stages stages(progress);
-    return verify_pdf(pdf, project, stages);
-}
-
-std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
-                                                        InputFileFailure& failure,
-                                                        const ReadProgress& progress) {
-    std::error_code error;
-    const auto path_name = std::filesystem::u8path(path);
-    if (std::filesystem::is_regular_file(path_name, error)) {
-        char head[5] = {};
-        std::ifstream in(path_name, std::ios::binary);
-        in.read(head, sizeof head);
-        if (in.gcount() == sizeof head && std::string_view(head, sizeof head) == "%PDF-")
-            return DocumentToVerify{{}, path};
-    }
-    std::optional<std::string> bytes =
-        read_document_to_verify(path, failure, kInputFileLimit, progress);
-    if (!bytes)
-        return std::nullopt;
-    return DocumentToVerify{std::move(*bytes), {}};
-}
-
-std::optional<std::string> read_document_to_verify(const std::string& path,
-                                                   InputFileFailure& failure, uint64_t limit,
-                                                   const ReadProgress& progress) {
-    std::optional<std::string> bytes = read_input_file(path, limit, failure, progress);
-    std::error_code error;
-    const auto path_name = std::filesystem::u8path(path);
-    if (bytes || failure.err != 0 || failure.stopped ||
-        !std::filesystem::is_regular_file(path_name, error) ||
-        std::filesystem::file_size(path_name, error) <= limit || error)
-        return bytes;
-    // Larger than any file that is not a document: judged by its first bytes.
-    std::string head(64, '\0');
-    std::ifstream in(path_name, std::ios::binary);
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    bool marlowen = head.compare(0, 5, "%PDF-") == 0;
-    for (const PageLook& look : kPageLooks) {
-        OutputOptions options;
-        take_look(look, options);
-        const std::string rtf_head = document_head(options);
-        const size_t n = std::min(head.size(), rtf_head.size());
-        marlowen = marlowen || (n > 0 && head.compare(0, n, rtf_head, 0, n) == 0);
-    }
-    if (!marlowen) {
-        failure.reason = "it holds more than " + std::to_string(limit) +
-                         " bytes and does not begin as a document Marlowen writes";
-        return std::nullopt;
-    }
-    return read_input_file(path, std::numeric_limits<uint64_t>::max(), failure, progress);
+std::unique_ptr<DocumentBytes> open_document_to_verify(const std::string& path,
+                                                       InputFileFailure& failure) {
+    auto file = std::make_unique<DocumentBytesInFile>();
+    if (!file->open(path, failure))
+        return nullptr;
+    return file;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/document_bytes.h"
 #include "common/whole_file.h"
 #include "documents/rtf_reading.h"
 #include "project/list_rows.h"
@@ -69,33 +71,18 @@ VerifyReport verify_document(const std::string& bytes,
                              const std::optional<VerifyProject>& project = std::nullopt,
                              const VerifyProgress& progress = {});
 
-// A document to verify as it was opened: a PDF left in its file (`pdf_path`)
-// and read as it is proven, piece by piece, so a PDF of any size costs no
-// more memory than its largest piece; an RTF's `bytes`, read whole.
-struct DocumentToVerify {
-    std::string bytes;
-    std::string pdf_path;
-};
+// The document at `path`, open in its file to be verified: it is read a
+// piece at a time, so a document of any size costs no more memory than the
+// pieces in hand. A FIFO, a device or a folder is refused unopened; nothing
+// when it cannot be read, `failure` saying why.
+std::unique_ptr<DocumentBytes> open_document_to_verify(const std::string& path,
+                                                       InputFileFailure& failure);
 
-// Opens the document at `path`: a regular file that begins as a PDF stays in
-// its file; anything else is read as read_document_to_verify reads it.
-std::optional<DocumentToVerify> open_document_to_verify(const std::string& path,
-                                                        InputFileFailure& failure,
-                                                        const ReadProgress& progress = {});
-
-VerifyReport verify_document(const DocumentToVerify& document,
+// Verifies the document of `bytes`, as verify_document does the document
+// held in memory. A file changed while it is verified is refused.
+VerifyReport verify_document(DocumentBytes& bytes,
                              const std::optional<VerifyProject>& project = std::nullopt,
                              const VerifyProgress& progress = {});
-
-// The bytes of a document to verify, as read_input_file reads them. A file of
-// more than `limit` bytes is read whole only when it begins as a document
-// Marlowen writes (one of its RTF heads, or a PDF): whatever size the writer
-// made, its document can be verified, and anything else that large is
-// refused unread.
-std::optional<std::string> read_document_to_verify(const std::string& path,
-                                                   InputFileFailure& failure,
-                                                   uint64_t limit = kInputFileLimit,
-                                                   const ReadProgress& progress = {});
 
 // The report as lines of text: "verified: ..." or "NOT verified: " with the
 // differences or why the PDF cannot be proven, or why the document was

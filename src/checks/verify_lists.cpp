@@ -125,13 +125,6 @@ std::vector<DocumentTextPage> Expected::pages(size_t list) const {
     return pages;
 }
 
-bool figure(int64_t printed, int32_t& value) {
-    if (printed < INT32_MIN || printed > INT32_MAX)
-        return false;
-    value = static_cast<int32_t>(printed);
-    return true;
-}
-
 void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expected,
                    int page_number, bool from_project, Differences& out) {
     const auto [entries_begin, entries_end] = entry_lines(expected);
@@ -186,7 +179,7 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
 }
 
 bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
-                    const std::string& document, Expected& expected, std::string& error,
+                    DocumentBytes& document, Expected& expected, std::string& error,
                     const DocumentProgress& progress) {
     expected.request = base;
     expected.request.lists = ListRows{};
@@ -205,14 +198,16 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
         DocumentResult::Written)
         return false;
     expected.same = !compared.differs() && compared.written() == document.size();
-    expected.first_difference = compared.differs() ? compared.first_difference()
-                                                   : std::min(compared.written(), document.size());
+    expected.first_difference =
+        compared.differs()
+            ? compared.first_difference()
+            : static_cast<size_t>(std::min<uint64_t>(compared.written(), document.size()));
     return true;
 }
 
-void compare_lists(const std::string& bytes, const DocumentText& doc,
-                   const std::vector<ParsedPage>& parsed, const std::vector<RecoveredList>& lists,
-                   const Expected& expected, bool from_project, Differences& out, Stages& stages) {
+void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
+                   const std::vector<RecoveredList>& lists, const Expected& expected,
+                   bool from_project, Differences& out, Stages& stages) {
     for (size_t i = 0; i < lists.size(); ++i) {
         if (!stages.at(i, lists.size()))
             return;
@@ -224,7 +219,7 @@ void compare_lists(const std::string& bytes, const DocumentText& doc,
             return "page " + std::to_string(p) + " of " + std::to_string(count) + " of " + name;
         };
         const auto number_of = [&](size_t doc_page) {
-            return list.kind == kEmptySrsList ? int64_t{1} : parsed[doc_page].page;
+            return list.kind == kEmptySrsList ? int64_t{1} : spots[doc_page].page;
         };
         // Which pages the document holds: a page missing is named at the
         // first page after the place it belongs, or after the list's last.
@@ -239,7 +234,7 @@ void compare_lists(const std::string& bytes, const DocumentText& doc,
             const int64_t p = number_of(doc_page);
             const int number = static_cast<int>(doc_page + 1);
             if (p < 1 || p > count) {
-                out.add({number, 1, 1, trim_left(doc.pages[doc_page].lines[0]), kNoLine,
+                out.add({number, 1, 1, trim_left(spots.text(bytes, doc_page).lines[0]), kNoLine,
                          name + " has " + std::to_string(count) +
                              " pages; this page is not one of them"});
                 continue;
@@ -258,8 +253,7 @@ void compare_lists(const std::string& bytes, const DocumentText& doc,
             highest = std::max(highest, p);
             seen[p - 1] = true;
             last_present = doc_page;
-            compare_pages(whole_page(bytes, doc.pages[doc_page]), want[p - 1], number, from_project,
-                          out);
+            compare_pages(spots.text(bytes, doc_page), want[p - 1], number, from_project, out);
         }
         for (int64_t q = highest + 1; q <= count; ++q)
             if (!present[q - 1])
@@ -268,16 +262,14 @@ void compare_lists(const std::string& bytes, const DocumentText& doc,
     }
 }
 
-int64_t seed_of_entries(const std::string& bytes, const DocumentText& doc,
-                        const std::vector<ParsedPage>& parsed, const RecoveredList& list,
+int64_t seed_of_entries(const DocumentTextPage& text, const ParsedPage& page,
                         int32_t printed_seed) {
-    const ParsedPage& page = parsed[list.pages.front()];
     if ((page.kind != kSrsPage && page.kind != kThreePPage) || page.page != 1 || page.freq_kz < 1 ||
         page.freq_kz > INT32_MAX)
         return -1;
     const int64_t scale =
         page.kind == kSrsPage ? srs_number_scale(static_cast<int32_t>(page.freq_kz)) : page.freq_kz;
-    const auto shown = shown_numbers(whole_page(bytes, doc.pages[list.pages.front()]), page);
+    const auto shown = shown_numbers(text, page);
     // Too few numbers could match a wrong seed by chance.
     if (shown.size() < 6)
         return -1;

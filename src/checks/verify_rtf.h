@@ -15,7 +15,7 @@ class Stages;
 // the seed and each list's size. Its stages take the share of the whole from
 // `from` to `to` (thousandths): reading two fifths, writing again one fifth,
 // comparing the rest.
-VerifyReport verify_rtf(const std::string& bytes, const std::optional<VerifyProject>& project,
+VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>& project,
                         Stages& stages, uint64_t from, uint64_t to);
 
 } // namespace verifying

@@ -157,10 +157,9 @@ int run_plan(const PlanCliOptions& options) {
 }
 
 int run_verify(const VerifyCliOptions& options) {
-    // A device, a FIFO, or a huge file that is no document of Marlowen's, is
-    // refused unread.
+    // A device, a FIFO or a folder is refused unread.
     InputFileFailure failure;
-    const std::optional<DocumentToVerify> document =
+    const std::unique_ptr<DocumentBytes> document =
         open_document_to_verify(options.document, failure);
     if (!document)
         return fail("cannot read " + message_text(options.document) + ": " +

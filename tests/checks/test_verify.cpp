@@ -669,13 +669,9 @@ TEST(verify, progress_rises_and_a_stop_ends_verify_without_a_verdict) {
     }
 }
 
-// A document larger than any other file the program reads is read whole when
-// it begins as one of Marlowen's documents, whatever size the writer made;
-// another file that large is refused unread.
-// A long read tells how far it has come, never going back, and stops when
-// told to, with nothing read and the stop told apart from a failure; a read
-// let run gives the whole file, below the input limit or past it.
-TEST(verify, reading_a_document_tells_its_progress_and_stops_when_told) {
+// A document is verified from its file a piece at a time: progress rises
+// through the whole check and a stop ends it at once, without a verdict.
+TEST(verify, a_document_is_verified_from_its_file_with_progress_and_stops_when_told) {
     TempFolder folder("verify-read");
     DocumentRequest request = request_of(5000);
     request.lists = {DocumentList{1, {"A", "SRS", "400000", "10", "Yes", "", "", ""}}};
@@ -683,62 +679,70 @@ TEST(verify, reading_a_document_tells_its_progress_and_stops_when_told) {
     ASSERT_GT(rtf.size(), 3u << 20);
     const std::string path = folder.file("lists.rtf");
     std::ofstream(path, std::ios::binary) << rtf;
-    for (const uint64_t limit : {kInputFileLimit, uint64_t{1000}}) {
-        SCOPED_TRACE("limit " + std::to_string(limit));
-        std::vector<uint64_t> told;
-        InputFileFailure failure;
-        const auto all =
-            read_document_to_verify(path, failure, limit, [&](uint64_t done, uint64_t total) {
-                EXPECT_EQ(total, rtf.size());
-                told.push_back(done);
-                return true;
-            });
-        EXPECT_TRUE(all == rtf);
-        EXPECT_GE(told.size(), 3u);
-        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    InputFileFailure failure;
+    std::unique_ptr<DocumentBytes> document = open_document_to_verify(path, failure);
+    ASSERT_TRUE(document);
+    std::vector<uint64_t> told;
+    const VerifyReport whole =
+        verify_document(*document, std::nullopt, [&](uint64_t done, uint64_t total) {
+            told.push_back(done * 1000 / total);
+            return true;
+        });
+    EXPECT_EQ(verify_report_text(whole),
+              "verified: 1 list, 800 pages, 400000 entries, seed 5000\n");
+    EXPECT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
 
-        int calls = 0;
-        const auto stopped = read_document_to_verify(
-            path, failure, limit, [&](uint64_t, uint64_t) { return ++calls < 2; });
-        EXPECT_FALSE(stopped.has_value());
-        EXPECT_TRUE(failure.stopped);
-        EXPECT_EQ(failure.err, 0);
-        EXPECT_EQ(calls, 2);
-    }
+    document = open_document_to_verify(path, failure);
+    ASSERT_TRUE(document);
+    int calls = 0;
+    const VerifyReport stopped =
+        verify_document(*document, std::nullopt, [&](uint64_t, uint64_t) { return ++calls < 2; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(calls, 2);
 }
 
-TEST(verify, a_document_beyond_the_input_limit_is_read_when_it_begins_as_marlowens) {
-    TempFolder folder("verify-size");
-    DocumentRequest request = request_of(5000);
-    const std::string rtf = written(request);
-    request.format = DocumentFormat::Pdf;
-    const std::string pdf = written(request);
-    const std::string other = "Not a document " + rtf;
-    const uint64_t limit = 1000; // each of them is larger
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool read;
-    };
-    const Case cases[] = {
-        {"an RTF of Marlowen's", rtf, true},
-        {"a PDF", pdf, true},
-        {"another file", other, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = folder.file("document");
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        InputFileFailure failure;
-        const std::optional<std::string> bytes = read_document_to_verify(path, failure, limit);
-        EXPECT_EQ(bytes.has_value(), c.read);
-        if (c.read) {
-            EXPECT_EQ(bytes.value_or(""), c.bytes);
-        } else {
-            EXPECT_EQ(input_file_failure_text(failure),
-                      "it holds more than 1000 bytes and does not begin as a document Marlowen "
-                      "writes.");
-        }
+// What is not a file is refused unopened; a file that is not Marlowen's is
+// refused by its first bytes however large it is (three gigabytes, as a
+// hole); a file cut or saved over while it is verified is refused, not
+// judged by what was read before and after.
+TEST(verify, a_document_file_is_refused_when_it_is_no_file_not_marlowens_or_changed) {
+    TempFolder folder("verify-file");
+    const std::string rtf = written(request_of(5000));
+    InputFileFailure failure;
+    EXPECT_FALSE(open_document_to_verify(folder.path().string(), failure));
+    EXPECT_EQ(input_file_failure_text(failure), "it is a folder, not a file.");
+
+    const std::string other = folder.file("other");
+    std::ofstream(other, std::ios::binary) << "Not a document " << rtf;
+    std::filesystem::resize_file(other, uint64_t{3} << 30);
+    std::unique_ptr<DocumentBytes> document = open_document_to_verify(other, failure);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(verify_report_text(verify_document(*document)),
+              "refused: This is not a document Marlowen wrote: it is neither RTF nor PDF.\n");
+
+    const std::string path = folder.file("lists.rtf");
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "saved over");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << rtf;
+        document = open_document_to_verify(path, failure);
+        ASSERT_TRUE(document);
+        bool changed = false;
+        const VerifyReport report =
+            verify_document(*document, std::nullopt, [&](uint64_t, uint64_t) {
+                if (!changed) {
+                    changed = true;
+                    if (cut)
+                        std::filesystem::resize_file(path, rtf.size() / 2);
+                    else
+                        std::ofstream(path, std::ios::binary | std::ios::trunc)
+                            << written(request_of(5001));
+                }
+                return true;
+            });
+        EXPECT_EQ(verify_report_text(report),
+                  "refused: The document's file changed while it was verified (or could not be "
+                  "read to its end). Verify it again once nothing is writing to it.\n");
     }
 }
 

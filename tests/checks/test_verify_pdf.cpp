@@ -653,10 +653,8 @@ TEST(verify_pdf, a_pdf_file_is_proven_piece_by_piece_whatever_its_size) {
     const std::string path = folder.file("lists.pdf");
     std::ofstream(path, std::ios::binary) << genuine;
     InputFileFailure failure;
-    std::optional<DocumentToVerify> document = open_document_to_verify(path, failure);
+    std::unique_ptr<DocumentBytes> document = open_document_to_verify(path, failure);
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->pdf_path, path);
-    EXPECT_TRUE(document->bytes.empty());
     EXPECT_EQ(verify_report_text(verify_document(*document)),
               "verified: 3 lists, 5 pages, 1570 entries, seed 5000\n");
 
