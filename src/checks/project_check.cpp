@@ -9,23 +9,28 @@
 
 namespace {
 
-// The project's rows by list ID and type, each row decoded once: a list
-// finds its rows without going through every row, so checking against a
-// project costs its rows once, however many lists it holds.
+// The project's rows by list ID and type: a list finds its rows without
+// going through every row, so checking against a project costs its rows
+// once, however many lists it holds. A document written from the project
+// holds its lists in the rows' order: while it does, each list's row is the
+// first row not yet used, and no row is looked up at all.
 class ProjectRows {
 public:
-    explicit ProjectRows(const ListRows& rows) : m_used(rows.size(), false) {
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const ListDefinition row = rows.cells(r);
-            m_rows[key(row[COL_LIST_ID], row[COL_LIST_TYPE])].rows.push_back(r);
-        }
-    }
+    explicit ProjectRows(const ListRows& rows) : m_rows(rows), m_used(rows.size(), false) {}
 
-    // The rows of that list ID and type not used yet, in the project's order.
+    // The rows of that list ID and type not used yet, in the project's
+    // order, until `visit` returns false.
     template <typename Visit>
     void each_unused(const std::string& id, const char* type, Visit visit) {
-        const auto found = m_rows.find(key(id, type));
-        if (found == m_rows.end())
+        if (m_in_order < m_rows.size()) {
+            const ListDefinition row = m_rows.cells(m_in_order);
+            if (row[COL_LIST_ID] == id && row[COL_LIST_TYPE] == type && !visit(m_in_order))
+                return;
+        }
+        if (m_by_key.empty())
+            index();
+        const auto found = m_by_key.find(key(id, type));
+        if (found == m_by_key.end())
             return;
         Rows& rows = found->second;
         while (rows.first < rows.rows.size() && m_used[rows.rows[rows.first]])
@@ -34,7 +39,11 @@ public:
             if (!m_used[rows.rows[k]] && !visit(rows.rows[k]))
                 return;
     }
-    void use(size_t row) { m_used[row] = true; }
+    void use(size_t row) {
+        m_used[row] = true;
+        while (m_in_order < m_used.size() && m_used[m_in_order])
+            ++m_in_order;
+    }
     bool used(size_t row) const { return m_used[row]; }
 
 private:
@@ -48,8 +57,18 @@ private:
         k += type;
         return k;
     }
-    std::unordered_map<std::string, Rows> m_rows;
+    // Made only when a list is not at the next row.
+    void index() {
+        for (size_t r = 0; r < m_rows.size(); ++r) {
+            const ListDefinition row = m_rows.cells(r);
+            m_by_key[key(row[COL_LIST_ID], row[COL_LIST_TYPE])].rows.push_back(r);
+        }
+    }
+
+    const ListRows& m_rows;
+    std::unordered_map<std::string, Rows> m_by_key;
     std::vector<bool> m_used;
+    size_t m_in_order = 0; // every row before it is used
 };
 
 } // namespace

@@ -178,7 +178,7 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
     }
 }
 
-bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
+bool write_expected(const DocumentRequest& base, std::vector<ListParameters> lists,
                     DocumentBytes& document, Expected& expected, std::string& error,
                     const DocumentProgress& progress) {
     expected.request = base;
@@ -189,9 +189,9 @@ bool write_expected(const DocumentRequest& base, const std::vector<ListParameter
         error = unwritable(list);
         if (!error.empty())
             return false;
-        expected.prepared.lists.push_back(list);
         expected.prepared.entry_count += list.entry_count;
     }
+    expected.prepared.lists = std::move(lists);
     ComparingBuffer compared(document, false);
     std::ostream out(&compared);
     if (write_prepared_document(out, expected.request, expected.prepared, error, progress) !=

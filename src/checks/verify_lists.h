@@ -37,7 +37,7 @@ struct Expected {
 
 // Writes the lists again, compared with `document` as they are written;
 // false with `error` when a list cannot be written.
-bool write_expected(const DocumentRequest& base, const std::vector<ListParameters>& lists,
+bool write_expected(const DocumentRequest& base, std::vector<ListParameters> lists,
                     DocumentBytes& document, Expected& expected, std::string& error,
                     const DocumentProgress& progress = {});
 

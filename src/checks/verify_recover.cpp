@@ -16,6 +16,27 @@ bool figure(int64_t printed, int32_t& value) {
     return true;
 }
 
+void PrintedFigures::add(const std::array<int64_t, kFigures>& figures) {
+    if (!m_mixed && (m_same == 0 || figures == m_first)) {
+        m_first = figures;
+        ++m_same;
+        return;
+    }
+    if (!m_mixed) {
+        m_mixed = std::make_unique<std::array<Votes<int64_t>, kFigures>>();
+        for (size_t f = 0; f < kFigures; ++f)
+            (*m_mixed)[f].add(m_first[f], m_same);
+    }
+    for (size_t f = 0; f < kFigures; ++f)
+        (*m_mixed)[f].add(figures[f]);
+}
+
+int64_t PrintedFigures::winner(Figure figure, int64_t fallback) const {
+    if (m_mixed)
+        return (*m_mixed)[figure].winner(fallback);
+    return m_same > 0 ? m_first[figure] : fallback;
+}
+
 size_t PageSpots::holding(uint64_t at) const {
     const auto after = std::upper_bound(
         m_spots.begin(), m_spots.end(), at,
@@ -99,20 +120,17 @@ bool ListRecovery::add(const DocumentTextPage& text) {
                             copies_held_page(*current, page.page, text));
     if (!continues) {
         m_lists.emplace_back();
+        m_evidence.emplace_back();
         m_lists.back().kind = page.kind;
         m_lists.back().list_id = page.kind == kEmptySrsList ? "" : page.list_id;
         if (m_lists.size() == 1)
             m_first_page = page;
     }
-    RecoveredList& list = m_lists.back();
-    list.add_page(k, page.page);
+    m_lists.back().add_page(k, page.page);
     if (page.kind == kEmptySrsList)
         return true;
-    list.freq_kz.add(page.freq_kz);
-    list.largest_kpi.add(page.largest_kpi);
-    list.kpi_sum.add(page.kpi_sum);
-    list.samples.add(page.samples);
-    list.page_count.add(page.page_count);
+    ListEvidence& list = m_evidence.back();
+    list.figures.add({page.freq_kz, page.largest_kpi, page.kpi_sum, page.samples, page.page_count});
     if (page.has_all_pages)
         list.all_entries = page.all_entries;
     // Block sampling shows on the pages with more entries than F: each
@@ -142,8 +160,11 @@ bool ListRecovery::finish(const OutputOptions& head_options) {
     options.obscured = m_obscure_known ? m_options.obscured : true;
     options.writing_space = m_space_known ? m_options.writing_space : true;
     m_options = options;
-    for (RecoveredList& list : m_lists) {
-        ListParameters& c = list.parameters;
+    m_parameters.resize(m_lists.size());
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        const RecoveredList& list = m_lists[i];
+        const ListEvidence& evidence = m_evidence[i];
+        ListParameters& c = m_parameters[i];
         c.list_id = list.list_id;
         c.kind = list.kind == kThreePPage ? ListKind::ThreeP : ListKind::Srs;
         if (list.kind == kEmptySrsList) {
@@ -152,13 +173,15 @@ bool ListRecovery::finish(const OutputOptions& head_options) {
             c.selection = Selection::Block;
             continue;
         }
-        const int64_t f = list.freq_kz.winner(1);
-        const int64_t page_count = std::max<int64_t>(1, list.page_count.winner(1));
+        const PrintedFigures& figures = evidence.figures;
+        const int64_t f = figures.winner(PrintedFigures::kFreqKz, 1);
+        const int64_t page_count =
+            std::max<int64_t>(1, figures.winner(PrintedFigures::kPageCount, 1));
         const int32_t per_page = page_shape(c.kind, options).entries_per_page;
         // N: full pages before the last and the entries the last holds, so
         // that a count line edited is that line's difference, not a list of
         // another N; without its last page, what the SRS all-pages line says.
-        int64_t n = list.all_entries.value_or((page_count - 1) * per_page + 1);
+        int64_t n = evidence.all_entries.value_or((page_count - 1) * per_page + 1);
         for (size_t k : list.pages)
             if (m_spots[k].page == page_count) {
                 n = (page_count - 1) * per_page + m_spots[k].entries;
@@ -175,15 +198,15 @@ bool ListRecovery::finish(const OutputOptions& head_options) {
             unfit = "F or KZ";
         if (list.kind == kSrsPage) {
             // Where no page tells, both modes write the same pages.
-            c.selection = list.not_block_under && list.not_block_under->count(f)
+            c.selection = evidence.not_block_under && evidence.not_block_under->count(f)
                               ? Selection::Independent
                               : Selection::Block;
         } else {
-            if (!figure(list.kpi_sum.winner(0), c.expected_kpi_sum))
+            if (!figure(figures.winner(PrintedFigures::kKpiSum, 0), c.expected_kpi_sum))
                 unfit = "SumKPI";
-            if (!figure(list.largest_kpi.winner(0), c.largest_kpi))
+            if (!figure(figures.winner(PrintedFigures::kLargestKpi, 0), c.largest_kpi))
                 unfit = "MaxKPI";
-            if (!figure(list.samples.winner(0), c.desired_three_p_samples))
+            if (!figure(figures.winner(PrintedFigures::kSamples, 0), c.desired_three_p_samples))
                 unfit = "n3P";
         }
         if (!unfit.empty()) {
@@ -192,15 +215,8 @@ bool ListRecovery::finish(const OutputOptions& head_options) {
             return false;
         }
     }
+    std::vector<ListEvidence>().swap(m_evidence);
     return true;
-}
-
-std::vector<ListParameters> ListRecovery::parameters() const {
-    std::vector<ListParameters> all;
-    all.reserve(m_lists.size());
-    for (const RecoveredList& list : m_lists)
-        all.push_back(list.parameters);
-    return all;
 }
 
 } // namespace verifying

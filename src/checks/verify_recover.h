@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -27,10 +28,10 @@ namespace verifying {
 // than itself.
 template <typename T> class Votes {
 public:
-    void add(const T& value) {
+    void add(const T& value, size_t times = 1) {
         if (m_count == 0 || (!m_others && value == m_first)) {
             m_first = value;
-            ++m_count;
+            m_count += times;
             return;
         }
         if (!m_others) {
@@ -38,7 +39,7 @@ public:
             m_others->emplace(m_first, Tally{m_count, 0});
         }
         auto [at, added] = m_others->try_emplace(value, Tally{0, m_others->size()});
-        ++at->second.count;
+        at->second.count += times;
         (void)added;
     }
     T winner(const T& fallback) const {
@@ -143,6 +144,30 @@ private:
     size_t m_count = 0;
 };
 
+// What a list's pages print, each figure as most of them print it. While
+// every page prints the same, as on every genuine list, they cost no more
+// than one page's figures.
+class PrintedFigures {
+public:
+    enum Figure { kFreqKz, kLargestKpi, kKpiSum, kSamples, kPageCount, kFigures };
+    void add(const std::array<int64_t, kFigures>& figures);
+    int64_t winner(Figure figure, int64_t fallback) const;
+
+private:
+    std::array<int64_t, kFigures> m_first{};
+    size_t m_same = 0; // pages printing m_first, before any printed other figures
+    std::unique_ptr<std::array<Votes<int64_t>, kFigures>> m_mixed;
+};
+
+// What a list's pages tell of its parameters, weighed once every page is in.
+struct ListEvidence {
+    PrintedFigures figures;
+    // The F of each page whose "For this page" count is not its block
+    // quota: under that F the list was not block sampled.
+    std::unique_ptr<std::set<int64_t>> not_block_under;
+    std::optional<int64_t> all_entries; // the last "Frequency for all pages" count
+};
+
 struct RecoveredList {
     PageKind kind = kUnknownPage;
     std::string list_id;
@@ -151,14 +176,6 @@ struct RecoveredList {
     // Its first document page of each page number it holds, made only when
     // a page comes out of order: a million one-page lists need none.
     std::unique_ptr<std::unordered_map<int64_t, size_t>> page_numbers;
-    // The figures its pages print.
-    Votes<int64_t> freq_kz, largest_kpi, kpi_sum, samples, page_count;
-    // The F of each page whose "For this page" count is not its block
-    // quota: under that F the list was not block sampled.
-    std::unique_ptr<std::set<int64_t>> not_block_under;
-    std::optional<int64_t> all_entries; // the last "Frequency for all pages" count
-    ListParameters parameters;
-
     // The first document page printing page number `number`, if it holds one.
     std::optional<size_t> page_numbered(int64_t number, const PageSpots& spots);
     void add_page(size_t doc_page, int64_t number);
@@ -175,13 +192,15 @@ public:
     bool add(const DocumentTextPage& text);
     // Once every page is in: each list's parameters, from what most of its
     // pages print; false with `refusal` set when a figure cannot be one.
+    // What the pages told is let go.
     bool finish(const OutputOptions& head_options);
+    // Each list's parameters, once finished; taken by the caller.
+    std::vector<ListParameters>& parameters() { return m_parameters; }
 
     const std::string& refusal() const { return m_refusal; }
     const PageSpots& spots() const { return m_spots; }
     DocumentBytes& bytes() { return m_bytes; }
     const std::vector<RecoveredList>& lists() const { return m_lists; }
-    std::vector<ListParameters> parameters() const;
     // What most pages print: the project ID and the seed (none when no page
     // prints one).
     std::string project_id() const { return m_project_ids.winner(std::string()); }
@@ -199,6 +218,8 @@ private:
     Differences& m_differences;
     PageSpots m_spots;
     std::vector<RecoveredList> m_lists;
+    std::vector<ListEvidence> m_evidence; // beside m_lists, until finished
+    std::vector<ListParameters> m_parameters;
     Votes<std::string> m_project_ids;
     Votes<int64_t> m_seeds;
     OutputOptions m_options;

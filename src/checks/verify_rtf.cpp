@@ -53,7 +53,6 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
         return report;
     }
     request.options = recovery.options();
-    const std::vector<ListParameters> recovered = recovery.parameters();
 
     // The entries of a page decide over the seed it prints: a seed edited in
     // the only heading must show up as that edit, not as every entry wrong.
@@ -67,7 +66,8 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
 
     Expected expected;
     stages.stage(read_end, write_end);
-    if (!write_expected(request, recovered, bytes, expected, error, stages.writer_progress())) {
+    if (!write_expected(request, std::move(recovery.parameters()), bytes, expected, error,
+                        stages.writer_progress())) {
         if (stages.stopped())
             return cancelled_report();
         report.refusal = "This document holds a list that Marlowen does not write: " + error;
@@ -79,8 +79,8 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
     report.project_id = request.project_id;
     report.lists = static_cast<int64_t>(lists.size());
     report.pages = static_cast<int64_t>(spots.size());
-    for (const ListParameters& c : recovered)
-        report.entries += c.entry_count;
+    const std::vector<ListParameters>& recovered = expected.prepared.lists;
+    report.entries = expected.prepared.entry_count;
 
     const bool same_bytes = expected.same;
     if (!same_bytes) {
