@@ -5,6 +5,7 @@
 // its writing; a hostile one ends at the first byte its form does not allow.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,67 @@ void BM_VerifyPdfFollowedByThreeGigabytes(benchmark::State& st) {
     st.counters["max_rss_kb"] = static_cast<double>(usage.ru_maxrss);
 }
 BENCHMARK(BM_VerifyPdfFollowedByThreeGigabytes)->Unit(benchmark::kMillisecond);
+
+// How long verify goes without asking its progress, the longest silence of
+// a check from start to verdict: Cancel is heard no later than that. An RTF
+// of st.range(0) entries in one list, genuine (0), its first page's seed
+// line edited (1), or an entry on its last page edited (2), checked from
+// its file; max_rss_kb is the whole run's peak.
+void BM_VerifyLongestSilence(benchmark::State& st) {
+    const std::string path = document_path();
+    DocumentRequest request = million_entries();
+    request.lists = {
+        DocumentList{1, {"A", "SRS", std::to_string(st.range(0)), "10", "Yes", "", "", ""}}};
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::string error;
+        write_document(out, request, error);
+    }
+    if (st.range(1) > 0) {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        std::string head(4096, '\0');
+        if (st.range(1) == 1) {
+            file.read(head.data(), static_cast<std::streamsize>(head.size()));
+            const size_t at = head.find("seed used is 5000");
+            file.seekp(static_cast<std::streamoff>(at + 13));
+            file << "6";
+        } else {
+            const auto size = static_cast<std::streamoff>(std::filesystem::file_size(path));
+            file.seekg(size - 4096);
+            file.read(head.data(), static_cast<std::streamsize>(head.size()));
+            const size_t at = head.rfind("\\line ") + 6;
+            const size_t digit = head.find_first_of("0123456789", at);
+            file.seekp(size - 4096 + static_cast<std::streamoff>(digit));
+            file << (head[digit] == '1' ? '2' : '1');
+        }
+    }
+    double longest = 0;
+    for (auto _ : st) {
+        InputFileFailure failure;
+        const auto document = open_document_to_verify(path, failure);
+        auto last = std::chrono::steady_clock::now();
+        const VerifyReport report =
+            verify_document(*document, std::nullopt, [&](uint64_t, uint64_t) {
+                const auto now = std::chrono::steady_clock::now();
+                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+                last = now;
+                return true;
+            });
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        if ((report.result == VerifyResult::Verified) != (st.range(1) == 0))
+            st.SkipWithError(verify_report_text(report).c_str());
+    }
+    std::filesystem::remove(path);
+    st.counters["longest_silence_ms"] = longest * 1000;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    st.counters["max_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_VerifyLongestSilence)
+    ->ArgsProduct({{1000000, 10000000, 100000000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

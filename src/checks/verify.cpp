@@ -26,7 +26,8 @@ VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>
             DocumentTextPage printed, expected;
             printed.lines = texts.printed;
             expected.lines = texts.expected;
-            compare_pages(printed, expected, static_cast<int>(texts.sheet), false, found);
+            compare_pages(printed, expected, static_cast<int>(texts.sheet), false,
+                          [&](VerifyDifference d) { found.add(std::move(d)); });
         });
     switch (proof.outcome) {
     case PdfProofOutcome::Stopped:

@@ -1,12 +1,16 @@
 #include "checks/verify_lists.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <ostream>
+#include <tuple>
 
 #include "checks/comparing_buffer.h"
 #include "checks/verify_stages.h"
 #include "common/text_encoding.h"
 #include "documents/document_sheets.h"
+#include "documents/page_lines.h"
 #include "sampling/list_record.h"
 #include "sampling/parse_list.h"
 #include "sampling/ranmar.h"
@@ -93,16 +97,14 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 // the text of its spans in their columns, read as the RTF reader reads a
 // page: no blanks at a line's end or before the first line's text, no blank
 // lines at the page's end.
-std::vector<DocumentTextPage> Expected::pages(size_t list) const {
+bool Expected::each_page(
+    size_t list, const std::function<bool(int64_t, const DocumentTextPage&)>& on_page) const {
     PreparedDocument one;
     one.lists = {prepared.lists[list]};
     one.entry_count = prepared.lists[list].entry_count;
-    bool cancelled = false;
-    const std::vector<TextPage> sheets =
-        document_sheets(request, one, 0, document_sheet_count(request, one), {}, cancelled);
-    std::vector<DocumentTextPage> pages;
-    pages.reserve(sheets.size());
-    for (const TextPage& sheet : sheets) {
+    int64_t number = 0;
+    bool stopped = false;
+    PageLinesSink lines([&](const TextPage& sheet) {
         DocumentTextPage page;
         for (const TextLine& text_line : sheet) {
             std::string line;
@@ -120,13 +122,21 @@ std::vector<DocumentTextPage> Expected::pages(size_t list) const {
             page.lines.pop_back();
         if (!page.lines.empty())
             page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
-        pages.push_back(std::move(page));
-    }
-    return pages;
+        stopped = !on_page(++number, page);
+        return !stopped;
+    });
+    bool cancelled = false;
+    if (write_document_pages(lines, request, one, {}, cancelled))
+        lines.finish();
+    return !stopped;
 }
 
 void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expected,
-                   int page_number, bool from_project, Differences& out) {
+                   int page_number, bool from_project,
+                   const std::function<void(VerifyDifference)>& add) {
+    // Nearly every page of a document that differs is as written.
+    if (printed.lines == expected.lines)
+        return;
     const auto [entries_begin, entries_end] = entry_lines(expected);
     int64_t entry_before_line = 0;
     const size_t lines = std::max(printed.lines.size(), expected.lines.size());
@@ -161,7 +171,7 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
                 entry.note = "entry " +
                              std::to_string(entry_before_line + static_cast<int64_t>(k) + 1) +
                              " of the page";
-                out.add(std::move(entry));
+                add(std::move(entry));
                 reported = true;
             }
             entry_before_line += static_cast<int64_t>(expected_fields.size());
@@ -174,7 +184,7 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
         d.column = static_cast<int>(column + 1);
         d.printed = has_printed ? trim_left(p) : kNoLine;
         d.expected = has_expected ? trim_left(e) : kNoLine;
-        out.add(std::move(d));
+        add(std::move(d));
     }
 }
 
@@ -205,60 +215,129 @@ bool write_expected(const DocumentRequest& base, std::vector<ListParameters> lis
     return true;
 }
 
+namespace {
+
+// The differences of one list in the order the document shows them (by the
+// list's page, the page's own before its lines'), however they were found:
+// the first that can be shown kept, the rest counted.
+class ListDifferences {
+public:
+    explicit ListDifferences(size_t room) : m_room(room) {}
+    // At the list's `place`-th page (`step` 0: the page as a whole, 1: its
+    // lines).
+    void add(size_t place, int step, VerifyDifference difference) {
+        ++m_count;
+        if (m_room == 0)
+            return;
+        m_kept.emplace(Key{place, step, m_count}, std::move(difference));
+        if (m_kept.size() > m_room)
+            m_kept.erase(std::prev(m_kept.end()));
+    }
+    void tell(Differences& out) {
+        int64_t told = 0;
+        for (auto& [key, difference] : m_kept) {
+            out.add(std::move(difference));
+            ++told;
+        }
+        out.count(m_count - told);
+    }
+
+private:
+    using Key = std::tuple<size_t, int, int64_t>;
+    const size_t m_room;
+    std::map<Key, VerifyDifference> m_kept;
+    int64_t m_count = 0;
+};
+
+} // namespace
+
 void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
                    const std::vector<RecoveredList>& lists, const Expected& expected,
                    bool from_project, Differences& out, Stages& stages) {
+    // Progress goes by the document's pages, so a long list is heard from
+    // as often as many short ones.
+    int64_t pages_done = 0;
+    const auto total = static_cast<int64_t>(spots.size());
     for (size_t i = 0; i < lists.size(); ++i) {
-        if (!stages.at(i, lists.size()))
+        if (!stages.at(static_cast<uint64_t>(pages_done), static_cast<uint64_t>(total)))
             return;
         const RecoveredList& list = lists[i];
-        const std::vector<DocumentTextPage> want = expected.pages(i);
+        PreparedDocument one;
+        one.lists = {expected.prepared.lists[i]};
+        const int64_t count = document_sheet_count(expected.request, one);
         const std::string name = "list \"" + list.list_id + "\"";
-        const int64_t count = static_cast<int64_t>(want.size());
         const auto page_of = [&](int64_t p) {
             return "page " + std::to_string(p) + " of " + std::to_string(count) + " of " + name;
         };
         const auto number_of = [&](size_t doc_page) {
-            return list.kind == kEmptySrsList ? int64_t{1} : spots[doc_page].page;
+            return list.kind == kEmptySrsList ? int64_t{1} : int64_t{spots[doc_page].page};
         };
+        ListDifferences found(out.room());
         // Which pages the document holds: a page missing is named at the
         // first page after the place it belongs, or after the list's last.
-        std::vector<bool> present(want.size(), false);
+        // Each page number's first page is compared with the page written
+        // again (`compared`: its document page and place in the list).
+        std::vector<bool> present(static_cast<size_t>(count), false);
         for (size_t doc_page : list.pages)
             if (const int64_t p = number_of(doc_page); p >= 1 && p <= count)
                 present[p - 1] = true;
-        std::vector<bool> seen(want.size(), false);
+        constexpr size_t kNone = SIZE_MAX;
+        std::vector<std::pair<size_t, size_t>> compared(static_cast<size_t>(count), {kNone, kNone});
         int64_t highest = 0; // the highest page number met so far
         size_t last_present = list.pages.front();
+        size_t place = 0;
         for (size_t doc_page : list.pages) {
+            const size_t here = place++;
             const int64_t p = number_of(doc_page);
             const int number = static_cast<int>(doc_page + 1);
             if (p < 1 || p > count) {
-                out.add({number, 1, 1, trim_left(spots.text(bytes, doc_page).lines[0]), kNoLine,
-                         name + " has " + std::to_string(count) +
-                             " pages; this page is not one of them"});
+                found.add(here, 0,
+                          {number, 1, 1, trim_left(spots.text(bytes, doc_page).lines[0]), kNoLine,
+                           name + " has " + std::to_string(count) +
+                               " pages; this page is not one of them"});
                 continue;
             }
-            if (seen[p - 1]) {
-                out.add({number, 0, 0, "", "", page_of(p) + " appears again"});
+            if (compared[p - 1].first != kNone) {
+                found.add(here, 0, {number, 0, 0, "", "", page_of(p) + " appears again"});
                 continue;
             }
             for (int64_t q = highest + 1; q < p; ++q)
                 if (!present[q - 1])
-                    out.add({number, 0, 0, "", "", page_of(q) + " is missing here"});
+                    found.add(here, 0, {number, 0, 0, "", "", page_of(q) + " is missing here"});
             if (p < highest)
-                out.add({number, 0, 0, "", "",
-                         page_of(p) + " stands after its page " + std::to_string(highest) +
-                             ": the pages are out of order"});
+                found.add(here, 0,
+                          {number, 0, 0, "", "",
+                           page_of(p) + " stands after its page " + std::to_string(highest) +
+                               ": the pages are out of order"});
             highest = std::max(highest, p);
-            seen[p - 1] = true;
+            compared[p - 1] = {doc_page, here};
             last_present = doc_page;
-            compare_pages(spots.text(bytes, doc_page), want[p - 1], number, from_project, out);
         }
         for (int64_t q = highest + 1; q <= count; ++q)
             if (!present[q - 1])
-                out.add({static_cast<int>(last_present + 1), 0, 0, "", "",
-                         page_of(q) + " is missing after this page"});
+                found.add(place, 0,
+                          {static_cast<int>(last_present + 1), 0, 0, "", "",
+                           page_of(q) + " is missing after this page"});
+        // The pages written again come in order, each held against the
+        // document's page of its number, wherever that stands.
+        const bool whole = expected.each_page(i, [&](int64_t p, const DocumentTextPage& want) {
+            if (!stages.at(static_cast<uint64_t>(++pages_done), static_cast<uint64_t>(total)))
+                return false;
+            if (p > count || compared[p - 1].first == kNone)
+                return true;
+            const auto [doc_page, here] = compared[p - 1];
+            // Before the first byte that differs, the document is what was
+            // written again, byte for byte.
+            if (spots.end_of(doc_page) <= expected.first_difference)
+                return true;
+            compare_pages(
+                spots.text(bytes, doc_page), want, static_cast<int>(doc_page + 1), from_project,
+                [&, here = here](VerifyDifference d) { found.add(here, 1, std::move(d)); });
+            return true;
+        });
+        if (!whole)
+            return;
+        found.tell(out);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,11 @@ struct Expected {
     size_t first_difference = 0;
     bool same = false;
 
-    // The pages of list `list` alone, as the writers write them.
-    std::vector<DocumentTextPage> pages(size_t list) const;
+    // The pages of list `list` alone, as the writers write them, told one by
+    // one with their page numbers (from 1) and let go; false from `on_page`
+    // stops. False when stopped.
+    bool each_page(size_t list,
+                   const std::function<bool(int64_t, const DocumentTextPage&)>& on_page) const;
 };
 
 // Writes the lists again, compared with `document` as they are written;
@@ -44,7 +48,8 @@ bool write_expected(const DocumentRequest& base, std::vector<ListParameters> lis
 // Compares a printed page's lines with the expected page's, naming each
 // line, or each entry of an entry line, that differs.
 void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expected,
-                   int page_number, bool from_project, Differences& out);
+                   int page_number, bool from_project,
+                   const std::function<void(VerifyDifference)>& add);
 
 // Compares every list's pages with what `expected` holds for it, pages
 // matched by the page number their headings print; pages doubled, out of

@@ -47,7 +47,7 @@ size_t PageSpots::holding(uint64_t at) const {
 DocumentTextPage PageSpots::text(DocumentBytes& bytes, size_t k) const {
     DocumentTextPage page;
     page.rtf_begin = m_spots[k].rtf_begin;
-    page.rtf_end = k + 1 < m_spots.size() ? m_spots[k + 1].rtf_begin : m_end;
+    page.rtf_end = end_of(k);
     page.partial = true;
     return whole_page(bytes, page);
 }

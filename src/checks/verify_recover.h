@@ -88,6 +88,9 @@ public:
     }
     size_t size() const { return m_spots.size(); }
     const PageSpot& operator[](size_t k) const { return m_spots[k]; }
+    uint64_t end_of(size_t k) const {
+        return k + 1 < m_spots.size() ? m_spots[k + 1].rtf_begin : m_end;
+    }
     // The page (0-based) that holds byte `at` of the document.
     size_t holding(uint64_t at) const;
     // Page k's lines, read again from its bytes.

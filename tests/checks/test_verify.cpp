@@ -283,6 +283,20 @@ TEST(verify, pages_doubled_swapped_or_dropped_are_named_so) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(verify_report_text(verify_document(document(c.order))), c.report);
     }
+    // A page out of its place is still held line by line against the page
+    // of its number: an entry edited on it is named where the page stands,
+    // in the order the document shows them.
+    size_t at = 0;
+    for (int line = 0; line < 5; ++line)
+        at = pages[1].find("\\line ", at) + 6;
+    at = pages[1].find_first_of("0123456789", at);
+    pages[1][at] = pages[1][at] == '1' ? '2' : '1';
+    EXPECT_EQ(verify_report_text(verify_document(document({1, 0, 2}))),
+              "NOT verified: 2 differences from the lists of seed 5:\n"
+              "page 1, line 6, column 2: printed \"13 *\", the seed gives \"33 *\" (entry 11 of "
+              "the page)\n"
+              "page 2: page 1 of 2 of list \"D\" stands after its page 2: the pages are out of "
+              "order\n");
 }
 
 // A count line edited is that one difference, on that line: the entries,
