@@ -1,11 +1,13 @@
 #include "app/output_preview_ui.h"
 
-#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <wx/textctrl.h>
 
 #include "app/path_text_ui.h"
+#include "common/document_bytes.h"
 #include "documents/rtf_preview.h"
 
 namespace {
@@ -16,17 +18,7 @@ struct StyledRange {
     wxTextAttr attr;
 };
 
-} // namespace
-
-void show_document_preview(wxTextCtrl* area, const wxString& path, std::size_t max_chars) {
-    std::ifstream in(stream_path(path), std::ios::binary);
-    show_document_preview(area, in, path, max_chars);
-}
-
-void show_document_preview(wxTextCtrl* area, std::istream& in, const wxString& path,
-                           std::size_t max_chars) {
-    const RtfPreview preview = rtf_preview(in, max_chars);
-
+void show_preview(wxTextCtrl* area, const RtfPreview& preview, const wxString& path) {
     const wxFont fixed(wxFontInfo(area->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
     const wxColour red(255, 0, 0);
     const wxColour grey(128, 128, 128);
@@ -76,4 +68,24 @@ void show_document_preview(wxTextCtrl* area, std::istream& in, const wxString& p
     area->SetInsertionPoint(0);
     area->ShowPosition(0);
     area->Thaw();
+}
+
+} // namespace
+
+void show_document_preview(wxTextCtrl* area, const wxString& path, std::size_t max_chars) {
+    // Read a piece at a time: a document of a gigabyte shows its first pages
+    // without being read whole.
+    DocumentBytesInFile file;
+    InputFileFailure failure;
+    RtfPreview preview;
+    if (file.open(path_bytes(path), failure))
+        preview = rtf_preview(file, max_chars);
+    show_preview(area, preview, path);
+}
+
+void show_document_preview(wxTextCtrl* area, std::istream& in, const wxString& path,
+                           std::size_t max_chars) {
+    const std::string rtf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    DocumentBytesInMemory bytes(rtf);
+    show_preview(area, rtf_preview(bytes, max_chars), path);
 }

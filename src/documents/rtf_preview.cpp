@@ -1,12 +1,10 @@
 #include "documents/rtf_preview.h"
 
-#include <cctype>
-#include <istream>
-#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "common/text_encoding.h"
-#include "documents/rtf_text.h"
+#include "documents/rtf_tokens.h"
 
 namespace {
 
@@ -18,35 +16,39 @@ struct GroupState {
 
 // One byte of the document's text: a byte beyond ASCII is a character of
 // code page 1252, as the document's head declares.
-std::string byte_text(int c) {
+std::string byte_text(unsigned char c) {
     const std::string byte(1, static_cast<char>(c));
     return c < 0x80 ? byte : to_utf8_lenient(byte);
 }
 
 class Reader {
 public:
-    Reader(std::istream& in, std::size_t max_chars) : m_in(in), m_max_chars(max_chars) {}
+    Reader(DocumentBytes& bytes, std::size_t max_chars)
+        : m_tokens(bytes, 0, bytes.size()), m_max_chars(max_chars) {}
 
     RtfPreview run() {
         m_groups.push_back(GroupState{});
-        int c;
-        while (!m_stop && (c = m_in.get()) != EOF) {
-            switch (c) {
-            case '{':
+        for (RtfToken token = m_tokens.next(); !m_stop && token.kind != RtfToken::kEnd;
+             token = m_tokens.next()) {
+            switch (token.kind) {
+            case RtfToken::kGroupOpen:
                 m_groups.push_back(m_groups.back());
                 break;
-            case '}':
+            case RtfToken::kGroupClose:
                 if (m_groups.size() > 1)
                     m_groups.pop_back();
                 break;
-            case '\\':
-                control();
+            case RtfToken::kText:
+                text(token.text);
                 break;
-            case '\r':
-            case '\n':
+            case RtfToken::kSymbol:
+                symbol(token.symbol);
                 break;
-            default:
-                text(byte_text(c));
+            case RtfToken::kWord:
+                word(token.word, token.digits);
+                break;
+            case RtfToken::kEnd:
+                break;
             }
         }
         flush();
@@ -58,28 +60,9 @@ public:
 private:
     GroupState& state() { return m_groups.back(); }
 
-    void control() {
-        const int c = m_in.get();
-        if (c == EOF)
-            return;
-        if (!std::isalpha(c)) {
-            symbol(c);
-            return;
-        }
-        std::string word(1, static_cast<char>(c));
-        while (std::isalpha(m_in.peek()))
-            word += static_cast<char>(m_in.get());
-        std::string digits;
-        if (m_in.peek() == '-')
-            digits += static_cast<char>(m_in.get());
-        while (std::isdigit(m_in.peek()) && digits.size() < 12)
-            digits += static_cast<char>(m_in.get());
-        if (m_in.peek() == ' ')
-            m_in.get();
+    void word(std::string_view word, std::string_view digits) {
         const bool has_number = !digits.empty() && digits != "-";
-        // Twelve digits need more than the 32 bits of a long on Windows.
-        const long long number = has_number ? std::stoll(digits) : 1;
-
+        const long number = has_number ? std::stol(std::string(digits)) : 1;
         if (word == "b") {
             state().bold = number != 0;
         } else if (word == "cf") {
@@ -88,36 +71,19 @@ private:
             text("\n");
         } else if (word == "page") {
             page_break();
-        } else if (word == "u" && has_number) {
-            // \uN is a signed 16-bit code; the character after it stands in
-            // for readers without Unicode and is passed over.
-            long long code = number < 0 ? number + 65536 : number;
-            // Beyond 16 bits, or half of a surrogate pair: no character of
-            // its own, and no valid UTF-8 either.
-            if (code < 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF))
-                code = 0xFFFD;
-            std::string utf8;
-            append_utf8(utf8, static_cast<char32_t>(code));
-            text(utf8);
-            skip_fallback();
         } else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" ||
                    word == "info") {
             state().skip = true;
         }
     }
 
-    void symbol(int c) {
+    void symbol(char c) {
         switch (c) {
         case '*': // an optional destination the preview does not need
             state().skip = true;
             break;
-        case '\'': {
-            const int high = rtf_hex_digit(m_in.get());
-            const int low = rtf_hex_digit(m_in.get());
-            if (high >= 0 && low >= 0)
-                text(to_utf8_lenient(std::string(1, static_cast<char>(high * 16 + low))));
+        case '\'': // a broken escape
             break;
-        }
         case '~':
             text(" ");
             break;
@@ -125,30 +91,12 @@ private:
         case '\n':
             text("\n");
             break;
-        default: // "\\", "\{", "\}" and the like stand for themselves
-            text(byte_text(c));
+        default: // the others stand for themselves
+            text(byte_text(static_cast<unsigned char>(c)));
         }
     }
 
-    void skip_fallback() {
-        const int c = m_in.peek();
-        if (c == EOF || c == '{' || c == '}')
-            return;
-        if (c == '\\') {
-            m_in.get();
-            if (m_in.peek() == '\'') {
-                m_in.get();
-                m_in.get();
-                m_in.get();
-            } else {
-                symbol(m_in.get());
-            }
-            return;
-        }
-        m_in.get();
-    }
-
-    void text(const std::string& s) {
+    void text(std::string_view s) {
         if (state().skip)
             return;
         if (m_preview.pages_shown == 0) {
@@ -193,15 +141,16 @@ private:
 
     // Whether anything but the document's closing brace is left unread.
     bool more_follows() {
-        int c;
-        while ((c = m_in.get()) != EOF) {
-            if (c != '}' && c != '\r' && c != '\n' && c != ' ')
+        for (RtfToken token = m_tokens.next(); token.kind != RtfToken::kEnd;
+             token = m_tokens.next())
+            if (token.kind != RtfToken::kGroupClose &&
+                (token.kind != RtfToken::kText ||
+                 token.text.find_first_not_of(' ') != std::string_view::npos))
                 return true;
-        }
         return false;
     }
 
-    std::istream& m_in;
+    RtfTokens m_tokens;
     std::size_t m_max_chars;
     std::size_t m_chars = 0;
     bool m_stop = false;
@@ -215,6 +164,6 @@ private:
 
 } // namespace
 
-RtfPreview rtf_preview(std::istream& in, std::size_t max_chars) {
-    return Reader(in, max_chars).run();
+RtfPreview rtf_preview(DocumentBytes& bytes, std::size_t max_chars) {
+    return Reader(bytes, max_chars).run();
 }

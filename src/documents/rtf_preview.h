@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "common/document_bytes.h"
 
 // A document as the crew reads it, for showing on screen: runs of text with
 // the document's bold and red, "\n" where it breaks a line, and a run marked
@@ -24,5 +25,6 @@ struct RtfPreview {
 // Reads the Rich Text Format that the list writers produce (groups, \b, \cf,
 // \line, \page, escaped characters; everything else is passed over) and stops
 // at the first page break after `max_chars` characters of text, so that a
-// huge document costs no more than its first pages.
-RtfPreview rtf_preview(std::istream& in, std::size_t max_chars);
+// huge document costs no more than its first pages. Its characters are read
+// as verify reads them.
+RtfPreview rtf_preview(DocumentBytes& bytes, std::size_t max_chars);

@@ -54,8 +54,8 @@ std::string join_styles(const std::string& line) {
 }
 
 std::vector<PageText> rtf_pages(const std::string& rtf) {
-    std::istringstream in(rtf);
-    const RtfPreview preview = rtf_preview(in, std::string::npos);
+    DocumentBytesInMemory bytes(rtf);
+    const RtfPreview preview = rtf_preview(bytes, std::string::npos);
     std::vector<PageText> pages;
     PageText page(1);
     const auto end_page = [&]() {

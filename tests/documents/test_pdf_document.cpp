@@ -30,8 +30,8 @@ using RtfPage = std::vector<RtfLine>;
 
 // The RTF form's pages as the preview's reader gives them, blank lines left out.
 std::vector<RtfPage> rtf_pages(const std::string& rtf) {
-    std::istringstream in(rtf);
-    const RtfPreview preview = rtf_preview(in, std::string::npos);
+    DocumentBytesInMemory bytes(rtf);
+    const RtfPreview preview = rtf_preview(bytes, std::string::npos);
     std::vector<std::string> lines(1);
     std::vector<std::vector<std::string>> pages;
     for (const PreviewRun& run : preview.runs) {

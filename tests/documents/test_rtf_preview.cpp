@@ -34,8 +34,8 @@ std::string render(const RtfPreview& preview) {
 }
 
 RtfPreview preview_of(const std::string& rtf, std::size_t max_chars = 1000000) {
-    std::istringstream in(rtf);
-    return rtf_preview(in, max_chars);
+    DocumentBytesInMemory bytes(rtf);
+    return rtf_preview(bytes, max_chars);
 }
 
 TEST(rtf_preview, shows_a_list_page_with_its_breaks_bold_and_red) {
