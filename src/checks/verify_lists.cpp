@@ -9,6 +9,7 @@
 #include "checks/comparing_buffer.h"
 #include "checks/verify_stages.h"
 #include "common/text_encoding.h"
+#include "documents/document.h"
 #include "documents/document_sheets.h"
 #include "documents/page_lines.h"
 #include "sampling/list_record.h"
@@ -249,6 +250,32 @@ private:
     int64_t m_count = 0;
 };
 
+// Whether `printed` is page `number` of list `list` as run seed `seed`
+// writes it; false also when `go_on` says stop.
+bool page_of_seed(const Expected& expected, size_t list, int64_t number, int32_t seed,
+                  const DocumentTextPage& printed, const std::function<bool()>& go_on) {
+    Expected other;
+    other.request = expected.request;
+    other.request.seed = seed;
+    other.prepared.lists = {expected.prepared.lists[list]};
+    bool same = false;
+    other.each_page(0, [&](int64_t p, const DocumentTextPage& page) {
+        if (!go_on())
+            return false;
+        if (p < number)
+            return true;
+        same = page.lines == printed.lines;
+        return false;
+    });
+    return same;
+}
+
+// A page printing another seed than its document is tried as that seed's
+// page, so a page of another document is named as one, not as every entry
+// wrong; a document whose every page claims another seed is not written
+// again for each.
+constexpr int kForeignPagesTried = 20;
+
 } // namespace
 
 void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
@@ -258,6 +285,7 @@ void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
     // as often as many short ones.
     int64_t pages_done = 0;
     const auto total = static_cast<int64_t>(spots.size());
+    int foreign_tried = 0;
     for (size_t i = 0; i < lists.size(); ++i) {
         if (!stages.at(static_cast<uint64_t>(pages_done), static_cast<uint64_t>(total)))
             return;
@@ -330,8 +358,31 @@ void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
             // written again, byte for byte.
             if (spots.end_of(doc_page) <= expected.first_difference)
                 return true;
+            const DocumentTextPage printed = spots.text(bytes, doc_page);
+            const int number = static_cast<int>(doc_page + 1);
+            if (printed.lines != want.lines && foreign_tried < kForeignPagesTried) {
+                const ParsedPage claims = parse_page(printed);
+                const int64_t seed = claims.seed;
+                if (claims.has_seed && seed != expected.request.seed && seed >= 0 &&
+                    seed <= INT32_MAX && seed_problem(static_cast<int32_t>(seed)).empty()) {
+                    ++foreign_tried;
+                    const auto go_on = [&] {
+                        return stages.at(static_cast<uint64_t>(pages_done),
+                                         static_cast<uint64_t>(total));
+                    };
+                    if (page_of_seed(expected, i, p, static_cast<int32_t>(seed), printed, go_on)) {
+                        found.add(here, 1,
+                                  {number, 0, 0, "", "",
+                                   page_of(p) +
+                                       " here is not this document's: it is that page "
+                                       "as seed " +
+                                       std::to_string(seed) + " gives it, from another document"});
+                        return true;
+                    }
+                }
+            }
             compare_pages(
-                spots.text(bytes, doc_page), want, static_cast<int>(doc_page + 1), from_project,
+                printed, want, number, from_project,
                 [&, here = here](VerifyDifference d) { found.add(here, 1, std::move(d)); });
             return true;
         });

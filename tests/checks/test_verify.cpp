@@ -192,8 +192,8 @@ TEST(verify, tampered_copies_are_found_at_their_page_and_line) {
         const std::string page = other_seed.substr(
             page_start(other_seed, 2), page_start(other_seed, 3) - page_start(other_seed, 2));
         b.replace(page_start(b, 2), page_start(b, 3) - page_start(b, 2), page);
-        cases.push_back({"a page from another seed", b, 2, 3, "The seed used is 4000",
-                         "The seed used is 5000"});
+        // Named as a whole page, another document's (its words: below).
+        cases.push_back({"a page from another seed", b, 2, 0, nullptr, nullptr});
     }
     {
         // The seed in page 3's heading changed, the entries left alone.
@@ -297,6 +297,25 @@ TEST(verify, pages_doubled_swapped_or_dropped_are_named_so) {
               "the page)\n"
               "page 2: page 1 of 2 of list \"D\" stands after its page 2: the pages are out of "
               "order\n");
+}
+
+// A page of another document put in the place of a list's page is named as
+// that one page, and whose it is: not as every entry on it wrong.
+TEST(verify, a_page_of_another_document_is_named_so) {
+    DocumentRequest request = request_of(5);
+    request.lists = {DocumentList{1, {"D", "SRS", "700", "2", "No", "", "", ""}},
+                     DocumentList{2, kSrsC}};
+    const std::string genuine = written(request);
+    request.seed = 6;
+    const std::string other = written(request);
+    const std::string document =
+        genuine.substr(0, page_start(genuine, 2)) +
+        other.substr(page_start(other, 2), page_start(other, 3) - page_start(other, 2)) +
+        genuine.substr(page_start(genuine, 3));
+    EXPECT_EQ(verify_report_text(verify_document(document)),
+              "NOT verified: 1 difference from the lists of seed 5:\n"
+              "page 2: page 2 of 2 of list \"D\" here is not this document's: it is that page as "
+              "seed 6 gives it, from another document\n");
 }
 
 // A count line edited is that one difference, on that line: the entries,
