@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "documents/pdf_form.h"
@@ -58,6 +59,30 @@ std::vector<std::string> sheet_lines(std::string_view content) {
     return texts;
 }
 
+// The object numbers a page tree's /Kids array names, in order, if `text`
+// is a page tree's dictionary as form 1 writes it ("N 0 R" each).
+std::optional<std::vector<int64_t>> kids_of(std::string_view text) {
+    const size_t open = text.find("/Kids [");
+    const size_t close = text.find(" ] >>", open);
+    if (text.find("<< /Type /Pages ") == std::string_view::npos || open == std::string_view::npos ||
+        close == std::string_view::npos)
+        return std::nullopt;
+    std::vector<int64_t> kids;
+    std::string_view rest = text.substr(open + 7, close - open - 7);
+    while (!rest.empty()) {
+        size_t digits = rest.size() > 1 && rest[0] == ' ' ? 1 : 0;
+        const size_t from = digits;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' &&
+               digits - from < 12)
+            ++digits;
+        if (digits == from || rest.substr(digits, 4) != " 0 R")
+            return std::nullopt;
+        kids.push_back(std::stoll(std::string(rest.substr(from, digits - from))));
+        rest.remove_prefix(digits + 4);
+    }
+    return kids;
+}
+
 // Form 1's pieces held against a document. It stops at the first byte
 // outside a stream's data that is not the form's; a stream whose data
 // differs is named and passed, as its frame still says where the next piece
@@ -80,6 +105,10 @@ public:
         note_object(text);
         const std::string_view here = m_document.view(m_at, text.size());
         if (here != text) {
+            if (sheets_reordered(text, here)) {
+                m_at += text.size();
+                return true;
+            }
             const size_t same = static_cast<size_t>(
                 std::mismatch(here.begin(), here.end(), text.begin()).first - here.begin());
             return refuse(m_at + same, m_at + same >= m_document.size()
@@ -173,6 +202,43 @@ private:
         m_sheet = pdf_sheet_of_object(std::stoi(m_object));
     }
 
+    // A page tree that lists the form's own sheets in another order, or
+    // one of them twice, is named sheet by sheet, and the proof goes on: the
+    // sheets' drawings are still the form's.
+    bool sheets_reordered(std::string_view text, std::string_view here) {
+        const std::optional<std::vector<int64_t>> want = kids_of(text);
+        const std::optional<std::vector<int64_t>> got = kids_of(here);
+        if (!want || !got || want->empty() || got->size() != want->size() ||
+            text.substr(0, text.find("/Kids [")) != here.substr(0, here.find("/Kids [")))
+            return false;
+        // Form 1 numbers its pages one object apart from the first.
+        const int64_t first = want->front();
+        const auto count = static_cast<int64_t>(want->size());
+        std::vector<bool> shown(want->size(), false);
+        std::vector<PdfPieceDifference> notes;
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t n = (*got)[k];
+            const int64_t index = (n - first) / 2;
+            if (n < first || (n - first) % 2 != 0 || index >= count)
+                return false;
+            if (n == (*want)[k] && !shown[index]) {
+                shown[index] = true;
+                continue;
+            }
+            notes.push_back(
+                {k + 1, "the page tree shows sheet " + std::to_string(index + 1) +
+                            (shown[index] ? " here again" : " here: the sheets are out of order")});
+            shown[index] = true;
+        }
+        for (int64_t k = 0; k < count; ++k)
+            if (!shown[k])
+                notes.push_back({k + 1, "the page tree leaves this sheet out"});
+        for (PdfPieceDifference& note : notes)
+            m_proof.pieces.push_back(std::move(note));
+        m_any_difference = true;
+        return true;
+    }
+
     bool refuse(uint64_t at, const std::string& what) {
         std::string where = "byte " + std::to_string(at);
         if (!m_object.empty())
@@ -253,9 +319,11 @@ PdfProof prove_pdf(const std::string& bytes) {
     return prove_pdf(in_memory);
 }
 
-PdfProof prove_pdf(DocumentBytes& document,
-                   const std::function<bool(uint64_t done, uint64_t total)>& progress,
-                   const std::function<void(const PdfSheetTexts&)>& sheet_differs) {
+PdfProof
+prove_pdf(DocumentBytes& document,
+          const std::function<bool(uint64_t done, uint64_t total)>& progress,
+          const std::function<void(const PdfSheetTexts&)>& sheet_differs,
+          const std::function<void(const DocumentRequest&, const PreparedDocument&)>& record_read) {
     PdfProof proof;
     const std::string head(document.view(0, kRecordStartsWithin));
     const size_t record_start = head.find(kRecordStart);
@@ -302,6 +370,8 @@ PdfProof prove_pdf(DocumentBytes& document,
             {0, "its record asks for a document Marlowen does not write: " + error});
         return proof;
     }
+    if (record_read)
+        record_read(proof.record.request, prepared);
     // The date is the one thing the record leaves out, a little after it
     // (behind the title, at most a few kilobytes); an unreadable one
     // differs, and is named there.

@@ -52,7 +52,10 @@ struct PdfProof {
 
 // `progress` is told the entries written again of the record's; false stops
 // the proof. `sheet_differs` is told of each sheet whose text differs.
-PdfProof prove_pdf(DocumentBytes& bytes,
-                   const std::function<bool(uint64_t done, uint64_t total)>& progress = {},
-                   const std::function<void(const PdfSheetTexts&)>& sheet_differs = {});
+// `record_read` is told the record's request once it is read and passes,
+// before any sheet.
+PdfProof prove_pdf(
+    DocumentBytes& bytes, const std::function<bool(uint64_t done, uint64_t total)>& progress = {},
+    const std::function<void(const PdfSheetTexts&)>& sheet_differs = {},
+    const std::function<void(const DocumentRequest&, const PreparedDocument&)>& record_read = {});
 PdfProof prove_pdf(const std::string& bytes);

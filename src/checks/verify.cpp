@@ -2,6 +2,7 @@
 
 #include "checks/pdf_proof.h"
 #include "checks/project_check.h"
+#include "checks/sheet_places.h"
 #include "checks/verify_lists.h"
 #include "checks/verify_pages.h"
 #include "checks/verify_rtf.h"
@@ -21,14 +22,29 @@ VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>
     VerifyReport report;
     Differences found(report);
     stages.stage(0, 1000);
-    const PdfProof proof =
-        prove_pdf(bytes, stages.stage_progress(), [&](const PdfSheetTexts& texts) {
+    // A sheet from elsewhere is named as a whole; any other is compared line
+    // by line with its own.
+    std::optional<SheetPlaces> places;
+    const PdfProof proof = prove_pdf(
+        bytes, stages.stage_progress(),
+        [&](const PdfSheetTexts& texts) {
             DocumentTextPage printed, expected;
             printed.lines = texts.printed;
             expected.lines = texts.expected;
-            compare_pages(printed, expected, static_cast<int>(texts.sheet), false,
+            const auto sheet = static_cast<int>(texts.sheet);
+            if (const std::string note = places ? places->explain(sheet, printed) : "";
+                !note.empty()) {
+                found.add({sheet, 0, 0, "", "", note});
+                return;
+            }
+            compare_pages(printed, expected, sheet, false,
                           [&](VerifyDifference d) { found.add(std::move(d)); });
+        },
+        [&](const DocumentRequest& request, const PreparedDocument& prepared) {
+            places.emplace(request, prepared);
         });
+    if (places)
+        places->missing([&](VerifyDifference d) { found.add(std::move(d)); });
     switch (proof.outcome) {
     case PdfProofOutcome::Stopped:
         return cancelled_report();

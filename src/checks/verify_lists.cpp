@@ -98,6 +98,27 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 // the text of its spans in their columns, read as the RTF reader reads a
 // page: no blanks at a line's end or before the first line's text, no blank
 // lines at the page's end.
+DocumentTextPage text_of_sheet(const TextPage& sheet) {
+    DocumentTextPage page;
+    for (const TextLine& text_line : sheet) {
+        std::string line;
+        int column = 0;
+        for (const TextSpan& span : text_line.spans) {
+            if (span.column > column)
+                line.append(static_cast<size_t>(span.column - column), ' ');
+            line += span.text;
+            column = span.column + utf8_code_point_count(span.text);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        page.lines.push_back(std::move(line));
+    }
+    while (!page.lines.empty() && page.lines.back().empty())
+        page.lines.pop_back();
+    if (!page.lines.empty())
+        page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
+    return page;
+}
+
 bool Expected::each_page(
     size_t list, const std::function<bool(int64_t, const DocumentTextPage&)>& on_page) const {
     PreparedDocument one;
@@ -106,24 +127,7 @@ bool Expected::each_page(
     int64_t number = 0;
     bool stopped = false;
     PageLinesSink lines([&](const TextPage& sheet) {
-        DocumentTextPage page;
-        for (const TextLine& text_line : sheet) {
-            std::string line;
-            int column = 0;
-            for (const TextSpan& span : text_line.spans) {
-                if (span.column > column)
-                    line.append(static_cast<size_t>(span.column - column), ' ');
-                line += span.text;
-                column = span.column + utf8_code_point_count(span.text);
-            }
-            line.erase(line.find_last_not_of(' ') + 1);
-            page.lines.push_back(std::move(line));
-        }
-        while (!page.lines.empty() && page.lines.back().empty())
-            page.lines.pop_back();
-        if (!page.lines.empty())
-            page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
-        stopped = !on_page(++number, page);
+        stopped = !on_page(++number, text_of_sheet(sheet));
         return !stopped;
     });
     bool cancelled = false;

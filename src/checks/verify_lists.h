@@ -13,6 +13,7 @@
 #include "checks/verify_pages.h"
 #include "checks/verify_recover.h"
 #include "documents/document.h"
+#include "documents/page_lines.h"
 #include "sampling/list_parameters.h"
 
 // The lists a document's pages make, and their pages held against the same
@@ -38,6 +39,9 @@ struct Expected {
     bool each_page(size_t list,
                    const std::function<bool(int64_t, const DocumentTextPage&)>& on_page) const;
 };
+
+// A sheet the writers' page events make, as its text lines.
+DocumentTextPage text_of_sheet(const TextPage& sheet);
 
 // Writes the lists again, compared with `document` as they are written;
 // false with `error` when a list cannot be written.

@@ -670,3 +670,71 @@ TEST(verify_pdf, a_pdf_file_is_proven_piece_by_piece_whatever_its_size) {
               "draws on its sheets) (byte " +
                   std::to_string(genuine.size()) + ")");
 }
+// A PDF's sheets out of their places are named as whole sheets, the same
+// way whichever part of the file was edited: two sheets' drawings swapped,
+// or the page tree's order; a sheet's drawing put twice, or its page shown
+// twice; a sheet from a document of another seed.
+TEST(verify_pdf, sheets_out_of_place_doubled_or_from_another_document_are_named_so) {
+    const std::string genuine = written(pdf_request());
+    DocumentRequest other_seed = pdf_request();
+    other_seed.seed = 5001;
+    const PdfObjects other(written(other_seed));
+    const auto with_drawings = [&](int first, int second) {
+        PdfObjects o(genuine);
+        const std::string drawing = o.stream(PdfObjects::contents(first));
+        o.set_stream(PdfObjects::contents(second), drawing);
+        if (first != second)
+            o.set_stream(PdfObjects::contents(first),
+                         PdfObjects(genuine).stream(PdfObjects::contents(second)));
+        return o.pdf();
+    };
+    const auto with_tree = [&](const char* kids) {
+        std::string s = genuine;
+        replace_once(s, "/Kids [ 15 0 R 17 0 R", kids);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string pdf;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"the drawings of sheets 1 and 2 swapped", with_drawings(1, 2),
+         "NOT verified: 2 differences from the lists of seed 5000:\n"
+         "page 1: this sheet is page 2 of 3 of list \"A\", whose place is sheet 2\n"
+         "page 2: this sheet is page 1 of 3 of list \"A\", whose place is sheet 1\n"},
+        {"sheets 1 and 2 swapped in the page tree", with_tree("/Kids [ 17 0 R 15 0 R"),
+         "NOT verified: 2 differences from the lists of seed 5000:\n"
+         "page 1: the page tree shows sheet 2 here: the sheets are out of order\n"
+         "page 2: the page tree shows sheet 1 here: the sheets are out of order\n"},
+        {"sheet 1's drawing put on sheet 2 too",
+         [&] {
+             PdfObjects o(genuine);
+             o.set_stream(PdfObjects::contents(2), o.stream(PdfObjects::contents(1)));
+             return o.pdf();
+         }(),
+         "NOT verified: 2 differences from the lists of seed 5000:\n"
+         "page 2: this sheet is page 1 of 3 of list \"A\", whose place is sheet 1\n"
+         "page 2: page 2 of 3 of list \"A\", whose place this sheet takes, is not in the "
+         "document\n"},
+        {"sheet 1's page shown twice by the page tree", with_tree("/Kids [ 15 0 R 15 0 R"),
+         "NOT verified: 2 differences from the lists of seed 5000:\n"
+         "page 2: the page tree shows sheet 1 here again\n"
+         "page 2: the page tree leaves this sheet out\n"},
+        {"sheet 2 from a document of seed 5001",
+         [&] {
+             PdfObjects o(genuine);
+             o.set_stream(PdfObjects::contents(2), other.stream(PdfObjects::contents(2)));
+             return o.pdf();
+         }(),
+         "NOT verified: 2 differences from the lists of seed 5000:\n"
+         "page 2: this sheet is page 2 of 3 of list \"A\" as seed 5001 gives it, from another "
+         "document\n"
+         "page 2: page 2 of 3 of list \"A\", whose place this sheet takes, is not in the "
+         "document\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(verify_report_text(verify_document(c.pdf)), c.report);
+    }
+}
