@@ -295,6 +295,44 @@ BENCHMARK(BM_VerifyLongestSilence)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The same for a document of st.range(0) one-page lists checked against its
+// project: recovering a million lists and holding each against its row must
+// ask the progress as often.
+void BM_VerifyLongestSilenceManyLists(benchmark::State& st) {
+    const DocumentRequest request = one_list_per_row(st.range(0), DocumentFormat::Rtf);
+    const std::string path = document_path();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::string error;
+        write_document(out, request, error);
+    }
+    const VerifyProject project{request.lists, request.project_id, std::to_string(request.seed)};
+    double longest = 0;
+    for (auto _ : st) {
+        InputFileFailure failure;
+        const auto document = open_document_to_verify(path, failure);
+        auto last = std::chrono::steady_clock::now();
+        const VerifyReport report =
+            verify_document(*document, project, [&](uint64_t, uint64_t) {
+                const auto now = std::chrono::steady_clock::now();
+                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+                last = now;
+                return true;
+            });
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        if (report.result != VerifyResult::Verified)
+            st.SkipWithError(verify_report_text(report).c_str());
+    }
+    std::filesystem::remove(path);
+    st.counters["longest_silence_ms"] = longest * 1000;
+}
+BENCHMARK(BM_VerifyLongestSilenceManyLists)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

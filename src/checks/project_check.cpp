@@ -73,12 +73,20 @@ private:
 
 } // namespace
 
-void check_against_project(const std::vector<ListParameters>& lists,
+bool check_against_project(const std::vector<ListParameters>& lists,
                            const std::vector<int>& first_pages, const std::string& project_id,
                            int32_t seed, const VerifyProject& project,
-                           const std::function<void(VerifyDifference)>& add) {
+                           const std::function<void(VerifyDifference)>& add,
+                           const std::function<bool(uint64_t, uint64_t)>& progress) {
     ProjectRows rows(project.rows);
+    const uint64_t total = lists.size() + project.rows.size();
+    // Told now and then, so a million lists hear a stop at once.
+    const auto go_on = [&](uint64_t done) {
+        return !progress || done % 4096 != 0 || progress(done, total);
+    };
     for (size_t k = 0; k < lists.size(); ++k) {
+        if (!go_on(k))
+            return false;
         const ListParameters& list = lists[k];
         const int page = k < first_pages.size() ? first_pages[k] : 0;
         const std::string name =
@@ -114,6 +122,8 @@ void check_against_project(const std::vector<ListParameters>& lists,
             add({page, 0, 0, "", "", name + " is not in the project", true});
     }
     for (size_t r = 0; r < project.rows.size(); ++r) {
+        if (!go_on(lists.size() + r))
+            return false;
         if (rows.used(r))
             continue;
         const ListDefinition row = project.rows.cells(r);
@@ -129,9 +139,10 @@ void check_against_project(const std::vector<ListParameters>& lists,
     if (project.seed && parse_cell_int(*project.seed, project_seed) && project_seed >= 0 &&
         project_seed != seed)
         add({1, 0, 0, std::to_string(seed), std::to_string(project_seed), "the seed", true});
+    return true;
 }
 
-std::string reference_problem(const VerifyProject& project) {
+std::string reference_problem(const VerifyProject& project, const std::function<bool()>& go_on) {
     if (project.seed) {
         int32_t seed = 0;
         std::string error;
@@ -139,8 +150,11 @@ std::string reference_problem(const VerifyProject& project) {
             return error;
     }
     ListParameters parameters;
-    for (const DocumentList& row : project.rows)
-        if (std::string problem = parse_list(row, parameters); !problem.empty())
+    for (size_t r = 0; r < project.rows.size(); ++r) {
+        if (go_on && r % 4096 == 0 && !go_on())
+            return {};
+        if (std::string problem = parse_list(project.rows[r], parameters); !problem.empty())
             return problem;
+    }
     return {};
 }

@@ -21,7 +21,8 @@ VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>
                         Stages& stages) {
     VerifyReport report;
     Differences found(report);
-    stages.stage(0, 1000);
+    // Against a project, its check takes the last tenth.
+    stages.stage(0, project ? 900 : 1000);
     // A sheet from elsewhere is named as a whole; any other is compared line
     // by line with its own.
     std::optional<SheetPlaces> places;
@@ -78,8 +79,11 @@ VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>
                 first_pages.push_back(static_cast<int>(sheet));
                 sheet += sheets;
             }
-            check_against_project(prepared.lists, first_pages, request.project_id, request.seed,
-                                  *project, [&](VerifyDifference d) { found.add(std::move(d)); });
+            stages.stage(900, 1000);
+            if (!check_against_project(
+                    prepared.lists, first_pages, request.project_id, request.seed, *project,
+                    [&](VerifyDifference d) { found.add(std::move(d)); }, stages.stage_progress()))
+                return cancelled_report();
         }
     }
     report.result = !genuine      ? VerifyResult::Differs
@@ -93,10 +97,14 @@ VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>
 namespace {
 
 // A report refusing a project that cannot be the reference, if it cannot.
-std::optional<VerifyReport> refused_reference(const std::optional<VerifyProject>& project) {
+// A stop meanwhile gives the report of a stop.
+std::optional<VerifyReport> refused_reference(const std::optional<VerifyProject>& project,
+                                              Stages& stages) {
     if (!project)
         return std::nullopt;
-    const std::string problem = reference_problem(*project);
+    const std::string problem = reference_problem(*project, [&] { return stages.at(0, 1); });
+    if (stages.stopped())
+        return cancelled_report();
     if (problem.empty())
         return std::nullopt;
     VerifyReport report;
@@ -108,9 +116,9 @@ std::optional<VerifyReport> refused_reference(const std::optional<VerifyProject>
 
 VerifyReport verify_document(DocumentBytes& bytes, const std::optional<VerifyProject>& project,
                              const VerifyProgress& progress) {
-    if (std::optional<VerifyReport> refused = refused_reference(project))
-        return *refused;
     Stages stages(progress);
+    if (std::optional<VerifyReport> refused = refused_reference(project, stages))
+        return *refused;
     VerifyReport report = bytes.view(0, 5) == "%PDF-" ? verify_pdf(bytes, project, stages)
                                                       : verify_rtf(bytes, project, stages, 0, 1000);
     // Read twice (once to recover its lists, once against them written

@@ -200,11 +200,17 @@ bool write_expected(const DocumentRequest& base, std::vector<ListParameters> lis
     expected.request.lists = ListRows{};
     expected.request.format = DocumentFormat::Rtf;
     expected.prepared = PreparedDocument{};
-    for (const ListParameters& list : lists) {
-        error = unwritable(list);
+    for (size_t k = 0; k < lists.size(); ++k) {
+        // A million lists are checked before the first is written: a stop
+        // is heard meanwhile.
+        if (progress && k % 4096 == 0 && !progress(0, 1)) {
+            error.clear();
+            return false;
+        }
+        error = unwritable(lists[k]);
         if (!error.empty())
             return false;
-        expected.prepared.entry_count += list.entry_count;
+        expected.prepared.entry_count += lists[k].entry_count;
     }
     expected.prepared.lists = std::move(lists);
     ComparingBuffer compared(document, false);
@@ -282,9 +288,8 @@ constexpr int kForeignPagesTried = 20;
 
 } // namespace
 
-void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
-                   const std::vector<RecoveredList>& lists, const Expected& expected,
-                   bool from_project, Differences& out, Stages& stages) {
+void compare_lists(DocumentBytes& bytes, const PageSpots& spots, const RecoveredLists& lists,
+                   const Expected& expected, bool from_project, Differences& out, Stages& stages) {
     // Progress goes by the document's pages, so a long list is heard from
     // as often as many short ones.
     int64_t pages_done = 0;

@@ -58,9 +58,8 @@ void compare_pages(const DocumentTextPage& printed, const DocumentTextPage& expe
 // Compares every list's pages with what `expected` holds for it, pages
 // matched by the page number their headings print; pages doubled, out of
 // order or missing are named as such.
-void compare_lists(DocumentBytes& bytes, const PageSpots& spots,
-                   const std::vector<RecoveredList>& lists, const Expected& expected,
-                   bool from_project, Differences& out, Stages& stages);
+void compare_lists(DocumentBytes& bytes, const PageSpots& spots, const RecoveredLists& lists,
+                   const Expected& expected, bool from_project, Differences& out, Stages& stages);
 
 // The seed whose draws give the first list, when the entries of its first
 // page are plainly not those of the seed the document prints; -1 when none

@@ -155,13 +155,15 @@ std::optional<int64_t> ListRecovery::printed_seed() const {
     return seed == none ? std::nullopt : std::optional<int64_t>(seed);
 }
 
-bool ListRecovery::finish(const OutputOptions& head_options) {
+bool ListRecovery::finish(const OutputOptions& head_options, const std::function<bool()>& go_on) {
     OutputOptions options = head_options;
     options.obscured = m_obscure_known ? m_options.obscured : true;
     options.writing_space = m_space_known ? m_options.writing_space : true;
     m_options = options;
     m_parameters.resize(m_lists.size());
     for (size_t i = 0; i < m_lists.size(); ++i) {
+        if (i % 4096 == 0 && !go_on())
+            return false;
         const RecoveredList& list = m_lists[i];
         const ListEvidence& evidence = m_evidence[i];
         ListParameters& c = m_parameters[i];
@@ -215,7 +217,7 @@ bool ListRecovery::finish(const OutputOptions& head_options) {
             return false;
         }
     }
-    std::vector<ListEvidence>().swap(m_evidence);
+    std::deque<ListEvidence>().swap(m_evidence);
     return true;
 }
 

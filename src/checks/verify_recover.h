@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -184,6 +185,9 @@ struct RecoveredList {
     void add_page(size_t doc_page, int64_t number);
 };
 
+// In blocks: a million lists never move while more are added.
+using RecoveredLists = std::deque<RecoveredList>;
+
 // Takes a document's pages one by one as they are read.
 class ListRecovery {
 public:
@@ -196,14 +200,16 @@ public:
     // Once every page is in: each list's parameters, from what most of its
     // pages print; false with `refusal` set when a figure cannot be one.
     // What the pages told is let go.
-    bool finish(const OutputOptions& head_options);
+    // `go_on` is asked now and then; false stops (and false is returned
+    // with no refusal).
+    bool finish(const OutputOptions& head_options, const std::function<bool()>& go_on);
     // Each list's parameters, once finished; taken by the caller.
     std::vector<ListParameters>& parameters() { return m_parameters; }
 
     const std::string& refusal() const { return m_refusal; }
     const PageSpots& spots() const { return m_spots; }
     DocumentBytes& bytes() { return m_bytes; }
-    const std::vector<RecoveredList>& lists() const { return m_lists; }
+    const RecoveredLists& lists() const { return m_lists; }
     // What most pages print: the project ID and the seed (none when no page
     // prints one).
     std::string project_id() const { return m_project_ids.winner(std::string()); }
@@ -220,8 +226,8 @@ private:
     DocumentBytes& m_bytes;
     Differences& m_differences;
     PageSpots m_spots;
-    std::vector<RecoveredList> m_lists;
-    std::vector<ListEvidence> m_evidence; // beside m_lists, until finished
+    RecoveredLists m_lists;
+    std::deque<ListEvidence> m_evidence; // beside m_lists, until finished
     std::vector<ListParameters> m_parameters;
     Votes<std::string> m_project_ids;
     Votes<int64_t> m_seeds;

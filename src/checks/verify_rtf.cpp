@@ -33,7 +33,7 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
         report.refusal = recovery.refusal().empty() ? error : recovery.refusal();
         return report;
     }
-    const std::vector<RecoveredList>& lists = recovery.lists();
+    const RecoveredLists& lists = recovery.lists();
     if (lists.empty()) {
         report.refusal = std::string(kNotMarlowen) + "it holds no page of a Marlowen list.";
         return report;
@@ -48,7 +48,9 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
         return report;
     }
     request.seed = static_cast<int32_t>(printed_seed.value_or(0));
-    if (!recovery.finish(doc.options)) {
+    if (!recovery.finish(doc.options, [&] { return stages.at(1, 1); })) {
+        if (stages.stopped())
+            return cancelled_report();
         report.refusal = recovery.refusal();
         return report;
     }
@@ -106,8 +108,11 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
         std::vector<int> first_pages;
         for (const RecoveredList& list : lists)
             first_pages.push_back(static_cast<int>(list.pages.front() + 1));
-        check_against_project(recovered, first_pages, request.project_id, request.seed, *project,
-                              [&](VerifyDifference d) { found.add(std::move(d)); });
+        stages.stage((write_end + to) / 2, to);
+        if (!check_against_project(
+                recovered, first_pages, request.project_id, request.seed, *project,
+                [&](VerifyDifference d) { found.add(std::move(d)); }, stages.stage_progress()))
+            return cancelled_report();
     }
     report.result = !genuine      ? VerifyResult::Differs
                     : found.any() ? VerifyResult::OtherProject
