@@ -312,13 +312,12 @@ void BM_VerifyLongestSilenceManyLists(benchmark::State& st) {
         InputFileFailure failure;
         const auto document = open_document_to_verify(path, failure);
         auto last = std::chrono::steady_clock::now();
-        const VerifyReport report =
-            verify_document(*document, project, [&](uint64_t, uint64_t) {
-                const auto now = std::chrono::steady_clock::now();
-                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
-                last = now;
-                return true;
-            });
+        const VerifyReport report = verify_document(*document, project, [&](uint64_t, uint64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+            last = now;
+            return true;
+        });
         const auto now = std::chrono::steady_clock::now();
         longest = std::max(longest, std::chrono::duration<double>(now - last).count());
         if (report.result != VerifyResult::Verified)
