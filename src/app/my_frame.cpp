@@ -141,7 +141,7 @@ const int kGridLabelFlags = kLabelFlags | wxLEFT | wxRIGHT;
 
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style) {
+    : wxFrame(parent, id, title, pos, size, style), m_recent(kRecentProjects) {
     // The filters; every field gets its own copy when it is created.
     const wxTextValidator id_filter = make_id_filter();
     const NumberFilter number_filter = make_number_filter();

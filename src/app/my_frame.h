@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/filehistory.h>
 #include <wx/wx.h>
 
 #include <cstdint>
@@ -233,8 +234,10 @@ private:
     wxLongLong m_settled_by; // until then, the kept size is set again if lost
     std::vector<std::function<void()>> m_when_placed;
     wxTimer m_placed_timer;
-    // The project files last loaded or saved, newest first.
-    std::vector<wxString> m_recent;
+    // The project files last loaded or saved, newest first. The base class,
+    // not GTK's wxFileHistory: that one also enters each file in the
+    // desktop's own recent documents, which the program has never done.
+    wxFileHistoryBase m_recent;
     // The document the last output run wrote ("" before the first).
     wxString m_written_path;
 
