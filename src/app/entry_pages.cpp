@@ -4,6 +4,7 @@
 
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
+#include "sampling/list_parameters.h"
 
 void set_field_active(wxTextCtrl* field, bool active) {
     field->SetEditable(active);
@@ -16,6 +17,11 @@ void set_field_active(wxTextCtrl* field, bool active) {
     // place the field holds has it made again.
     if (wxWindow* before = field->GetPrevSibling())
         field->MoveAfterInTabOrder(before);
+}
+
+// "Block Sampling?" offers "Yes", then "No".
+Selection MyFrame::ChosenSelection() const {
+    return m_srs_block_sampling->GetSelection() == 0 ? Selection::Block : Selection::Independent;
 }
 
 // The choice is read when an SRS list is added.

@@ -286,8 +286,8 @@ void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& numb
     m_srs_list_id = NewEntryField(m_srs_page, ID_SRS_LIST_ID, id_filter);
     m_srs_n = NewEntryField(m_srs_page, ID_SRS_N, number_filter);
     m_srs_frequency = NewEntryField(m_srs_page, ID_SRS_FREQUENCY, number_filter);
-    m_srs_block_sampling =
-        NewRadioBox(m_srs_page, ID_SRS_BLOCK_SAMPLING, "Block Sampling?", Choices({kYes, kNo}), 1);
+    m_srs_block_sampling = NewRadioBox(m_srs_page, ID_SRS_BLOCK_SAMPLING, "Block Sampling?",
+                                       Choices({"Yes", "No"}), 1);
     m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
     m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
     for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})

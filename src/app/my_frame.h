@@ -33,6 +33,7 @@ class ProjectGridTable;
 struct DocumentRequest;
 struct PreparedDocument;
 enum class DocumentFormat;
+enum class Selection;
 struct RememberedOutput;
 
 // The main window. Its controls are found by their window ids
@@ -68,6 +69,8 @@ private:
     void BuildHelpPage();
 
     // Entry pages (app/)
+    // How the SRS list to add selects, as "Block Sampling?" is answered.
+    Selection ChosenSelection() const;
     void OnBlockSampling(wxCommandEvent& event);
     void OnValueMode(wxCommandEvent& event);
     void OnResetSrs(wxCommandEvent& event);

@@ -70,8 +70,7 @@ void MyFrame::OnAddSrsList(wxCommandEvent&) {
         Utf8(m_srs_n),
         Utf8(m_srs_frequency),
         // The answer as the file keeps it, whatever the box's label says.
-        freq_card_word(m_srs_block_sampling->GetSelection() == 0 ? Selection::Block
-                                                                 : Selection::Independent),
+        freq_card_word(ChosenSelection()),
         "",
         "",
         "",
