@@ -1,23 +1,8 @@
-#include "app/entry_pages.h"
-
 #include <wx/notebook.h>
 
 #include "app/my_frame.h"
 #include "app/my_text_ctrl.h"
 #include "sampling/list_parameters.h"
-
-void set_field_active(wxTextCtrl* field, bool active) {
-    field->SetEditable(active);
-    // Inactive is grey on grey, yet dark enough to read the derived KZ.
-    field->SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(80, 80, 80));
-    field->SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
-    field->Refresh();
-    // Tab passes an inactive field by (MyTextCtrl), but GTK keeps its own
-    // round of the fields, made when the order last changed: a move to the
-    // place the field holds has it made again.
-    if (wxWindow* before = field->GetPrevSibling())
-        field->MoveAfterInTabOrder(before);
-}
 
 // "Block Sampling?" offers "Yes", then "No".
 Selection MyFrame::ChosenSelection() const {
@@ -34,15 +19,15 @@ void MyFrame::OnValueMode(wxCommandEvent&) {
     if (m_three_p_kz->IsEditable() == kz_only)
         return;
     if (kz_only) {
-        set_field_active(m_three_p_sum_kpi, false);
-        set_field_active(m_three_p_n3p, false);
-        set_field_active(m_three_p_kz, true);
+        m_three_p_sum_kpi->SetActive(false);
+        m_three_p_n3p->SetActive(false);
+        m_three_p_kz->SetActive(true);
         m_three_p_sum_kpi->SetValue(wxEmptyString);
         m_three_p_n3p->SetValue(wxEmptyString);
     } else { // "Sum KPI and n3P"
-        set_field_active(m_three_p_sum_kpi, true);
-        set_field_active(m_three_p_n3p, true);
-        set_field_active(m_three_p_kz, false);
+        m_three_p_sum_kpi->SetActive(true);
+        m_three_p_n3p->SetActive(true);
+        m_three_p_kz->SetActive(false);
         m_three_p_kz->SetValue(wxEmptyString);
     }
 }

@@ -10,7 +10,6 @@
 #include <wx/statline.h>
 
 #include "app/char_filters.h"
-#include "app/entry_pages.h"
 #include "app/my_text_ctrl.h"
 #include "app/option_box_gap.h"
 #include "app/project_grid_table_ui.h"
@@ -395,9 +394,9 @@ void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& n
     three_p_sizer->Add(m_three_p_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
     page->SetSizer(three_p_sizer);
 
-    set_field_active(m_three_p_sum_kpi, true);
-    set_field_active(m_three_p_n3p, true);
-    set_field_active(m_three_p_kz, false);
+    m_three_p_sum_kpi->SetActive(true);
+    m_three_p_n3p->SetActive(true);
+    m_three_p_kz->SetActive(false);
 }
 
 // " Lists"
