@@ -13,6 +13,8 @@
 #include "app/path_text_ui.h"
 #include "app/project_title.h"
 #include "app/settings_ui.h"
+#include "app/srs_page.h"
+#include "app/three_p_page.h"
 #include "documents/document_form.h"
 
 void MyFrame::OnIdle(wxIdleEvent& event) {
@@ -71,9 +73,9 @@ void MyFrame::OnCharHook(wxKeyEvent& event) {
     wxButton* add = nullptr;
     if (focus && dynamic_cast<const wxTextCtrl*>(focus)) {
         if (focus->GetParent() == m_srs_page)
-            add = m_srs_add;
+            add = m_srs_page->AddButton();
         else if (focus->GetParent() == m_three_p_page)
-            add = m_three_p_add;
+            add = m_three_p_page->AddButton();
     }
     if (!add) {
         event.Skip();
@@ -95,11 +97,6 @@ bool MyFrame::ConfirmNewListId(const wxString& list_id) {
             return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
         }
     return true;
-}
-
-void MyFrame::NoteAdded(wxStaticText* note, const wxString& list_id) {
-    const wxString id = list_id.empty() ? wxString("without an ID") : "\"" + list_id + "\"";
-    note->SetLabel(wxString::Format("List %s was added as row %d.", id, ListCount()));
 }
 
 void MyFrame::RestoreSettings() {

@@ -7,26 +7,23 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
-#include <wx/statline.h>
 
 #include "app/char_filters.h"
-#include "app/my_text_ctrl.h"
 #include "app/option_box_gap.h"
+#include "app/page_controls.h"
 #include "app/project_grid_table_ui.h"
 #include "app/settings_ui.h"
+#include "app/srs_page.h"
+#include "app/three_p_page.h"
 #include "app/window_ids.h"
 #include "project/list_definition.h"
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
-    EVT_RADIOBOX(ID_SRS_BLOCK_SAMPLING, MyFrame::OnBlockSampling)
-    EVT_RADIOBOX(ID_THREE_P_VALUE_MODE, MyFrame::OnValueMode)
-    EVT_BUTTON(ID_SRS_ADD, MyFrame::OnAddSrsList)
     EVT_GRID_CMD_LABEL_RIGHT_CLICK(ID_PROJECT_TABLE, MyFrame::OnTableLabelRightClick)
     EVT_GRID_CMD_CELL_CHANGING(ID_PROJECT_TABLE, MyFrame::OnTableCellChanging)
     EVT_MENU(ID_MENU_DELETE_ROWS, MyFrame::OnDeleteRows)
     EVT_MENU(ID_MENU_SELECT_ALL_ROWS, MyFrame::OnSelectAllRows)
     EVT_MENU(ID_MENU_CLEAR_SELECTION, MyFrame::OnClearRowSelection)
-    EVT_BUTTON(ID_THREE_P_ADD, MyFrame::OnAddThreePList)
     EVT_BUTTON(ID_LOAD_PROJECT, MyFrame::OnLoadProject)
     EVT_BUTTON(ID_SAVE_PROJECT, MyFrame::OnSaveProject)
     EVT_BUTTON(ID_RECENT_PROJECTS, MyFrame::OnRecentProjects)
@@ -37,8 +34,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, MyFrame::OnPageChanged)
     EVT_NOTEBOOK_PAGE_CHANGING(wxID_ANY, MyFrame::OnPageChanging)
     EVT_BUTTON(ID_HELP, MyFrame::OnHelp)
-    EVT_BUTTON(ID_SRS_RESET, MyFrame::OnResetSrs)
-    EVT_BUTTON(ID_THREE_P_RESET, MyFrame::OnResetThreeP)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
     EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
@@ -62,16 +57,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxSize kEntryFieldMinSize(120, 20);
-// The figures a field shows whole at any font size, and what its frame and
-// padding take besides.
-const int kFieldFigures = 14;
-const int kFieldFrameWidth = 18;
-// Between two labels of a grid row, which otherwise meet when the fonts are
-// scaled up and the labels, not the fields, set the width of the cells.
-const int kLabelGap = 5;
-const int kPageFontPointsMax = 8;
-
 const char kAboutText[] = "\n"
                           "Marlowen ver. 1.3\n"
                           "3P and Simple Random Number List Generator\n"
@@ -79,62 +64,6 @@ const char kAboutText[] = "\n"
                           "Release Date: June 1, 2007\n"
                           "Made by the Marlowen developers for forest inventory crews\n"
                           "Questions and reports: through the project's issue tracker\n";
-
-wxTextCtrl* NewEntryField(wxWindow* page, wxWindowID id, const wxValidator& filter) {
-    return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
-                          filter);
-}
-
-MyTextCtrl* NewSwitchableField(wxWindow* page, wxWindowID id, const wxValidator& filter) {
-    return new MyTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
-                          filter);
-}
-
-wxRadioBox* NewRadioBox(wxWindow* page, wxWindowID id, const wxString& title,
-                        const wxArrayString& choices, int major_dimension) {
-    return new wxRadioBox(page, id, title, wxDefaultPosition, wxDefaultSize, choices,
-                          major_dimension, wxRA_SPECIFY_ROWS);
-}
-
-wxArrayString Choices(std::initializer_list<const char*> texts) {
-    wxArrayString choices;
-    for (const char* text : texts)
-        choices.Add(text);
-    return choices;
-}
-
-wxStaticText* NewLabel(wxWindow* page, const wxString& text) {
-    // Two-line labels centre their lines; one-line labels are plain.
-    const long style = text.Contains("\n") ? wxALIGN_CENTRE : 0;
-    return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
-}
-
-// A minimum size in pixels at 96 dpi, yet high enough for a line of the
-// control's text when the fonts are scaled up without the pixels (GTK),
-// and, for a field, wide enough for as many figures as it shows at the
-// usual font size (a project ID of a dozen or so characters).
-void SetTextMinSize(wxWindow* control, const wxSize& size, int figures = 0) {
-    wxSize min = control->FromDIP(size);
-    min.y = std::max(min.y, control->GetCharHeight() + control->FromDIP(2));
-    if (figures > 0)
-        min.x = std::max(min.x, control->GetTextExtent(wxString('0', figures)).x +
-                                    control->FromDIP(kFieldFrameWidth));
-    control->SetMinSize(min);
-}
-
-// Children created afterwards inherit the font.
-void CapFontSize(wxWindow* page, int points) {
-    wxFont font = page->GetFont();
-    if (font.GetPointSize() > points) {
-        font.SetPointSize(points);
-        page->SetFont(font);
-    }
-}
-
-// Where a label sits in its cell: at the bottom, so it hugs its field below.
-const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
-// The same in a grid of the entry pages, kept kLabelGap from its neighbours.
-const int kGridLabelFlags = kLabelFlags | wxLEFT | wxRIGHT;
 
 } // namespace
 
@@ -145,20 +74,18 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     const wxTextValidator id_filter = make_id_filter();
     const NumberFilter number_filter = make_number_filter();
 
-    const long page_style = wxTAB_TRAVERSAL | wxNO_BORDER;
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    m_srs_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_three_p_page =
-        new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_help_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     // The window keeps the 465 x 387 it was designed for at the 8 pt font of
     // Windows; at GTK's usual 10 or 11 pt the labels of the uniform grids
-    // and the five option boxes would run into each other.
-    for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
-        CapFontSize(page, kPageFontPointsMax);
+    // and the five option boxes would run into each other: those pages keep
+    // to that font.
+    m_srs_page = new SrsPage(m_notebook, *this, id_filter, number_filter);
+    m_three_p_page = new ThreePPage(m_notebook, *this, id_filter, number_filter);
+    m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    m_help_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    CapFontSize(m_output_page, kPageFontPointsMax);
 
     m_print_data = std::make_unique<wxPrintData>();
     SetTitle("Marlowen");
@@ -169,8 +96,6 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     SetSize(FromDIP(wxSize(465, 387)));
 
     BuildTopStrip(id_filter, number_filter);
-    BuildSrsPage(id_filter, number_filter);
-    BuildThreePPage(id_filter, number_filter);
     BuildListsPage();
     BuildOutputPage();
     BuildHelpPage();
@@ -190,7 +115,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // The frame keeps its 465 x 387; the sizers share that space out.
     // GTK measured these controls at creation, before the page's smaller font
     // reached them; measure them again so the sizers see their real sizes.
-    for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
+    for (wxPanel* page : std::initializer_list<wxPanel*>{m_srs_page, m_three_p_page, m_output_page})
         for (wxWindow* child : page->GetChildren())
             child->InvalidateBestSize();
     wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
@@ -277,126 +202,6 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
     top_grid->Add(m_project_id, 0, wxALIGN_CENTER | wxBOTTOM, FromDIP(5));
     top_grid->Add(m_seed, 0, wxALIGN_CENTER | wxBOTTOM, FromDIP(5));
     m_top_strip->SetSizer(top_grid);
-}
-
-// " SRS"
-void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& number_filter) {
-    // Creation order is the Tab order.
-    m_srs_list_id = NewEntryField(m_srs_page, ID_SRS_LIST_ID, id_filter);
-    m_srs_n = NewEntryField(m_srs_page, ID_SRS_N, number_filter);
-    m_srs_frequency = NewEntryField(m_srs_page, ID_SRS_FREQUENCY, number_filter);
-    m_srs_block_sampling = NewRadioBox(m_srs_page, ID_SRS_BLOCK_SAMPLING, "Block Sampling?",
-                                       Choices({"Yes", "No"}), 1);
-    m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
-    m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
-    for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})
-        SetTextMinSize(field, kEntryFieldMinSize, kFieldFigures);
-    m_srs_block_sampling->SetSelection(0);
-
-    wxGridSizer* srs_grid = new wxGridSizer(2, 3, 0, 0);
-    srs_grid->Add(NewLabel(m_srs_page, "Random Number List ID"), 0, kGridLabelFlags,
-                  FromDIP(kLabelGap));
-    srs_grid->Add(NewLabel(m_srs_page, "Number of Samples\nin Random Number List"), 0,
-                  kGridLabelFlags, FromDIP(kLabelGap));
-    srs_grid->Add(NewLabel(m_srs_page, "Frequency"), 0, kGridLabelFlags, FromDIP(kLabelGap));
-    srs_grid->Add(m_srs_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    srs_grid->Add(m_srs_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    srs_grid->Add(m_srs_frequency, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-
-    wxBoxSizer* block_row = new wxBoxSizer(wxHORIZONTAL);
-    block_row->Add(m_srs_block_sampling, 0, wxEXPAND | wxALL, FromDIP(5));
-    wxBoxSizer* block_box = new wxBoxSizer(wxVERTICAL);
-    block_box->Add(block_row, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    wxBoxSizer* srs_buttons = new wxBoxSizer(wxHORIZONTAL);
-    srs_buttons->Add(m_srs_reset, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    srs_buttons->Add(m_srs_add, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    wxBoxSizer* srs_lower = new wxBoxSizer(wxVERTICAL);
-    srs_lower->Add(block_box, 0, wxEXPAND, 0);
-    srs_lower->Add(srs_buttons, 1, wxALIGN_CENTER_HORIZONTAL, 0);
-
-    wxBoxSizer* srs_column = new wxBoxSizer(wxVERTICAL);
-    srs_column->Add(srs_grid, 0, wxEXPAND | wxLEFT, FromDIP(5));
-    srs_column->Add(srs_lower, 0, wxEXPAND | wxALL, 0);
-    // Under everything else, so that its text never moves a control.
-    m_srs_added = new wxStaticText(m_srs_page, wxID_ANY, wxEmptyString);
-    wxBoxSizer* srs_sizer = new wxBoxSizer(wxVERTICAL);
-    srs_sizer->Add(srs_column, 0, 0, 0);
-    srs_sizer->Add(m_srs_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
-    m_srs_page->SetSizer(srs_sizer);
-}
-
-// "  3-P"
-void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& number_filter) {
-    wxPanel* page = m_three_p_page;
-    m_three_p_list_id = NewEntryField(page, ID_THREE_P_LIST_ID, id_filter);
-    m_three_p_n = NewEntryField(page, ID_THREE_P_N, number_filter);
-    m_three_p_max_kpi = NewEntryField(page, ID_THREE_P_MAX_KPI, number_filter);
-    m_value_mode = NewRadioBox(page, ID_THREE_P_VALUE_MODE,
-                               "Value(s) to Enter:", Choices({"KZ Only", "Sum KPI and n3P"}), 0);
-    m_three_p_kz = NewSwitchableField(page, ID_THREE_P_KZ, number_filter);
-    m_three_p_sum_kpi = NewSwitchableField(page, ID_THREE_P_SUM_KPI, number_filter);
-    m_three_p_n3p = NewSwitchableField(page, ID_THREE_P_N3P, number_filter);
-    m_three_p_add = new wxButton(page, ID_THREE_P_ADD, "Add List to Project");
-    m_three_p_reset = new wxButton(page, ID_THREE_P_RESET, "Reset");
-    for (wxTextCtrl* field :
-         {m_three_p_list_id, m_three_p_n, static_cast<wxTextCtrl*>(m_three_p_kz),
-          static_cast<wxTextCtrl*>(m_three_p_sum_kpi), m_three_p_max_kpi,
-          static_cast<wxTextCtrl*>(m_three_p_n3p)})
-        SetTextMinSize(field, kEntryFieldMinSize, kFieldFigures);
-    m_value_mode->SetSelection(1);
-
-    // The first grid is declared for three rows but holds two; its rows
-    // follow its items, so no empty third row pushes the page down.
-    wxGridSizer* three_p_fields = new wxGridSizer(0, 3, 0, 0);
-    three_p_fields->Add(NewLabel(page, "Random Number List ID"), 0, kGridLabelFlags,
-                        FromDIP(kLabelGap));
-    three_p_fields->Add(NewLabel(page, "Number of Samples\nin Random Number List"), 0,
-                        kGridLabelFlags, FromDIP(kLabelGap));
-    // This two-line label keeps its lines left-aligned.
-    three_p_fields->Add(new wxStaticText(page, wxID_ANY, "Expected Maximum\nKPI Value"), 0,
-                        kGridLabelFlags, FromDIP(kLabelGap));
-    three_p_fields->Add(m_three_p_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    three_p_fields->Add(m_three_p_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    three_p_fields->Add(m_three_p_max_kpi, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-
-    wxGridSizer* three_p_values = new wxGridSizer(2, 3, 0, 0);
-    wxStaticLine* left_line =
-        new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    wxStaticLine* right_line =
-        new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    left_line->SetMinSize(FromDIP(wxSize(130, 1)));
-    right_line->SetMinSize(FromDIP(wxSize(130, 1)));
-    three_p_values->Add(left_line, 0, wxALIGN_CENTER, 0);
-    three_p_values->Add(m_value_mode, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    three_p_values->Add(right_line, 0, wxALIGN_CENTER, 0);
-    const std::pair<const char*, wxTextCtrl*> value_fields[] = {
-        {"Expected\nSum of the KPI's", m_three_p_sum_kpi},
-        {"Desired\nKZ", m_three_p_kz},
-        {"Desired Number\nof 3P Samples", m_three_p_n3p},
-    };
-    for (const auto& [label, field] : value_fields) {
-        wxBoxSizer* box = new wxBoxSizer(wxVERTICAL);
-        box->Add(NewLabel(page, label), 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        box->Add(field, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-        three_p_values->Add(box, 1, wxEXPAND, 0);
-    }
-
-    wxBoxSizer* three_p_block = new wxBoxSizer(wxVERTICAL);
-    three_p_block->Add(three_p_fields, 0, wxEXPAND, 0);
-    three_p_block->Add(three_p_values, 1, wxEXPAND, 0);
-    wxBoxSizer* three_p_buttons = new wxBoxSizer(wxHORIZONTAL);
-    three_p_buttons->Add(m_three_p_reset, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    three_p_buttons->Add(m_three_p_add, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    wxBoxSizer* three_p_sizer = new wxBoxSizer(wxVERTICAL);
-    three_p_sizer->Add(three_p_block, 0, wxLEFT, FromDIP(5));
-    three_p_sizer->Add(three_p_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    m_three_p_added = new wxStaticText(page, wxID_ANY, wxEmptyString);
-    three_p_sizer->Add(m_three_p_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
-    page->SetSizer(three_p_sizer);
-
-    m_three_p_sum_kpi->SetActive(true);
-    m_three_p_n3p->SetActive(true);
-    m_three_p_kz->SetActive(false);
 }
 
 // " Lists"
@@ -516,4 +321,13 @@ void MyFrame::BuildHelpPage() {
                     0, wxEXPAND, 0);
     help_sizer->Add(m_help_button, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     m_help_page->SetSizer(help_sizer);
+}
+
+void MyFrame::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+}
+
+// Changing pages is never refused.
+void MyFrame::OnPageChanging(wxBookCtrlEvent& event) {
+    event.Skip();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ask_path_ui.h"
+#include "app/list_entry.h"
 #include "project/list_definition.h"
 #include "project/project_model.h"
 
@@ -30,15 +31,16 @@ class wxBookCtrlEvent;
 class wxPrintData;
 class MyTextCtrl;
 class ProjectGridTable;
+class SrsPage;
+class ThreePPage;
 struct DocumentRequest;
 struct PreparedDocument;
 enum class DocumentFormat;
-enum class Selection;
 struct RememberedOutput;
 
 // The main window. Its controls are found by their window ids
 // (app/window_ids.h); everything else is its own.
-class MyFrame : public wxFrame {
+class MyFrame : public wxFrame, private ListTaker {
 public:
     MyFrame(wxWindow* parent, wxWindowID id, const wxString& title,
             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -62,19 +64,11 @@ public:
 private:
     // One builder per page, called in Tab order.
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
-    void BuildSrsPage(const wxValidator& id_filter, const wxValidator& number_filter);
-    void BuildThreePPage(const wxValidator& id_filter, const wxValidator& number_filter);
     void BuildListsPage();
     void BuildOutputPage();
     void BuildHelpPage();
 
-    // Entry pages (app/)
-    // How the SRS list to add selects, as "Block Sampling?" is answered.
-    Selection ChosenSelection() const;
-    void OnBlockSampling(wxCommandEvent& event);
-    void OnValueMode(wxCommandEvent& event);
-    void OnResetSrs(wxCommandEvent& event);
-    void OnResetThreeP(wxCommandEvent& event);
+    // The notebook of the pages
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
 
@@ -84,8 +78,6 @@ private:
     bool InTable(const wxWindow* window) const;
     // True when `list_id` is new to the table, or the user wants it twice.
     bool ConfirmNewListId(const wxString& list_id);
-    // Says on the list page which row the list just added became.
-    void NoteAdded(wxStaticText* note, const wxString& list_id);
 
     // Remembered between runs (app/settings_ui.cpp)
     void RestoreSettings();
@@ -101,18 +93,8 @@ private:
     void OnProjectEdited(wxCommandEvent& event);
 
     // Project table and files (project/)
-    // An entry page's field, the column of the new row it fills, and how a
-    // message asks for it.
-    struct EntryField {
-        ListColumn column;
-        wxTextCtrl* field;
-        wxString what;
-    };
-    // True (the user told which of `fields` to fill, and that field
-    // focused) when `row` may not be added: the output run would refuse it.
-    bool RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields);
-    void OnAddSrsList(wxCommandEvent& event);
-    void OnAddThreePList(wxCommandEvent& event);
+    // A list from the SRS or 3-P page (app/project_table_ui.cpp).
+    int TakeList(const ListDefinition& row) override;
     void OnTableLabelRightClick(wxGridEvent& event);
     // A cell edit that would leave a row the output run refuses is refused
     // in place: the message, and the cell keeps its text.
@@ -179,23 +161,8 @@ private:
     wxTextCtrl* m_project_id = nullptr;
     wxTextCtrl* m_seed = nullptr;
     wxPanel* m_top_strip = nullptr;
-    wxTextCtrl* m_srs_list_id = nullptr;
-    wxTextCtrl* m_srs_n = nullptr;
-    wxTextCtrl* m_srs_frequency = nullptr;
-    wxRadioBox* m_srs_block_sampling = nullptr;
-    wxRadioBox* m_value_mode = nullptr;
-    wxButton* m_srs_add = nullptr;
-    wxButton* m_srs_reset = nullptr;
-    wxPanel* m_srs_page = nullptr;
-    wxTextCtrl* m_three_p_list_id = nullptr;
-    wxTextCtrl* m_three_p_n = nullptr;
-    MyTextCtrl* m_three_p_kz = nullptr;
-    MyTextCtrl* m_three_p_sum_kpi = nullptr;
-    wxTextCtrl* m_three_p_max_kpi = nullptr;
-    MyTextCtrl* m_three_p_n3p = nullptr;
-    wxButton* m_three_p_add = nullptr;
-    wxButton* m_three_p_reset = nullptr;
-    wxPanel* m_three_p_page = nullptr;
+    SrsPage* m_srs_page = nullptr;
+    ThreePPage* m_three_p_page = nullptr;
     wxGrid* m_table = nullptr;
     wxButton* m_load_project = nullptr;
     wxButton* m_save_project = nullptr;
@@ -212,8 +179,6 @@ private:
     wxButton* m_print = nullptr;
     wxButton* m_open_document = nullptr;
     wxChoice* m_pdf_paper = nullptr;
-    wxStaticText* m_srs_added = nullptr;
-    wxStaticText* m_three_p_added = nullptr;
     wxTextCtrl* m_output_path = nullptr;
     wxTextCtrl* m_output_text = nullptr;
     wxStaticText* m_output_lists = nullptr;
