@@ -9,6 +9,7 @@
 #include <wx/notebook.h>
 
 #include "app/char_filters.h"
+#include "app/help_page.h"
 #include "app/option_box_gap.h"
 #include "app/page_controls.h"
 #include "app/project_grid_table_ui.h"
@@ -33,7 +34,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(ID_VERIFY, MyFrame::OnVerify)
     EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, MyFrame::OnPageChanged)
     EVT_NOTEBOOK_PAGE_CHANGING(wxID_ANY, MyFrame::OnPageChanging)
-    EVT_BUTTON(ID_HELP, MyFrame::OnHelp)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
     EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
@@ -55,18 +55,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-const char kAboutText[] = "\n"
-                          "Marlowen ver. 1.3\n"
-                          "3P and Simple Random Number List Generator\n"
-                          "\n"
-                          "Release Date: June 1, 2007\n"
-                          "Made by the Marlowen developers for forest inventory crews\n"
-                          "Questions and reports: through the project's issue tracker\n";
-
-} // namespace
-
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style), m_recent(kRecentProjects) {
@@ -83,7 +71,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_three_p_page = new ThreePPage(m_notebook, *this, id_filter, number_filter);
     m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
     m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
-    m_help_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    m_help_page = new HelpPage(m_notebook);
     m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
     CapFontSize(m_output_page, kPageFontPointsMax);
 
@@ -98,7 +86,6 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     BuildTopStrip(id_filter, number_filter);
     BuildListsPage();
     BuildOutputPage();
-    BuildHelpPage();
 
     m_notebook->AddPage(m_srs_page, " SRS");
     m_notebook->AddPage(m_three_p_page, "  3-P");
@@ -310,17 +297,9 @@ void MyFrame::BuildOutputPage() {
     page->SetSizer(output_sizer);
 }
 
-// "  Help"
-void MyFrame::BuildHelpPage() {
-    m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
-    SetTextMinSize(m_help_button, wxSize(-1, 20));
-
-    wxBoxSizer* help_sizer = new wxBoxSizer(wxVERTICAL);
-    help_sizer->Add(new wxStaticText(m_help_page, wxID_ANY, kAboutText, wxDefaultPosition,
-                                     wxDefaultSize, wxALIGN_CENTRE),
-                    0, wxEXPAND, 0);
-    help_sizer->Add(m_help_button, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    m_help_page->SetSizer(help_sizer);
+// F1 as the Help page's button.
+void MyFrame::OnHelp(wxCommandEvent&) {
+    m_help_page->ShowHelp();
 }
 
 void MyFrame::OnPageChanged(wxBookCtrlEvent& event) {

@@ -13,23 +13,13 @@
 #include "project/list_definition.h"
 #include "project/project_model.h"
 
-// The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
-#ifdef __WXMSW__
-class wxCHMHelpController;
-using HelpController = wxCHMHelpController;
-#else
-class MyHelpController;
-using HelpController = MyHelpController;
-#endif
-struct HelpControllerDeleter {
-    void operator()(HelpController* help) const;
-};
 class wxGrid;
 class wxGridEvent;
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxPrintData;
 class MyTextCtrl;
+class HelpPage;
 class ProjectGridTable;
 class SrsPage;
 class ThreePPage;
@@ -66,7 +56,6 @@ private:
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
     void BuildListsPage();
     void BuildOutputPage();
-    void BuildHelpPage();
 
     // The notebook of the pages
     void OnPageChanged(wxBookCtrlEvent& event);
@@ -151,11 +140,8 @@ private:
     void OnPlan(wxCommandEvent& event);
     void OnVerify(wxCommandEvent& event);
 
-    // Help (help/)
+    // F1 opens the help as the Help page's button does.
     void OnHelp(wxCommandEvent& event);
-
-    // Made by the latest press of "Help"; empty until then.
-    std::unique_ptr<HelpController, HelpControllerDeleter> m_help;
 
     // Pointers to the controls; the frame owns them as child windows.
     wxTextCtrl* m_project_id = nullptr;
@@ -184,8 +170,7 @@ private:
     wxStaticText* m_output_lists = nullptr;
     wxPanel* m_output_page = nullptr;
     wxNotebook* m_notebook = nullptr;
-    wxButton* m_help_button = nullptr;
-    wxPanel* m_help_page = nullptr;
+    HelpPage* m_help_page = nullptr;
 
     // The project the table shows; the grid reads it through m_table_rows,
     // which the grid owns.
