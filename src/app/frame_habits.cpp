@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 
 #include "app/my_frame.h"
+#include "app/output_page.h"
 #include "app/path_text_ui.h"
 #include "app/project_title.h"
 #include "app/settings_ui.h"
@@ -100,7 +101,7 @@ bool MyFrame::ConfirmNewListId(const wxString& list_id) {
 }
 
 void MyFrame::RestoreSettings() {
-    ShowOutput(load_output_settings());
+    m_output_page->ShowOutput(load_output_settings());
     // Set now, where no window manager moves the window, and again once it
     // shows (PlaceFirstWindow): a window manager frames the first window at
     // a size of its own, which the toolkit then takes.
@@ -168,20 +169,10 @@ void MyFrame::WhenPlaced(std::function<void()> action) {
         CallAfter(std::move(action));
 }
 
-void MyFrame::OnOutputOption(wxCommandEvent& event) {
-    save_output_settings(ChosenOutput());
-    event.Skip();
-}
-
 void MyFrame::OnCloseKeepPlace(wxCloseEvent& event) {
     if (!IsIconized() && !IsMaximized() && !IsFullScreen())
         save_window_place(GetRect());
     event.Skip();
-}
-
-wxString document_program(const wxString& path) {
-    return format_for_path(path_bytes(path)) == DocumentFormat::Pdf ? "a PDF viewer"
-                                                                    : "a word processor";
 }
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/char_filters.h"
 #include "app/help_page.h"
-#include "app/option_box_gap.h"
+#include "app/output_page.h"
 #include "app/page_controls.h"
 #include "app/project_grid_table_ui.h"
 #include "app/settings_ui.h"
@@ -45,12 +45,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_GENERATE_OUTPUT, MyFrame::OnGenerateOutput)
     EVT_MENU(ID_HELP, MyFrame::OnHelp)
     EVT_BUTTON(ID_OPEN_DOCUMENT, MyFrame::OnOpenDocument)
-    EVT_RADIOBOX(ID_PAGE_LAYOUT, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_COLOR_TEXT, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_WRITING_SPACE, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_FONT_SIZE, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_OBSCURE, MyFrame::OnOutputOption)
-    EVT_CHOICE(ID_PDF_PAPER, MyFrame::OnOutputOption)
     EVT_IDLE(MyFrame::OnIdle)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
@@ -70,10 +64,9 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_srs_page = new SrsPage(m_notebook, *this, id_filter, number_filter);
     m_three_p_page = new ThreePPage(m_notebook, *this, id_filter, number_filter);
     m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
-    m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    m_output_page = new OutputPage(m_notebook);
     m_help_page = new HelpPage(m_notebook);
     m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
-    CapFontSize(m_output_page, kPageFontPointsMax);
 
     m_print_data = std::make_unique<wxPrintData>();
     SetTitle("Marlowen");
@@ -85,7 +78,6 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
 
     BuildTopStrip(id_filter, number_filter);
     BuildListsPage();
-    BuildOutputPage();
 
     m_notebook->AddPage(m_srs_page, " SRS");
     m_notebook->AddPage(m_three_p_page, "  3-P");
@@ -232,69 +224,6 @@ void MyFrame::BuildListsPage() {
     lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, FromDIP(5));
     lists_sizer->Add(PlanAndVerifyRow(project_buttons), 0, wxEXPAND, 0);
     m_lists_page->SetSizer(lists_sizer);
-}
-
-// "Output"
-void MyFrame::BuildOutputPage() {
-    wxPanel* page = m_output_page;
-    const wxArrayString yes_no = Choices({kYes, kNo});
-    m_page_layout =
-        NewRadioBox(page, ID_PAGE_LAYOUT, "Page Layout", Choices({"Portrait", "Landscape"}), 0);
-    m_color_text = NewRadioBox(page, ID_COLOR_TEXT, "Color Text", yes_no, 0);
-    m_writing_space = NewRadioBox(page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
-    m_font_size = NewRadioBox(
-        page, ID_FONT_SIZE, "Font Size",
-        Choices({kFontSizeChoices[0].name, kFontSizeChoices[1].name, kFontSizeChoices[2].name}), 0);
-    m_obscure = NewRadioBox(page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
-    m_generate_output = new wxButton(page, ID_GENERATE_OUTPUT, "Generate Output!");
-    m_print = new wxButton(page, ID_PRINT, "Print...");
-    m_output_path = new wxTextCtrl(page, ID_OUTPUT_PATH, wxEmptyString);
-    m_open_document = new wxButton(page, ID_OPEN_DOCUMENT, "Open");
-    m_open_document->SetToolTip("Open the document just written in its usual program");
-    m_open_document->Disable();
-    wxStaticText* paper_label = new wxStaticText(page, wxID_ANY, "PDF paper:");
-    m_pdf_paper = new wxChoice(page, ID_PDF_PAPER, wxDefaultPosition, wxDefaultSize,
-                               Choices({"as the system says", "Letter", "A4"}));
-    m_pdf_paper->SetSelection(0);
-    m_output_lists = new wxStaticText(page, ID_OUTPUT_LISTS, wxEmptyString);
-    m_output_text =
-        new wxTextCtrl(page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
-                       wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
-
-    m_page_layout->SetSelection(0);
-    m_color_text->SetSelection(0);
-    m_writing_space->SetSelection(0);
-    m_font_size->SetSelection(1);
-    SetTextMinSize(m_generate_output, wxSize(-1, 20));
-    SetTextMinSize(m_print, wxSize(-1, 20));
-    SetTextMinSize(m_open_document, wxSize(-1, 20));
-    // Narrower than the 325 it once had, so that "Print..." fits beside it;
-    // it takes what the row leaves.
-    SetTextMinSize(m_output_path, wxSize(120, 20));
-
-    // The titles grow with the desktop's font scale, which FromDIP does not
-    // follow: the gap grows with the font too.
-    const int box_gap = std::max(FromDIP(option_box_gap()), page->GetCharWidth() / 2);
-    wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
-    for (wxRadioBox* option :
-         {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure}) {
-        options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0), box_gap);
-    }
-    wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
-    generate_row->Add(m_generate_output, 0, wxALL, FromDIP(5));
-    generate_row->Add(m_print, 0, wxALL, FromDIP(5));
-    generate_row->Add(m_output_path, 1, wxALL, FromDIP(5));
-    generate_row->Add(m_open_document, 0, wxALL, FromDIP(5));
-    wxBoxSizer* paper_row = new wxBoxSizer(wxHORIZONTAL);
-    paper_row->Add(paper_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
-    paper_row->Add(m_pdf_paper, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
-    wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
-    output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
-    output_sizer->Add(generate_row, 0, wxEXPAND, 0);
-    output_sizer->Add(m_output_lists, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5));
-    output_sizer->Add(paper_row, 0, 0, 0);
-    output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, FromDIP(5));
-    page->SetSizer(output_sizer);
 }
 
 // F1 as the Help page's button.

@@ -20,13 +20,13 @@ class wxBookCtrlEvent;
 class wxPrintData;
 class MyTextCtrl;
 class HelpPage;
+class OutputPage;
 class ProjectGridTable;
 class SrsPage;
 class ThreePPage;
 struct DocumentRequest;
 struct PreparedDocument;
 enum class DocumentFormat;
-struct RememberedOutput;
 
 // The main window. Its controls are found by their window ids
 // (app/window_ids.h); everything else is its own.
@@ -55,7 +55,6 @@ private:
     // One builder per page, called in Tab order.
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
     void BuildListsPage();
-    void BuildOutputPage();
 
     // The notebook of the pages
     void OnPageChanged(wxBookCtrlEvent& event);
@@ -71,10 +70,6 @@ private:
     // Remembered between runs (app/settings_ui.cpp)
     void RestoreSettings();
     void PlaceFirstWindow();
-    void OnOutputOption(wxCommandEvent& event);
-    // The Output page's choices, read or set (app/output_options_ui.cpp).
-    RememberedOutput ChosenOutput() const;
-    void ShowOutput(const RememberedOutput& output);
     void OnCloseKeepPlace(wxCloseEvent& event);
 
     // Closing with unsaved work (app/)
@@ -156,19 +151,7 @@ private:
     wxButton* m_plan = nullptr;
     wxButton* m_verify = nullptr;
     wxPanel* m_lists_page = nullptr;
-    wxRadioBox* m_page_layout = nullptr;
-    wxRadioBox* m_color_text = nullptr;
-    wxRadioBox* m_writing_space = nullptr;
-    wxRadioBox* m_font_size = nullptr;
-    wxRadioBox* m_obscure = nullptr;
-    wxButton* m_generate_output = nullptr;
-    wxButton* m_print = nullptr;
-    wxButton* m_open_document = nullptr;
-    wxChoice* m_pdf_paper = nullptr;
-    wxTextCtrl* m_output_path = nullptr;
-    wxTextCtrl* m_output_text = nullptr;
-    wxStaticText* m_output_lists = nullptr;
-    wxPanel* m_output_page = nullptr;
+    OutputPage* m_output_page = nullptr;
     wxNotebook* m_notebook = nullptr;
     HelpPage* m_help_page = nullptr;
 
@@ -202,7 +185,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The kind of program that opens the document at `path`, as the user is
-// told of it: "a word processor" for the RTF, "a PDF viewer" for the PDF.
-wxString document_program(const wxString& path);
