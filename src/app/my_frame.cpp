@@ -10,6 +10,7 @@
 
 #include "app/char_filters.h"
 #include "app/help_page.h"
+#include "app/lists_page.h"
 #include "app/output_page.h"
 #include "app/page_controls.h"
 #include "app/project_grid_table_ui.h"
@@ -21,7 +22,6 @@
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_GRID_CMD_LABEL_RIGHT_CLICK(ID_PROJECT_TABLE, MyFrame::OnTableLabelRightClick)
-    EVT_GRID_CMD_CELL_CHANGING(ID_PROJECT_TABLE, MyFrame::OnTableCellChanging)
     EVT_MENU(ID_MENU_DELETE_ROWS, MyFrame::OnDeleteRows)
     EVT_MENU(ID_MENU_SELECT_ALL_ROWS, MyFrame::OnSelectAllRows)
     EVT_MENU(ID_MENU_CLEAR_SELECTION, MyFrame::OnClearRowSelection)
@@ -63,7 +63,9 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // to that font.
     m_srs_page = new SrsPage(m_notebook, *this, id_filter, number_filter);
     m_three_p_page = new ThreePPage(m_notebook, *this, id_filter, number_filter);
-    m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
+    m_lists_page = new ListsPage(m_notebook, m_project);
+    m_table = m_lists_page->Table();
+    m_table_rows = m_lists_page->Rows();
     m_output_page = new OutputPage(m_notebook);
     m_help_page = new HelpPage(m_notebook);
     m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
@@ -77,7 +79,6 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     SetSize(FromDIP(wxSize(465, 387)));
 
     BuildTopStrip(id_filter, number_filter);
-    BuildListsPage();
 
     m_notebook->AddPage(m_srs_page, " SRS");
     m_notebook->AddPage(m_three_p_page, "  3-P");
@@ -181,49 +182,6 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
     top_grid->Add(m_project_id, 0, wxALIGN_CENTER | wxBOTTOM, FromDIP(5));
     top_grid->Add(m_seed, 0, wxALIGN_CENTER | wxBOTTOM, FromDIP(5));
     m_top_strip->SetSizer(top_grid);
-}
-
-// " Lists"
-void MyFrame::BuildListsPage() {
-    m_table =
-        new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
-    m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
-    m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
-    // The arrow is one that Windows' older interface fonts hold too (a small
-    // one showed as a box there).
-    m_recent_projects = new wxButton(m_lists_page, ID_RECENT_PROJECTS,
-                                     wxString::FromUTF8("Recent Projects \u25BC"));
-    m_recent_projects->SetToolTip("Load one of the project files loaded or saved lately");
-
-    m_table_rows = new ProjectGridTable(m_project);
-    m_table->SetTable(m_table_rows, true, wxGrid::wxGridSelectRows);
-    m_table->SetRowLabelSize(FromDIP(20));
-    // Headings as tall and columns as wide as the heading font needs, which
-    // grows with the desktop's font scale while the 20 pixels do not.
-    wxClientDC heading(m_table);
-    heading.SetFont(m_table->GetLabelFont());
-    m_table->SetColLabelSize(std::max(FromDIP(20), heading.GetCharHeight() + FromDIP(2)));
-    for (int col = 0; col < m_table->GetNumberCols(); ++col)
-        m_table->SetColSize(
-            col, std::max(m_table->GetColSize(col),
-                          heading.GetTextExtent(m_table->GetColLabelValue(col)).x + FromDIP(8)));
-    m_table->EnableDragGridSize(false);
-    // The table scrolls: the window need not be as wide as all its columns.
-    m_table->SetMinSize(FromDIP(wxSize(200, 100)));
-    SetTextMinSize(m_load_project, wxSize(-1, 20));
-    SetTextMinSize(m_save_project, wxSize(-1, 20));
-    SetTextMinSize(m_recent_projects, wxSize(-1, 20));
-
-    wxBoxSizer* project_buttons = new wxBoxSizer(wxHORIZONTAL);
-    project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    wxBoxSizer* lists_sizer = new wxBoxSizer(wxVERTICAL);
-    // Above the table, so that the button row under it keeps its width and
-    // the window its starting size.
-    lists_sizer->Add(m_recent_projects, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(5));
-    lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, FromDIP(5));
-    lists_sizer->Add(PlanAndVerifyRow(project_buttons), 0, wxEXPAND, 0);
-    m_lists_page->SetSizer(lists_sizer);
 }
 
 // F1 as the Help page's button.

@@ -20,6 +20,7 @@ class wxBookCtrlEvent;
 class wxPrintData;
 class MyTextCtrl;
 class HelpPage;
+class ListsPage;
 class OutputPage;
 class ProjectGridTable;
 class SrsPage;
@@ -54,7 +55,6 @@ public:
 private:
     // One builder per page, called in Tab order.
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
-    void BuildListsPage();
 
     // The notebook of the pages
     void OnPageChanged(wxBookCtrlEvent& event);
@@ -80,9 +80,6 @@ private:
     // A list from the SRS or 3-P page (app/project_table_ui.cpp).
     int TakeList(const ListDefinition& row) override;
     void OnTableLabelRightClick(wxGridEvent& event);
-    // A cell edit that would leave a row the output run refuses is refused
-    // in place: the message, and the cell keeps its text.
-    void OnTableCellChanging(wxGridEvent& event);
     void OnDeleteRows(wxCommandEvent& event);
     void OnSelectAllRows(wxCommandEvent& event);
     void OnClearRowSelection(wxCommandEvent& event);
@@ -131,7 +128,6 @@ private:
     bool PrepareForForm(DocumentFormat format, DocumentRequest& request,
                         PreparedDocument& prepared);
     // Plan and verify (checks/)
-    wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
     void OnPlan(wxCommandEvent& event);
     void OnVerify(wxCommandEvent& event);
 
@@ -145,12 +141,7 @@ private:
     SrsPage* m_srs_page = nullptr;
     ThreePPage* m_three_p_page = nullptr;
     wxGrid* m_table = nullptr;
-    wxButton* m_load_project = nullptr;
-    wxButton* m_save_project = nullptr;
-    wxButton* m_recent_projects = nullptr;
-    wxButton* m_plan = nullptr;
-    wxButton* m_verify = nullptr;
-    wxPanel* m_lists_page = nullptr;
+    ListsPage* m_lists_page = nullptr;
     OutputPage* m_output_page = nullptr;
     wxNotebook* m_notebook = nullptr;
     HelpPage* m_help_page = nullptr;

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "app/lists_page.h"
 #include "app/my_frame.h"
 #include "app/settings_ui.h"
 
@@ -62,7 +63,7 @@ void MyFrame::NoteRecentProject(const wxString& path) {
 }
 
 void MyFrame::ShowRecentProjects() {
-    m_recent_projects->Enable(m_recent.GetCount() > 0);
+    m_lists_page->RecentProjectsButton()->Enable(m_recent.GetCount() > 0);
 }
 
 void MyFrame::OnRecentProjects(wxCommandEvent&) {
@@ -72,7 +73,7 @@ void MyFrame::OnRecentProjects(wxCommandEvent&) {
     for (size_t i = 0; i < m_recent.GetCount(); ++i)
         menu.Append(m_recent.GetBaseId() + static_cast<int>(i),
                     menu_label(m_recent.GetHistoryFile(i)));
-    const wxRect button = m_recent_projects->GetScreenRect();
+    const wxRect button = m_lists_page->RecentProjectsButton()->GetScreenRect();
     PopupMenu(&menu, ScreenToClient(button.GetBottomLeft()));
 }
 

@@ -6,7 +6,6 @@
 #include "app/my_frame.h"
 #include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
-#include "sampling/parse_list.h"
 
 namespace {
 
@@ -34,27 +33,6 @@ int MyFrame::TakeList(const ListDefinition& row) {
         return 0;
     m_table_rows->AppendRow(row);
     return ListCount();
-}
-
-void MyFrame::OnTableCellChanging(wxGridEvent& event) {
-    const int row = event.GetRow();
-    const int col = event.GetCol();
-    if (row < 0 || row >= ListCount() || col < 0 || col >= LIST_COLUMN_COUNT)
-        return;
-    const ListDefinition before = m_project.row(static_cast<size_t>(row));
-    ListDefinition after = before;
-    after[col] = event.GetString().utf8_string();
-    ListParameters parameters;
-    const std::string problem = list_problem(after, parameters);
-    if (problem.empty())
-        return;
-    event.Veto();
-    wxMessageBox(wxString::Format("Row %d (%s) cannot take \"%s\" in %s: %s\n\nThe cell keeps "
-                                  "\"%s\".",
-                                  row + 1, wxString::FromUTF8(list_name(before[COL_LIST_ID])),
-                                  event.GetString(), kListColumnLabels[col],
-                                  wxString::FromUTF8(problem), wxString::FromUTF8(before[col])),
-                 "Message", wxOK | wxICON_WARNING, this);
 }
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {
