@@ -1,6 +1,5 @@
 #include "app/my_frame.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include <wx/cmndata.h>
@@ -13,12 +12,10 @@
 #include "app/lists_page.h"
 #include "app/output_page.h"
 #include "app/page_controls.h"
-#include "app/project_grid_table_ui.h"
 #include "app/settings_ui.h"
 #include "app/srs_page.h"
 #include "app/three_p_page.h"
 #include "app/window_ids.h"
-#include "project/list_definition.h"
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_GRID_CMD_LABEL_RIGHT_CLICK(ID_PROJECT_TABLE, MyFrame::OnTableLabelRightClick)

@@ -18,7 +18,6 @@ class wxGridEvent;
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxPrintData;
-class MyTextCtrl;
 class HelpPage;
 class ListsPage;
 class OutputPage;
@@ -29,8 +28,9 @@ struct DocumentRequest;
 struct PreparedDocument;
 enum class DocumentFormat;
 
-// The main window. Its controls are found by their window ids
-// (app/window_ids.h); everything else is its own.
+// The main window: the Project ID and seed above a notebook of pages, each a
+// panel of its own (app/*_page.h), the project they show, and the runs on
+// it. Its controls are found by their window ids (app/window_ids.h).
 class MyFrame : public wxFrame, private ListTaker {
 public:
     MyFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -53,7 +53,7 @@ public:
     void OpenProjectFiles(const wxArrayString& paths);
 
 private:
-    // One builder per page, called in Tab order.
+    // The Project ID and the seed, above the pages.
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
 
     // The notebook of the pages
@@ -134,7 +134,8 @@ private:
     // F1 opens the help as the Help page's button does.
     void OnHelp(wxCommandEvent& event);
 
-    // Pointers to the controls; the frame owns them as child windows.
+    // The strip and the pages; the frame owns them as child windows. The
+    // table is the Lists page's, kept here for the runs that read it.
     wxTextCtrl* m_project_id = nullptr;
     wxTextCtrl* m_seed = nullptr;
     wxPanel* m_top_strip = nullptr;
