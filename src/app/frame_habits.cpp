@@ -1,6 +1,6 @@
 // What a desktop program is expected to do besides its work: a title that
-// names the project and marks unsaved changes, Enter on a list page adds
-// the list, and a word when something was added.
+// names the project and marks unsaved changes, and Enter on a list page
+// adds the list.
 
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -11,12 +11,10 @@
 
 #include "app/my_frame.h"
 #include "app/output_page.h"
-#include "app/path_text_ui.h"
 #include "app/project_title.h"
 #include "app/settings_ui.h"
 #include "app/srs_page.h"
 #include "app/three_p_page.h"
-#include "documents/document_form.h"
 
 void MyFrame::OnIdle(wxIdleEvent& event) {
     // Every change of the project passes through the event loop, so the
