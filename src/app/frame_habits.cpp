@@ -85,19 +85,6 @@ void MyFrame::OnCharHook(wxKeyEvent& event) {
     add->ProcessWindowEvent(press);
 }
 
-bool MyFrame::ConfirmNewListId(const wxString& list_id) {
-    if (list_id.empty())
-        return true;
-    for (int row = 0; row < ListCount(); ++row)
-        if (m_table->GetCellValue(row, 0) == list_id) {
-            const wxString question = wxString::Format(
-                "Row %d already holds a list with the ID \"%s\".\nAdd this list as well?", row + 1,
-                list_id);
-            return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
-        }
-    return true;
-}
-
 void MyFrame::RestoreSettings() {
     m_output_page->ShowOutput(load_output_settings());
     // Set now, where no window manager moves the window, and again once it

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include <wx/cmndata.h>
-#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 
@@ -146,20 +145,6 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
 // The table reads m_project to the last; it goes first.
 MyFrame::~MyFrame() {
     DestroyChildren();
-}
-
-void MyFrame::AnswerPathsWith(PathAnswerer answerer) {
-    m_answer_path = std::move(answerer);
-}
-
-wxString MyFrame::AskPath(const PathQuestion& question) {
-    PathQuestion asked = question;
-    if (!asked.folder_key.empty() && asked.default_dir.empty())
-        asked.default_dir = load_folder(asked.folder_key);
-    const wxString path = ask_path(this, asked, m_answer_path);
-    if (!path.empty() && !asked.folder_key.empty())
-        save_folder(asked.folder_key, wxFileName(path).GetPath());
-    return path;
 }
 
 void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter) {

@@ -88,9 +88,9 @@ private:
     // command line, a drop, the recent projects) goes through it.
     void LoadProjectFrom(const wxString& path);
     void OnSaveProject(wxCommandEvent& event);
-    // The recent projects (app/open_files_ui.cpp): `path` was just loaded or
-    // saved and heads the list; the button shows the list as a menu, and a
-    // pick loads that file.
+    // The recent projects: `path` was just loaded or saved and heads the
+    // list (app/project_files_ui.cpp); the button shows the list as a menu,
+    // and a pick loads that file (app/open_files_ui.cpp).
     // The drop target and the recent projects kept from the last run.
     void SetUpOpeningFiles();
     void NoteRecentProject(const wxString& path);

@@ -56,16 +56,6 @@ void MyFrame::OpenProjectFiles(const wxArrayString& paths) {
     }
 }
 
-void MyFrame::NoteRecentProject(const wxString& path) {
-    m_recent.AddFileToHistory(path);
-    save_recent_projects(m_recent);
-    ShowRecentProjects();
-}
-
-void MyFrame::ShowRecentProjects() {
-    m_lists_page->RecentProjectsButton()->Enable(m_recent.GetCount() > 0);
-}
-
 void MyFrame::OnRecentProjects(wxCommandEvent&) {
     // The whole path of each file, as ever; the history's own menu would
     // number them and shorten paths that share a folder.

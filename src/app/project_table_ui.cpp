@@ -28,6 +28,19 @@ void MyFrame::CommitCellEdit() {
         m_table->DisableCellEditControl();
 }
 
+bool MyFrame::ConfirmNewListId(const wxString& list_id) {
+    if (list_id.empty())
+        return true;
+    for (int row = 0; row < ListCount(); ++row)
+        if (m_table->GetCellValue(row, 0) == list_id) {
+            const wxString question = wxString::Format(
+                "Row %d already holds a list with the ID \"%s\".\nAdd this list as well?", row + 1,
+                list_id);
+            return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+        }
+    return true;
+}
+
 int MyFrame::TakeList(const ListDefinition& row) {
     if (!ConfirmNewListId(wxString::FromUTF8(row[COL_LIST_ID])))
         return 0;
