@@ -55,8 +55,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     // The window keeps the 465 x 387 it was designed for at the 8 pt font of
     // Windows; at GTK's usual 10 or 11 pt the labels of the uniform grids
-    // and the five option boxes would run into each other: those pages keep
-    // to that font.
+    // and the five option boxes would run into each other: the SRS, 3-P and
+    // Output pages keep to that font (kPageFontPointsMax).
     m_srs_page = new SrsPage(m_notebook, *this, id_filter, number_filter);
     m_three_p_page = new ThreePPage(m_notebook, *this, id_filter, number_filter);
     m_lists_page = new ListsPage(m_notebook, m_project);
