@@ -1,6 +1,6 @@
 // What a desktop program is expected to do besides its work: a title that
-// names the project and marks unsaved changes, Enter on a list page adds
-// the list, and a word when something was added.
+// names the project and marks unsaved changes, and Enter on a list page
+// adds the list.
 
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -10,10 +10,11 @@
 #include <wx/weakref.h>
 
 #include "app/my_frame.h"
-#include "app/path_text_ui.h"
+#include "app/output_page.h"
 #include "app/project_title.h"
 #include "app/settings_ui.h"
-#include "documents/document_form.h"
+#include "app/srs_page.h"
+#include "app/three_p_page.h"
 
 void MyFrame::OnIdle(wxIdleEvent& event) {
     // Every change of the project passes through the event loop, so the
@@ -71,9 +72,9 @@ void MyFrame::OnCharHook(wxKeyEvent& event) {
     wxButton* add = nullptr;
     if (focus && dynamic_cast<const wxTextCtrl*>(focus)) {
         if (focus->GetParent() == m_srs_page)
-            add = m_srs_add;
+            add = m_srs_page->AddButton();
         else if (focus->GetParent() == m_three_p_page)
-            add = m_three_p_add;
+            add = m_three_p_page->AddButton();
     }
     if (!add) {
         event.Skip();
@@ -84,26 +85,8 @@ void MyFrame::OnCharHook(wxKeyEvent& event) {
     add->ProcessWindowEvent(press);
 }
 
-bool MyFrame::ConfirmNewListId(const wxString& list_id) {
-    if (list_id.empty())
-        return true;
-    for (int row = 0; row < ListCount(); ++row)
-        if (m_table->GetCellValue(row, 0) == list_id) {
-            const wxString question = wxString::Format(
-                "Row %d already holds a list with the ID \"%s\".\nAdd this list as well?", row + 1,
-                list_id);
-            return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
-        }
-    return true;
-}
-
-void MyFrame::NoteAdded(wxStaticText* note, const wxString& list_id) {
-    const wxString id = list_id.empty() ? wxString("without an ID") : "\"" + list_id + "\"";
-    note->SetLabel(wxString::Format("List %s was added as row %d.", id, ListCount()));
-}
-
 void MyFrame::RestoreSettings() {
-    ShowOutput(load_output_settings());
+    m_output_page->ShowOutput(load_output_settings());
     // Set now, where no window manager moves the window, and again once it
     // shows (PlaceFirstWindow): a window manager frames the first window at
     // a size of its own, which the toolkit then takes.
@@ -171,20 +154,10 @@ void MyFrame::WhenPlaced(std::function<void()> action) {
         CallAfter(std::move(action));
 }
 
-void MyFrame::OnOutputOption(wxCommandEvent& event) {
-    save_output_settings(ChosenOutput());
-    event.Skip();
-}
-
 void MyFrame::OnCloseKeepPlace(wxCloseEvent& event) {
     if (!IsIconized() && !IsMaximized() && !IsFullScreen())
         save_window_place(GetRect());
     event.Skip();
-}
-
-wxString document_program(const wxString& path) {
-    return format_for_path(path_bytes(path)) == DocumentFormat::Pdf ? "a PDF viewer"
-                                                                    : "a word processor";
 }
 
 namespace {

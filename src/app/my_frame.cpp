@@ -1,33 +1,26 @@
 #include "app/my_frame.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include <wx/cmndata.h>
-#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
-#include <wx/statline.h>
 
 #include "app/char_filters.h"
-#include "app/entry_pages.h"
-#include "app/my_text_ctrl.h"
-#include "app/option_box_gap.h"
-#include "app/project_grid_table_ui.h"
+#include "app/help_page.h"
+#include "app/lists_page.h"
+#include "app/output_page.h"
+#include "app/page_controls.h"
 #include "app/settings_ui.h"
+#include "app/srs_page.h"
+#include "app/three_p_page.h"
 #include "app/window_ids.h"
-#include "project/list_definition.h"
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
-    EVT_RADIOBOX(ID_SRS_BLOCK_SAMPLING, MyFrame::OnBlockSampling)
-    EVT_RADIOBOX(ID_THREE_P_VALUE_MODE, MyFrame::OnValueMode)
-    EVT_BUTTON(ID_SRS_ADD, MyFrame::OnAddSrsList)
     EVT_GRID_CMD_LABEL_RIGHT_CLICK(ID_PROJECT_TABLE, MyFrame::OnTableLabelRightClick)
-    EVT_GRID_CMD_CELL_CHANGING(ID_PROJECT_TABLE, MyFrame::OnTableCellChanging)
     EVT_MENU(ID_MENU_DELETE_ROWS, MyFrame::OnDeleteRows)
     EVT_MENU(ID_MENU_SELECT_ALL_ROWS, MyFrame::OnSelectAllRows)
     EVT_MENU(ID_MENU_CLEAR_SELECTION, MyFrame::OnClearRowSelection)
-    EVT_BUTTON(ID_THREE_P_ADD, MyFrame::OnAddThreePList)
     EVT_BUTTON(ID_LOAD_PROJECT, MyFrame::OnLoadProject)
     EVT_BUTTON(ID_SAVE_PROJECT, MyFrame::OnSaveProject)
     EVT_BUTTON(ID_RECENT_PROJECTS, MyFrame::OnRecentProjects)
@@ -37,9 +30,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(ID_VERIFY, MyFrame::OnVerify)
     EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, MyFrame::OnPageChanged)
     EVT_NOTEBOOK_PAGE_CHANGING(wxID_ANY, MyFrame::OnPageChanging)
-    EVT_BUTTON(ID_HELP, MyFrame::OnHelp)
-    EVT_BUTTON(ID_SRS_RESET, MyFrame::OnResetSrs)
-    EVT_BUTTON(ID_THREE_P_RESET, MyFrame::OnResetThreeP)
     EVT_CLOSE(MyFrame::OnClose)
     EVT_TEXT(ID_PROJECT_ID, MyFrame::OnProjectEdited)
     EVT_TEXT(ID_SEED, MyFrame::OnProjectEdited)
@@ -51,115 +41,30 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_GENERATE_OUTPUT, MyFrame::OnGenerateOutput)
     EVT_MENU(ID_HELP, MyFrame::OnHelp)
     EVT_BUTTON(ID_OPEN_DOCUMENT, MyFrame::OnOpenDocument)
-    EVT_RADIOBOX(ID_PAGE_LAYOUT, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_COLOR_TEXT, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_WRITING_SPACE, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_FONT_SIZE, MyFrame::OnOutputOption)
-    EVT_RADIOBOX(ID_OBSCURE, MyFrame::OnOutputOption)
-    EVT_CHOICE(ID_PDF_PAPER, MyFrame::OnOutputOption)
     EVT_IDLE(MyFrame::OnIdle)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-const wxSize kEntryFieldMinSize(120, 20);
-// The figures a field shows whole at any font size, and what its frame and
-// padding take besides.
-const int kFieldFigures = 14;
-const int kFieldFrameWidth = 18;
-// Between two labels of a grid row, which otherwise meet when the fonts are
-// scaled up and the labels, not the fields, set the width of the cells.
-const int kLabelGap = 5;
-const int kPageFontPointsMax = 8;
-
-const char kAboutText[] = "\n"
-                          "Marlowen ver. 1.3\n"
-                          "3P and Simple Random Number List Generator\n"
-                          "\n"
-                          "Release Date: June 1, 2007\n"
-                          "Made by the Marlowen developers for forest inventory crews\n"
-                          "Questions and reports: through the project's issue tracker\n";
-
-wxTextCtrl* NewEntryField(wxWindow* page, wxWindowID id, const wxValidator& filter) {
-    return new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
-                          filter);
-}
-
-MyTextCtrl* NewSwitchableField(wxWindow* page, wxWindowID id, const wxValidator& filter) {
-    return new MyTextCtrl(page, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE,
-                          filter);
-}
-
-wxRadioBox* NewRadioBox(wxWindow* page, wxWindowID id, const wxString& title,
-                        const wxArrayString& choices, int major_dimension) {
-    return new wxRadioBox(page, id, title, wxDefaultPosition, wxDefaultSize, choices,
-                          major_dimension, wxRA_SPECIFY_ROWS);
-}
-
-wxArrayString Choices(std::initializer_list<const char*> texts) {
-    wxArrayString choices;
-    for (const char* text : texts)
-        choices.Add(text);
-    return choices;
-}
-
-wxStaticText* NewLabel(wxWindow* page, const wxString& text) {
-    // Two-line labels centre their lines; one-line labels are plain.
-    const long style = text.Contains("\n") ? wxALIGN_CENTRE : 0;
-    return new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
-}
-
-// A minimum size in pixels at 96 dpi, yet high enough for a line of the
-// control's text when the fonts are scaled up without the pixels (GTK),
-// and, for a field, wide enough for as many figures as it shows at the
-// usual font size (a project ID of a dozen or so characters).
-void SetTextMinSize(wxWindow* control, const wxSize& size, int figures = 0) {
-    wxSize min = control->FromDIP(size);
-    min.y = std::max(min.y, control->GetCharHeight() + control->FromDIP(2));
-    if (figures > 0)
-        min.x = std::max(min.x, control->GetTextExtent(wxString('0', figures)).x +
-                                    control->FromDIP(kFieldFrameWidth));
-    control->SetMinSize(min);
-}
-
-// Children created afterwards inherit the font.
-void CapFontSize(wxWindow* page, int points) {
-    wxFont font = page->GetFont();
-    if (font.GetPointSize() > points) {
-        font.SetPointSize(points);
-        page->SetFont(font);
-    }
-}
-
-// Where a label sits in its cell: at the bottom, so it hugs its field below.
-const int kLabelFlags = wxALIGN_BOTTOM | wxALIGN_CENTER_HORIZONTAL;
-// The same in a grid of the entry pages, kept kLabelGap from its neighbours.
-const int kGridLabelFlags = kLabelFlags | wxLEFT | wxRIGHT;
-
-} // namespace
-
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style) {
+    : wxFrame(parent, id, title, pos, size, style), m_recent(kRecentProjects) {
     // The filters; every field gets its own copy when it is created.
     const wxTextValidator id_filter = make_id_filter();
     const NumberFilter number_filter = make_number_filter();
 
-    const long page_style = wxTAB_TRAVERSAL | wxNO_BORDER;
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    m_srs_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_three_p_page =
-        new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_lists_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_output_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_help_page = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
-    m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, page_style);
     // The window keeps the 465 x 387 it was designed for at the 8 pt font of
     // Windows; at GTK's usual 10 or 11 pt the labels of the uniform grids
-    // and the five option boxes would run into each other.
-    for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
-        CapFontSize(page, kPageFontPointsMax);
+    // and the five option boxes would run into each other: the SRS, 3-P and
+    // Output pages keep to that font (kPageFontPointsMax).
+    m_srs_page = new SrsPage(m_notebook, *this, id_filter, number_filter);
+    m_three_p_page = new ThreePPage(m_notebook, *this, id_filter, number_filter);
+    m_lists_page = new ListsPage(m_notebook, m_project);
+    m_table = m_lists_page->Table();
+    m_table_rows = m_lists_page->Rows();
+    m_output_page = new OutputPage(m_notebook);
+    m_help_page = new HelpPage(m_notebook);
+    m_top_strip = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle);
 
     m_print_data = std::make_unique<wxPrintData>();
     SetTitle("Marlowen");
@@ -170,11 +75,6 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     SetSize(FromDIP(wxSize(465, 387)));
 
     BuildTopStrip(id_filter, number_filter);
-    BuildSrsPage(id_filter, number_filter);
-    BuildThreePPage(id_filter, number_filter);
-    BuildListsPage();
-    BuildOutputPage();
-    BuildHelpPage();
 
     m_notebook->AddPage(m_srs_page, " SRS");
     m_notebook->AddPage(m_three_p_page, "  3-P");
@@ -191,7 +91,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // The frame keeps its 465 x 387; the sizers share that space out.
     // GTK measured these controls at creation, before the page's smaller font
     // reached them; measure them again so the sizers see their real sizes.
-    for (wxPanel* page : {m_srs_page, m_three_p_page, m_output_page})
+    for (wxPanel* page : std::initializer_list<wxPanel*>{m_srs_page, m_three_p_page, m_output_page})
         for (wxWindow* child : page->GetChildren())
             child->InvalidateBestSize();
     wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
@@ -247,20 +147,6 @@ MyFrame::~MyFrame() {
     DestroyChildren();
 }
 
-void MyFrame::AnswerPathsWith(PathAnswerer answerer) {
-    m_answer_path = std::move(answerer);
-}
-
-wxString MyFrame::AskPath(const PathQuestion& question) {
-    PathQuestion asked = question;
-    if (!asked.folder_key.empty() && asked.default_dir.empty())
-        asked.default_dir = load_folder(asked.folder_key);
-    const wxString path = ask_path(this, asked, m_answer_path);
-    if (!path.empty() && !asked.folder_key.empty())
-        save_folder(asked.folder_key, wxFileName(path).GetPath());
-    return path;
-}
-
 void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter) {
     m_project_id = new wxTextCtrl(m_top_strip, ID_PROJECT_ID, wxEmptyString, wxDefaultPosition,
                                   wxDefaultSize, wxTE_CENTRE, id_filter);
@@ -280,241 +166,16 @@ void MyFrame::BuildTopStrip(const wxValidator& id_filter, const wxValidator& num
     m_top_strip->SetSizer(top_grid);
 }
 
-// " SRS"
-void MyFrame::BuildSrsPage(const wxValidator& id_filter, const wxValidator& number_filter) {
-    // Creation order is the Tab order.
-    m_srs_list_id = NewEntryField(m_srs_page, ID_SRS_LIST_ID, id_filter);
-    m_srs_n = NewEntryField(m_srs_page, ID_SRS_N, number_filter);
-    m_srs_frequency = NewEntryField(m_srs_page, ID_SRS_FREQUENCY, number_filter);
-    m_srs_block_sampling =
-        NewRadioBox(m_srs_page, ID_SRS_BLOCK_SAMPLING, "Block Sampling?", Choices({kYes, kNo}), 1);
-    m_srs_add = new wxButton(m_srs_page, ID_SRS_ADD, "Add List to Project");
-    m_srs_reset = new wxButton(m_srs_page, ID_SRS_RESET, "Reset");
-    for (wxTextCtrl* field : {m_srs_list_id, m_srs_n, m_srs_frequency})
-        SetTextMinSize(field, kEntryFieldMinSize, kFieldFigures);
-    m_srs_block_sampling->SetSelection(0);
-
-    wxGridSizer* srs_grid = new wxGridSizer(2, 3, 0, 0);
-    srs_grid->Add(NewLabel(m_srs_page, "Random Number List ID"), 0, kGridLabelFlags,
-                  FromDIP(kLabelGap));
-    srs_grid->Add(NewLabel(m_srs_page, "Number of Samples\nin Random Number List"), 0,
-                  kGridLabelFlags, FromDIP(kLabelGap));
-    srs_grid->Add(NewLabel(m_srs_page, "Frequency"), 0, kGridLabelFlags, FromDIP(kLabelGap));
-    srs_grid->Add(m_srs_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    srs_grid->Add(m_srs_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    srs_grid->Add(m_srs_frequency, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-
-    wxBoxSizer* block_row = new wxBoxSizer(wxHORIZONTAL);
-    block_row->Add(m_srs_block_sampling, 0, wxEXPAND | wxALL, FromDIP(5));
-    wxBoxSizer* block_box = new wxBoxSizer(wxVERTICAL);
-    block_box->Add(block_row, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    wxBoxSizer* srs_buttons = new wxBoxSizer(wxHORIZONTAL);
-    srs_buttons->Add(m_srs_reset, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    srs_buttons->Add(m_srs_add, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    wxBoxSizer* srs_lower = new wxBoxSizer(wxVERTICAL);
-    srs_lower->Add(block_box, 0, wxEXPAND, 0);
-    srs_lower->Add(srs_buttons, 1, wxALIGN_CENTER_HORIZONTAL, 0);
-
-    wxBoxSizer* srs_column = new wxBoxSizer(wxVERTICAL);
-    srs_column->Add(srs_grid, 0, wxEXPAND | wxLEFT, FromDIP(5));
-    srs_column->Add(srs_lower, 0, wxEXPAND | wxALL, 0);
-    // Under everything else, so that its text never moves a control.
-    m_srs_added = new wxStaticText(m_srs_page, wxID_ANY, wxEmptyString);
-    wxBoxSizer* srs_sizer = new wxBoxSizer(wxVERTICAL);
-    srs_sizer->Add(srs_column, 0, 0, 0);
-    srs_sizer->Add(m_srs_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
-    m_srs_page->SetSizer(srs_sizer);
+// F1 as the Help page's button.
+void MyFrame::OnHelp(wxCommandEvent&) {
+    m_help_page->ShowHelp();
 }
 
-// "  3-P"
-void MyFrame::BuildThreePPage(const wxValidator& id_filter, const wxValidator& number_filter) {
-    wxPanel* page = m_three_p_page;
-    m_three_p_list_id = NewEntryField(page, ID_THREE_P_LIST_ID, id_filter);
-    m_three_p_n = NewEntryField(page, ID_THREE_P_N, number_filter);
-    m_three_p_max_kpi = NewEntryField(page, ID_THREE_P_MAX_KPI, number_filter);
-    m_value_mode = NewRadioBox(page, ID_THREE_P_VALUE_MODE,
-                               "Value(s) to Enter:", Choices({"KZ Only", "Sum KPI and n3P"}), 0);
-    m_three_p_kz = NewSwitchableField(page, ID_THREE_P_KZ, number_filter);
-    m_three_p_sum_kpi = NewSwitchableField(page, ID_THREE_P_SUM_KPI, number_filter);
-    m_three_p_n3p = NewSwitchableField(page, ID_THREE_P_N3P, number_filter);
-    m_three_p_add = new wxButton(page, ID_THREE_P_ADD, "Add List to Project");
-    m_three_p_reset = new wxButton(page, ID_THREE_P_RESET, "Reset");
-    for (wxTextCtrl* field :
-         {m_three_p_list_id, m_three_p_n, static_cast<wxTextCtrl*>(m_three_p_kz),
-          static_cast<wxTextCtrl*>(m_three_p_sum_kpi), m_three_p_max_kpi,
-          static_cast<wxTextCtrl*>(m_three_p_n3p)})
-        SetTextMinSize(field, kEntryFieldMinSize, kFieldFigures);
-    m_value_mode->SetSelection(1);
-
-    // The first grid is declared for three rows but holds two; its rows
-    // follow its items, so no empty third row pushes the page down.
-    wxGridSizer* three_p_fields = new wxGridSizer(0, 3, 0, 0);
-    three_p_fields->Add(NewLabel(page, "Random Number List ID"), 0, kGridLabelFlags,
-                        FromDIP(kLabelGap));
-    three_p_fields->Add(NewLabel(page, "Number of Samples\nin Random Number List"), 0,
-                        kGridLabelFlags, FromDIP(kLabelGap));
-    // This two-line label keeps its lines left-aligned.
-    three_p_fields->Add(new wxStaticText(page, wxID_ANY, "Expected Maximum\nKPI Value"), 0,
-                        kGridLabelFlags, FromDIP(kLabelGap));
-    three_p_fields->Add(m_three_p_list_id, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    three_p_fields->Add(m_three_p_n, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    three_p_fields->Add(m_three_p_max_kpi, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-
-    wxGridSizer* three_p_values = new wxGridSizer(2, 3, 0, 0);
-    wxStaticLine* left_line =
-        new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    wxStaticLine* right_line =
-        new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    left_line->SetMinSize(FromDIP(wxSize(130, 1)));
-    right_line->SetMinSize(FromDIP(wxSize(130, 1)));
-    three_p_values->Add(left_line, 0, wxALIGN_CENTER, 0);
-    three_p_values->Add(m_value_mode, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    three_p_values->Add(right_line, 0, wxALIGN_CENTER, 0);
-    const std::pair<const char*, wxTextCtrl*> value_fields[] = {
-        {"Expected\nSum of the KPI's", m_three_p_sum_kpi},
-        {"Desired\nKZ", m_three_p_kz},
-        {"Desired Number\nof 3P Samples", m_three_p_n3p},
-    };
-    for (const auto& [label, field] : value_fields) {
-        wxBoxSizer* box = new wxBoxSizer(wxVERTICAL);
-        box->Add(NewLabel(page, label), 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        box->Add(field, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-        three_p_values->Add(box, 1, wxEXPAND, 0);
-    }
-
-    wxBoxSizer* three_p_block = new wxBoxSizer(wxVERTICAL);
-    three_p_block->Add(three_p_fields, 0, wxEXPAND, 0);
-    three_p_block->Add(three_p_values, 1, wxEXPAND, 0);
-    wxBoxSizer* three_p_buttons = new wxBoxSizer(wxHORIZONTAL);
-    three_p_buttons->Add(m_three_p_reset, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    three_p_buttons->Add(m_three_p_add, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    wxBoxSizer* three_p_sizer = new wxBoxSizer(wxVERTICAL);
-    three_p_sizer->Add(three_p_block, 0, wxLEFT, FromDIP(5));
-    three_p_sizer->Add(three_p_buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    m_three_p_added = new wxStaticText(page, wxID_ANY, wxEmptyString);
-    three_p_sizer->Add(m_three_p_added, 0, wxLEFT | wxRIGHT, FromDIP(10));
-    page->SetSizer(three_p_sizer);
-
-    set_field_active(m_three_p_sum_kpi, true);
-    set_field_active(m_three_p_n3p, true);
-    set_field_active(m_three_p_kz, false);
+void MyFrame::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
 }
 
-// " Lists"
-void MyFrame::BuildListsPage() {
-    m_table =
-        new wxGrid(m_lists_page, ID_PROJECT_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
-    m_load_project = new wxButton(m_lists_page, ID_LOAD_PROJECT, "Load Project");
-    m_save_project = new wxButton(m_lists_page, ID_SAVE_PROJECT, "Save Project");
-    // The arrow is one that Windows' older interface fonts hold too (a small
-    // one showed as a box there).
-    m_recent_projects = new wxButton(m_lists_page, ID_RECENT_PROJECTS,
-                                     wxString::FromUTF8("Recent Projects \u25BC"));
-    m_recent_projects->SetToolTip("Load one of the project files loaded or saved lately");
-
-    m_table_rows = new ProjectGridTable(m_project);
-    m_table->SetTable(m_table_rows, true, wxGrid::wxGridSelectRows);
-    m_table->SetRowLabelSize(FromDIP(20));
-    // Headings as tall and columns as wide as the heading font needs, which
-    // grows with the desktop's font scale while the 20 pixels do not.
-    wxClientDC heading(m_table);
-    heading.SetFont(m_table->GetLabelFont());
-    m_table->SetColLabelSize(std::max(FromDIP(20), heading.GetCharHeight() + FromDIP(2)));
-    for (int col = 0; col < m_table->GetNumberCols(); ++col)
-        m_table->SetColSize(
-            col, std::max(m_table->GetColSize(col),
-                          heading.GetTextExtent(m_table->GetColLabelValue(col)).x + FromDIP(8)));
-    m_table->EnableDragGridSize(false);
-    // The table scrolls: the window need not be as wide as all its columns.
-    m_table->SetMinSize(FromDIP(wxSize(200, 100)));
-    SetTextMinSize(m_load_project, wxSize(-1, 20));
-    SetTextMinSize(m_save_project, wxSize(-1, 20));
-    SetTextMinSize(m_recent_projects, wxSize(-1, 20));
-
-    wxBoxSizer* project_buttons = new wxBoxSizer(wxHORIZONTAL);
-    project_buttons->Add(m_load_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    project_buttons->Add(m_save_project, 0, wxALIGN_CENTER | wxALL, FromDIP(5));
-    wxBoxSizer* lists_sizer = new wxBoxSizer(wxVERTICAL);
-    // Above the table, so that the button row under it keeps its width and
-    // the window its starting size.
-    lists_sizer->Add(m_recent_projects, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(5));
-    lists_sizer->Add(m_table, 1, wxEXPAND | wxALL, FromDIP(5));
-    lists_sizer->Add(PlanAndVerifyRow(project_buttons), 0, wxEXPAND, 0);
-    m_lists_page->SetSizer(lists_sizer);
-}
-
-// "Output"
-void MyFrame::BuildOutputPage() {
-    wxPanel* page = m_output_page;
-    const wxArrayString yes_no = Choices({kYes, kNo});
-    m_page_layout =
-        NewRadioBox(page, ID_PAGE_LAYOUT, "Page Layout", Choices({"Portrait", "Landscape"}), 0);
-    m_color_text = NewRadioBox(page, ID_COLOR_TEXT, "Color Text", yes_no, 0);
-    m_writing_space = NewRadioBox(page, ID_WRITING_SPACE, "Writing Space (3P)?", yes_no, 0);
-    m_font_size = NewRadioBox(
-        page, ID_FONT_SIZE, "Font Size",
-        Choices({kFontSizeChoices[0].name, kFontSizeChoices[1].name, kFontSizeChoices[2].name}), 0);
-    m_obscure = NewRadioBox(page, ID_OBSCURE, "Obscure Numbers?", yes_no, 0);
-    m_generate_output = new wxButton(page, ID_GENERATE_OUTPUT, "Generate Output!");
-    m_print = new wxButton(page, ID_PRINT, "Print...");
-    m_output_path = new wxTextCtrl(page, ID_OUTPUT_PATH, wxEmptyString);
-    m_open_document = new wxButton(page, ID_OPEN_DOCUMENT, "Open");
-    m_open_document->SetToolTip("Open the document just written in its usual program");
-    m_open_document->Disable();
-    wxStaticText* paper_label = new wxStaticText(page, wxID_ANY, "PDF paper:");
-    m_pdf_paper = new wxChoice(page, ID_PDF_PAPER, wxDefaultPosition, wxDefaultSize,
-                               Choices({"as the system says", "Letter", "A4"}));
-    m_pdf_paper->SetSelection(0);
-    m_output_lists = new wxStaticText(page, ID_OUTPUT_LISTS, wxEmptyString);
-    m_output_text =
-        new wxTextCtrl(page, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
-                       wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH | wxHSCROLL);
-
-    m_page_layout->SetSelection(0);
-    m_color_text->SetSelection(0);
-    m_writing_space->SetSelection(0);
-    m_font_size->SetSelection(1);
-    SetTextMinSize(m_generate_output, wxSize(-1, 20));
-    SetTextMinSize(m_print, wxSize(-1, 20));
-    SetTextMinSize(m_open_document, wxSize(-1, 20));
-    // Narrower than the 325 it once had, so that "Print..." fits beside it;
-    // it takes what the row leaves.
-    SetTextMinSize(m_output_path, wxSize(120, 20));
-
-    // The titles grow with the desktop's font scale, which FromDIP does not
-    // follow: the gap grows with the font too.
-    const int box_gap = std::max(FromDIP(option_box_gap()), page->GetCharWidth() / 2);
-    wxBoxSizer* options_row = new wxBoxSizer(wxHORIZONTAL);
-    for (wxRadioBox* option :
-         {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure}) {
-        options_row->Add(option, 0, wxEXPAND | (option != m_obscure ? wxRIGHT : 0), box_gap);
-    }
-    wxBoxSizer* generate_row = new wxBoxSizer(wxHORIZONTAL);
-    generate_row->Add(m_generate_output, 0, wxALL, FromDIP(5));
-    generate_row->Add(m_print, 0, wxALL, FromDIP(5));
-    generate_row->Add(m_output_path, 1, wxALL, FromDIP(5));
-    generate_row->Add(m_open_document, 0, wxALL, FromDIP(5));
-    wxBoxSizer* paper_row = new wxBoxSizer(wxHORIZONTAL);
-    paper_row->Add(paper_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
-    paper_row->Add(m_pdf_paper, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
-    wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
-    output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
-    output_sizer->Add(generate_row, 0, wxEXPAND, 0);
-    output_sizer->Add(m_output_lists, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5));
-    output_sizer->Add(paper_row, 0, 0, 0);
-    output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, FromDIP(5));
-    page->SetSizer(output_sizer);
-}
-
-// "  Help"
-void MyFrame::BuildHelpPage() {
-    m_help_button = new wxButton(m_help_page, ID_HELP, "Help");
-    SetTextMinSize(m_help_button, wxSize(-1, 20));
-
-    wxBoxSizer* help_sizer = new wxBoxSizer(wxVERTICAL);
-    help_sizer->Add(new wxStaticText(m_help_page, wxID_ANY, kAboutText, wxDefaultPosition,
-                                     wxDefaultSize, wxALIGN_CENTRE),
-                    0, wxEXPAND, 0);
-    help_sizer->Add(m_help_button, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    m_help_page->SetSizer(help_sizer);
+// Changing pages is never refused.
+void MyFrame::OnPageChanging(wxBookCtrlEvent& event) {
+    event.Skip();
 }

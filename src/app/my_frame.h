@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/filehistory.h>
 #include <wx/wx.h>
 
 #include <cstdint>
@@ -8,35 +9,29 @@
 #include <vector>
 
 #include "app/ask_path_ui.h"
+#include "app/list_entry.h"
 #include "project/list_definition.h"
 #include "project/project_model.h"
 
-// The help viewer: the platform's own for .chm files on Windows, ours elsewhere.
-#ifdef __WXMSW__
-class wxCHMHelpController;
-using HelpController = wxCHMHelpController;
-#else
-class MyHelpController;
-using HelpController = MyHelpController;
-#endif
-struct HelpControllerDeleter {
-    void operator()(HelpController* help) const;
-};
 class wxGrid;
 class wxGridEvent;
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxPrintData;
-class MyTextCtrl;
+class HelpPage;
+class ListsPage;
+class OutputPage;
 class ProjectGridTable;
+class SrsPage;
+class ThreePPage;
 struct DocumentRequest;
 struct PreparedDocument;
 enum class DocumentFormat;
-struct RememberedOutput;
 
-// The main window. Its controls are found by their window ids
-// (app/window_ids.h); everything else is its own.
-class MyFrame : public wxFrame {
+// The main window: the Project ID and seed above a notebook of pages, each a
+// panel of its own (app/*_page.h), the project they show, and the runs on
+// it. Its controls are found by their window ids (app/window_ids.h).
+class MyFrame : public wxFrame, private ListTaker {
 public:
     MyFrame(wxWindow* parent, wxWindowID id, const wxString& title,
             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -58,19 +53,10 @@ public:
     void OpenProjectFiles(const wxArrayString& paths);
 
 private:
-    // One builder per page, called in Tab order.
+    // The Project ID and the seed, above the pages.
     void BuildTopStrip(const wxValidator& id_filter, const wxValidator& number_filter);
-    void BuildSrsPage(const wxValidator& id_filter, const wxValidator& number_filter);
-    void BuildThreePPage(const wxValidator& id_filter, const wxValidator& number_filter);
-    void BuildListsPage();
-    void BuildOutputPage();
-    void BuildHelpPage();
 
-    // Entry pages (app/)
-    void OnBlockSampling(wxCommandEvent& event);
-    void OnValueMode(wxCommandEvent& event);
-    void OnResetSrs(wxCommandEvent& event);
-    void OnResetThreeP(wxCommandEvent& event);
+    // The notebook of the pages
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
 
@@ -80,16 +66,10 @@ private:
     bool InTable(const wxWindow* window) const;
     // True when `list_id` is new to the table, or the user wants it twice.
     bool ConfirmNewListId(const wxString& list_id);
-    // Says on the list page which row the list just added became.
-    void NoteAdded(wxStaticText* note, const wxString& list_id);
 
     // Remembered between runs (app/settings_ui.cpp)
     void RestoreSettings();
     void PlaceFirstWindow();
-    void OnOutputOption(wxCommandEvent& event);
-    // The Output page's choices, read or set (app/output_options_ui.cpp).
-    RememberedOutput ChosenOutput() const;
-    void ShowOutput(const RememberedOutput& output);
     void OnCloseKeepPlace(wxCloseEvent& event);
 
     // Closing with unsaved work (app/)
@@ -97,22 +77,9 @@ private:
     void OnProjectEdited(wxCommandEvent& event);
 
     // Project table and files (project/)
-    // An entry page's field, the column of the new row it fills, and how a
-    // message asks for it.
-    struct EntryField {
-        ListColumn column;
-        wxTextCtrl* field;
-        wxString what;
-    };
-    // True (the user told which of `fields` to fill, and that field
-    // focused) when `row` may not be added: the output run would refuse it.
-    bool RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields);
-    void OnAddSrsList(wxCommandEvent& event);
-    void OnAddThreePList(wxCommandEvent& event);
+    // A list from the SRS or 3-P page (app/project_table_ui.cpp).
+    int TakeList(const ListDefinition& row) override;
     void OnTableLabelRightClick(wxGridEvent& event);
-    // A cell edit that would leave a row the output run refuses is refused
-    // in place: the message, and the cell keeps its text.
-    void OnTableCellChanging(wxGridEvent& event);
     void OnDeleteRows(wxCommandEvent& event);
     void OnSelectAllRows(wxCommandEvent& event);
     void OnClearRowSelection(wxCommandEvent& event);
@@ -121,9 +88,9 @@ private:
     // command line, a drop, the recent projects) goes through it.
     void LoadProjectFrom(const wxString& path);
     void OnSaveProject(wxCommandEvent& event);
-    // The recent projects (app/open_files_ui.cpp): `path` was just loaded or
-    // saved and heads the list; the button shows the list as a menu, and a
-    // pick loads that file.
+    // The recent projects: `path` was just loaded or saved and heads the
+    // list (app/project_files_ui.cpp); the button shows the list as a menu,
+    // and a pick loads that file (app/open_files_ui.cpp).
     // The drop target and the recent projects kept from the last run.
     void SetUpOpeningFiles();
     void NoteRecentProject(const wxString& path);
@@ -161,62 +128,24 @@ private:
     bool PrepareForForm(DocumentFormat format, DocumentRequest& request,
                         PreparedDocument& prepared);
     // Plan and verify (checks/)
-    wxSizer* PlanAndVerifyRow(wxSizer* project_buttons);
     void OnPlan(wxCommandEvent& event);
     void OnVerify(wxCommandEvent& event);
 
-    // Help (help/)
+    // F1 opens the help as the Help page's button does.
     void OnHelp(wxCommandEvent& event);
 
-    // Made by the latest press of "Help"; empty until then.
-    std::unique_ptr<HelpController, HelpControllerDeleter> m_help;
-
-    // Pointers to the controls; the frame owns them as child windows.
+    // The strip and the pages; the frame owns them as child windows. The
+    // table is the Lists page's, kept here for the runs that read it.
     wxTextCtrl* m_project_id = nullptr;
     wxTextCtrl* m_seed = nullptr;
     wxPanel* m_top_strip = nullptr;
-    wxTextCtrl* m_srs_list_id = nullptr;
-    wxTextCtrl* m_srs_n = nullptr;
-    wxTextCtrl* m_srs_frequency = nullptr;
-    wxRadioBox* m_srs_block_sampling = nullptr;
-    wxRadioBox* m_value_mode = nullptr;
-    wxButton* m_srs_add = nullptr;
-    wxButton* m_srs_reset = nullptr;
-    wxPanel* m_srs_page = nullptr;
-    wxTextCtrl* m_three_p_list_id = nullptr;
-    wxTextCtrl* m_three_p_n = nullptr;
-    MyTextCtrl* m_three_p_kz = nullptr;
-    MyTextCtrl* m_three_p_sum_kpi = nullptr;
-    wxTextCtrl* m_three_p_max_kpi = nullptr;
-    MyTextCtrl* m_three_p_n3p = nullptr;
-    wxButton* m_three_p_add = nullptr;
-    wxButton* m_three_p_reset = nullptr;
-    wxPanel* m_three_p_page = nullptr;
+    SrsPage* m_srs_page = nullptr;
+    ThreePPage* m_three_p_page = nullptr;
     wxGrid* m_table = nullptr;
-    wxButton* m_load_project = nullptr;
-    wxButton* m_save_project = nullptr;
-    wxButton* m_recent_projects = nullptr;
-    wxButton* m_plan = nullptr;
-    wxButton* m_verify = nullptr;
-    wxPanel* m_lists_page = nullptr;
-    wxRadioBox* m_page_layout = nullptr;
-    wxRadioBox* m_color_text = nullptr;
-    wxRadioBox* m_writing_space = nullptr;
-    wxRadioBox* m_font_size = nullptr;
-    wxRadioBox* m_obscure = nullptr;
-    wxButton* m_generate_output = nullptr;
-    wxButton* m_print = nullptr;
-    wxButton* m_open_document = nullptr;
-    wxChoice* m_pdf_paper = nullptr;
-    wxStaticText* m_srs_added = nullptr;
-    wxStaticText* m_three_p_added = nullptr;
-    wxTextCtrl* m_output_path = nullptr;
-    wxTextCtrl* m_output_text = nullptr;
-    wxStaticText* m_output_lists = nullptr;
-    wxPanel* m_output_page = nullptr;
+    ListsPage* m_lists_page = nullptr;
+    OutputPage* m_output_page = nullptr;
     wxNotebook* m_notebook = nullptr;
-    wxButton* m_help_button = nullptr;
-    wxPanel* m_help_page = nullptr;
+    HelpPage* m_help_page = nullptr;
 
     // The project the table shows; the grid reads it through m_table_rows,
     // which the grid owns.
@@ -233,8 +162,10 @@ private:
     wxLongLong m_settled_by; // until then, the kept size is set again if lost
     std::vector<std::function<void()>> m_when_placed;
     wxTimer m_placed_timer;
-    // The project files last loaded or saved, newest first.
-    std::vector<wxString> m_recent;
+    // The project files last loaded or saved, newest first. The base class,
+    // not GTK's wxFileHistory: that one also enters each file in the
+    // desktop's own recent documents, which the program has never done.
+    wxFileHistoryBase m_recent;
     // The document the last output run wrote ("" before the first).
     wxString m_written_path;
 
@@ -246,7 +177,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The kind of program that opens the document at `path`, as the user is
-// told of it: "a word processor" for the RTF, "a PDF viewer" for the PDF.
-wxString document_program(const wxString& path);

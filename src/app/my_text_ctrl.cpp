@@ -13,6 +13,19 @@ bool MyTextCtrl::AcceptsFocusFromKeyboard() const {
     return IsEditable() && wxTextCtrl::AcceptsFocusFromKeyboard();
 }
 
+void MyTextCtrl::SetActive(bool active) {
+    SetEditable(active);
+    // Inactive is grey on grey, yet dark enough to read the derived KZ.
+    SetForegroundColour(active ? wxColour(0, 0, 0) : wxColour(80, 80, 80));
+    SetBackgroundColour(active ? wxColour(255, 255, 255) : wxColour(224, 223, 227));
+    Refresh();
+    // Tab passes an inactive field by, but GTK keeps its own round of the
+    // fields, made when the order last changed: a move to the place the
+    // field holds has it made again.
+    if (wxWindow* before = GetPrevSibling())
+        MoveAfterInTabOrder(before);
+}
+
 void MyTextCtrl::OnSetFocus(wxFocusEvent& event) {
     event.Skip();
 }

@@ -13,6 +13,11 @@ public:
 
     bool AcceptsFocusFromKeyboard() const override;
 
+    // Puts the field into its active (editable, black on white) or inactive
+    // (read-only, dark grey on grey) state. The text is left alone, and an
+    // inactive field still takes the focus.
+    void SetActive(bool active);
+
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
 

@@ -2,13 +2,11 @@
 // command line, dropped on the window, or picked from the recent projects.
 // Each goes the way Load goes once it has its path.
 
-#include <algorithm>
-#include <cstddef>
-
 #include <wx/dnd.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "app/lists_page.h"
 #include "app/my_frame.h"
 #include "app/settings_ui.h"
 
@@ -45,7 +43,7 @@ wxString menu_label(const wxString& path) {
 
 void MyFrame::SetUpOpeningFiles() {
     SetDropTarget(new ProjectDropTarget(this));
-    m_recent = load_recent_projects();
+    load_recent_projects(m_recent);
     ShowRecentProjects();
 }
 
@@ -58,35 +56,25 @@ void MyFrame::OpenProjectFiles(const wxArrayString& paths) {
     }
 }
 
-void MyFrame::NoteRecentProject(const wxString& path) {
-    m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), path), m_recent.end());
-    m_recent.insert(m_recent.begin(), path);
-    if (m_recent.size() > kRecentProjects)
-        m_recent.resize(kRecentProjects);
-    save_recent_projects(m_recent);
-    ShowRecentProjects();
-}
-
-void MyFrame::ShowRecentProjects() {
-    m_recent_projects->Enable(!m_recent.empty());
-}
-
 void MyFrame::OnRecentProjects(wxCommandEvent&) {
+    // The whole path of each file, as ever; the history's own menu would
+    // number them and shorten paths that share a folder.
     wxMenu menu;
-    for (size_t i = 0; i < m_recent.size(); ++i)
-        menu.Append(wxID_FILE1 + static_cast<int>(i), menu_label(m_recent[i]));
-    const wxRect button = m_recent_projects->GetScreenRect();
+    for (size_t i = 0; i < m_recent.GetCount(); ++i)
+        menu.Append(m_recent.GetBaseId() + static_cast<int>(i),
+                    menu_label(m_recent.GetHistoryFile(i)));
+    const wxRect button = m_lists_page->RecentProjectsButton()->GetScreenRect();
     PopupMenu(&menu, ScreenToClient(button.GetBottomLeft()));
 }
 
 void MyFrame::OnRecentProject(wxCommandEvent& event) {
-    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
-    if (index >= m_recent.size())
+    const size_t index = static_cast<size_t>(event.GetId() - m_recent.GetBaseId());
+    if (index >= m_recent.GetCount())
         return;
-    const wxString path = m_recent[index];
+    const wxString path = m_recent.GetHistoryFile(index);
     CommitCellEdit();
     if (!wxFileName::FileExists(path)) {
-        m_recent.erase(m_recent.begin() + static_cast<std::ptrdiff_t>(index));
+        m_recent.RemoveFileFromHistory(index);
         save_recent_projects(m_recent);
         ShowRecentProjects();
         wxMessageBox("The project file\n" + path +

@@ -10,6 +10,7 @@
 
 #include "app/list_table_ui.h"
 #include "app/my_frame.h"
+#include "app/output_page.h"
 #include "app/output_preview_ui.h"
 #include "app/path_text_ui.h"
 #include "app/printout_ui.h"
@@ -35,7 +36,7 @@ DocumentRequest MyFrame::RequestFor(const std::vector<int>& rows, int32_t seed) 
     DocumentRequest request;
     request.project_id = m_project.project_id();
     request.seed = seed;
-    request.options = ChosenOutput().options;
+    request.options = m_output_page->ChosenOutput().options;
     request.lists = m_project.lists(rows);
     return request;
 }
@@ -91,9 +92,7 @@ void MyFrame::ShowListsToWrite() {
                                       "rows %s.",
                                       rows.size(), count, named);
     }
-    m_output_lists->SetLabel(text);
-    m_output_lists->Wrap(m_output_page->GetClientSize().x - FromDIP(10));
-    m_output_page->Layout();
+    m_output_page->SayListsToWrite(text);
 }
 
 bool MyFrame::ChooseOutputRows(std::vector<int>& rows) {
@@ -220,10 +219,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
         return;
     }
 
-    m_output_path->SetValue(path);
+    m_output_page->ShowWritten(path);
     m_written_path = path;
-    m_open_document->Enable();
-    m_open_document->SetToolTip("Open the document just written in " + document_program(path));
     // What was written, where, shows on the Output page: a run started
     // from another page with Ctrl+G goes there, or nothing would show that
     // anything happened.
@@ -231,8 +228,8 @@ void MyFrame::OnGenerateOutput(wxCommandEvent& event) {
     if (request.format == DocumentFormat::Pdf) {
         // The PDF's text is the RTF's, page for page: show that.
         std::istringstream rtf(document_rtf_start(request, prepared, 2 * kPreviewChars));
-        show_document_preview(m_output_text, rtf, path);
+        show_document_preview(m_output_page->Preview(), rtf, path);
     } else {
-        show_document_preview(m_output_text, path);
+        show_document_preview(m_output_page->Preview(), path);
     }
 }

@@ -5,9 +5,11 @@
 #include <wx/log.h>
 #include <wx/progdlg.h>
 
+#include "app/lists_page.h"
 #include "app/my_frame.h"
 #include "app/path_text_ui.h"
 #include "app/project_grid_table_ui.h"
+#include "app/settings_ui.h"
 #include "common/safe_write.h"
 #include "project/project_file.h"
 #include "sampling/parse_list.h"
@@ -136,4 +138,28 @@ void MyFrame::LoadProjectFrom(const wxString& path) {
                          rows_loaded, wxFileName(path).GetFullName(), rows_before,
                          m_project_id->GetValue(), m_seed->GetValue()),
         "Message", wxOK | wxICON_INFORMATION, this);
+}
+
+void MyFrame::AnswerPathsWith(PathAnswerer answerer) {
+    m_answer_path = std::move(answerer);
+}
+
+wxString MyFrame::AskPath(const PathQuestion& question) {
+    PathQuestion asked = question;
+    if (!asked.folder_key.empty() && asked.default_dir.empty())
+        asked.default_dir = load_folder(asked.folder_key);
+    const wxString path = ask_path(this, asked, m_answer_path);
+    if (!path.empty() && !asked.folder_key.empty())
+        save_folder(asked.folder_key, wxFileName(path).GetPath());
+    return path;
+}
+
+void MyFrame::NoteRecentProject(const wxString& path) {
+    m_recent.AddFileToHistory(path);
+    save_recent_projects(m_recent);
+    ShowRecentProjects();
+}
+
+void MyFrame::ShowRecentProjects() {
+    m_lists_page->RecentProjectsButton()->Enable(m_recent.GetCount() > 0);
 }

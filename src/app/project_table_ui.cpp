@@ -1,22 +1,13 @@
-#include <cstdlib>
-
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "app/list_table_ui.h"
 #include "app/my_frame.h"
-#include "app/my_text_ctrl.h"
 #include "app/project_grid_table_ui.h"
 #include "app/window_ids.h"
-#include "project/kz_rule.h"
-#include "sampling/parse_list.h"
 
 namespace {
-
-std::string Utf8(const wxTextCtrl* field) {
-    return field->GetValue().utf8_string();
-}
 
 // GTK gives an item made with the id of a stock command that command's
 // shortcut (Ctrl+Q for 5006, Ctrl+V for 5033), which does nothing here. An
@@ -28,32 +19,6 @@ void append_without_shortcut(wxMenu& menu, int id, const wxString& label, const 
 
 } // namespace
 
-bool MyFrame::RefuseUnwritable(const ListDefinition& row, const std::vector<EntryField>& fields) {
-    ListParameters parameters;
-    const std::string problem = list_problem(row, parameters);
-    if (problem.empty())
-        return false;
-    // The field the refusal is about: the first one that, filled in,
-    // changes it. The rule stays the core's.
-    const EntryField* fill = nullptr;
-    for (const EntryField& field : fields) {
-        ListDefinition filled = row;
-        filled[field.column] = field.column == COL_LIST_ID ? "A" : "1";
-        if (list_problem(filled, parameters) != problem) {
-            fill = &field;
-            break;
-        }
-    }
-    // The list is not in the table yet: it has no row to be named by.
-    wxString message = "This list cannot be added: " + wxString::FromUTF8(problem);
-    if (fill)
-        message += "\n\nFill in " + fill->what + ".";
-    wxMessageBox(message, "Message", wxOK | wxICON_WARNING, this);
-    if (fill && fill->field)
-        fill->field->SetFocus();
-    return true;
-}
-
 int MyFrame::ListCount() const {
     return static_cast<int>(m_project.row_count());
 }
@@ -63,84 +28,24 @@ void MyFrame::CommitCellEdit() {
         m_table->DisableCellEditControl();
 }
 
-void MyFrame::OnAddSrsList(wxCommandEvent&) {
-    const ListDefinition row = {
-        Utf8(m_srs_list_id),
-        kListTypeSrs,
-        Utf8(m_srs_n),
-        Utf8(m_srs_frequency),
-        // The answer as the file keeps it, whatever the box's label says.
-        freq_card_word(m_srs_block_sampling->GetSelection() == 0 ? Selection::Block
-                                                                 : Selection::Independent),
-        "",
-        "",
-        "",
-    };
-    if (RefuseUnwritable(row, {{COL_LIST_ID, m_srs_list_id, "\"Random Number List ID\""},
-                               {COL_N, m_srs_n, "\"Number of Samples in Random Number List\""},
-                               {COL_FREQ_KZ, m_srs_frequency, "\"Frequency\" (at least 1)"}}))
-        return;
-    if (!ConfirmNewListId(m_srs_list_id->GetValue()))
-        return;
-    m_table_rows->AppendRow(row);
-    NoteAdded(m_srs_added, m_srs_list_id->GetValue());
+bool MyFrame::ConfirmNewListId(const wxString& list_id) {
+    if (list_id.empty())
+        return true;
+    for (int row = 0; row < ListCount(); ++row)
+        if (m_table->GetCellValue(row, 0) == list_id) {
+            const wxString question = wxString::Format(
+                "Row %d already holds a list with the ID \"%s\".\nAdd this list as well?", row + 1,
+                list_id);
+            return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+        }
+    return true;
 }
 
-void MyFrame::OnAddThreePList(wxCommandEvent&) {
-    const std::string kz =
-        apply_kz_rule(Utf8(m_three_p_kz), Utf8(m_three_p_sum_kpi), Utf8(m_three_p_n3p));
-    // The derived KZ shows in the field, even while the field is read-only.
-    if (kz != Utf8(m_three_p_kz))
-        m_three_p_kz->SetValue(wxString::FromUTF8(kz));
-    const ListDefinition row = {
-        Utf8(m_three_p_list_id), kListTypeThreeP,         Utf8(m_three_p_n),   kz, "",
-        Utf8(m_three_p_sum_kpi), Utf8(m_three_p_max_kpi), Utf8(m_three_p_n3p),
-    };
-    // KZ comes from the field in "KZ Only", else from the two figures: of
-    // those, the one to fill is the sample count while it gives no KZ at
-    // all (empty or not above 0), else the KPI sum.
-    const bool kz_typed = m_three_p_kz->IsEditable();
-    const bool no_samples = std::strtod(Utf8(m_three_p_n3p).c_str(), nullptr) <= 0;
-    const EntryField kz_field =
-        kz_typed     ? EntryField{COL_FREQ_KZ, m_three_p_kz, "\"Desired KZ\" (at least 1)"}
-        : no_samples ? EntryField{COL_FREQ_KZ, m_three_p_n3p,
-                                  "\"Desired Number of 3P Samples\": KZ is the \"Expected Sum of "
-                                  "the KPI's\" divided by it, and must be at least 1"}
-                     : EntryField{COL_FREQ_KZ, m_three_p_sum_kpi,
-                                  "\"Expected Sum of the KPI's\": KZ is it divided by the "
-                                  "\"Desired Number of 3P Samples\", and must be at least 1"};
-    if (RefuseUnwritable(row, {{COL_LIST_ID, m_three_p_list_id, "\"Random Number List ID\""},
-                               {COL_N, m_three_p_n, "\"Number of Samples in Random Number List\""},
-                               kz_field,
-                               {COL_SUM_KPI, m_three_p_sum_kpi, "\"Expected Sum of the KPI's\""},
-                               {COL_MAX_KPI, m_three_p_max_kpi, "\"Expected Maximum KPI Value\""},
-                               {COL_N3P, m_three_p_n3p, "\"Desired Number of 3P Samples\""}}))
-        return;
-    if (!ConfirmNewListId(m_three_p_list_id->GetValue()))
-        return;
+int MyFrame::TakeList(const ListDefinition& row) {
+    if (!ConfirmNewListId(wxString::FromUTF8(row[COL_LIST_ID])))
+        return 0;
     m_table_rows->AppendRow(row);
-    NoteAdded(m_three_p_added, m_three_p_list_id->GetValue());
-}
-
-void MyFrame::OnTableCellChanging(wxGridEvent& event) {
-    const int row = event.GetRow();
-    const int col = event.GetCol();
-    if (row < 0 || row >= ListCount() || col < 0 || col >= LIST_COLUMN_COUNT)
-        return;
-    const ListDefinition before = m_project.row(static_cast<size_t>(row));
-    ListDefinition after = before;
-    after[col] = event.GetString().utf8_string();
-    ListParameters parameters;
-    const std::string problem = list_problem(after, parameters);
-    if (problem.empty())
-        return;
-    event.Veto();
-    wxMessageBox(wxString::Format("Row %d (%s) cannot take \"%s\" in %s: %s\n\nThe cell keeps "
-                                  "\"%s\".",
-                                  row + 1, wxString::FromUTF8(list_name(before[COL_LIST_ID])),
-                                  event.GetString(), kListColumnLabels[col],
-                                  wxString::FromUTF8(problem), wxString::FromUTF8(before[col])),
-                 "Message", wxOK | wxICON_WARNING, this);
+    return ListCount();
 }
 
 void MyFrame::OnTableLabelRightClick(wxGridEvent&) {

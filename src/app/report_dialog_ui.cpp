@@ -6,11 +6,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tokenzr.h>
+#include <wx/textwrapper.h>
 
 #include <algorithm>
 
 namespace {
+
+// The gap around the headline, the table and the notes.
+constexpr int kBorder = 8;
 
 // The lines of `text` as a text box shows them, a last empty one dropped.
 wxArrayString lines_of(const wxString& text) {
@@ -26,45 +29,53 @@ wxString shown_text(const wxString& text) {
     return text.EndsWith("\n") ? text.Left(text.length() - 1) : text;
 }
 
-int line_count(const wxString& text) {
-    return static_cast<int>(text.Freq('\n')) + 1;
+// How many lines `text` takes in `window` at `width` pixels, broken at blanks.
+int wrapped_line_count(wxWindow* window, const wxString& text, int width) {
+    class Counter : public wxTextWrapper {
+    public:
+        int lines = 1;
+
+    protected:
+        void OnOutputLine(const wxString&) override {}
+        void OnNewLine() override { ++lines; }
+    } counter;
+    counter.Wrap(window, text, width);
+    return counter.lines;
+}
+
+// The room a dialog over `window` has: nine tenths of that screen.
+wxSize room_over(wxWindow* window) {
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    return screen.GetSize() * 9 / 10;
 }
 
 } // namespace
 
-wxString wrap_to_width(wxWindow* window, const wxString& text, int width) {
+wxString break_long_words(wxWindow* window, const wxString& text, int width) {
     width = std::max(width, 1);
-    wxString wrapped;
-    auto put = [&](const wxString& line) {
-        if (!wrapped.empty())
-            wrapped += '\n';
-        wrapped += line;
-    };
+    wxString broken;
     for (const wxString& line : wxSplit(text, '\n', '\0')) {
-        wxString current;
-        bool started = false;
-        for (const wxString& word : wxSplit(line, ' ', '\0')) {
-            const wxString candidate = started ? current + ' ' + word : word;
-            if (!started || window->GetTextExtent(candidate).x <= width) {
-                current = candidate;
-                started = true;
-            } else {
-                put(current);
-                current = word;
-            }
-            // A word wider than the line (a path) is broken where it must be.
-            while (current.length() > 1 && window->GetTextExtent(current).x > width) {
+        if (!broken.empty())
+            broken += '\n';
+        bool first = true;
+        for (wxString word : wxSplit(line, ' ', '\0')) {
+            if (!first)
+                broken += ' ';
+            first = false;
+            while (word.length() > 1 && window->GetTextExtent(word).x > width) {
                 size_t fits = 1;
-                while (fits + 1 < current.length() &&
-                       window->GetTextExtent(current.Left(fits + 1)).x <= width)
+                while (fits + 1 < word.length() &&
+                       window->GetTextExtent(word.Left(fits + 1)).x <= width)
                     ++fits;
-                put(current.Left(fits));
-                current = current.Mid(fits);
+                broken += word.Left(fits) + '\n';
+                word = word.Mid(fits);
             }
+            broken += word;
         }
-        put(current);
     }
-    return wrapped;
+    return broken;
 }
 
 ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxString& headline,
@@ -89,7 +100,7 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
     copy->Bind(wxEVT_BUTTON, &ReportDialog::OnCopy, this);
     Bind(wxEVT_SIZE, &ReportDialog::OnSize, this);
 
-    const int border = FromDIP(8);
+    const int border = FromDIP(kBorder);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(copy, 0, wxALL, FromDIP(5));
     buttons->Add(close, 0, wxALL, FromDIP(5));
@@ -104,57 +115,60 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
 
     // As wide as the table, so that its columns show whole, as far as the
     // screen allows (beyond that it scrolls sideways); the notes and the
-    // headline wrap to whatever width that gives. As high as all of it, as
-    // far as the screen allows.
-    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
-    const wxRect screen =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const int scrollbar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    const int frame = FromDIP(16); // a text box's own frame, padding and margin
-    int table_width = 0;
-    int table_height = 0;
+    // headline wrap to whatever width that gives. At larger fonts (GTK
+    // scales them alone) wider, to keep a line of notes about as long as at
+    // the usual size.
+    const wxSize room = room_over(parent ? parent : this);
+    wxSize table_size;
     if (m_table) {
-        int line_height = 0;
         const wxArrayString lines = lines_of(table);
-        for (const wxString& line : lines) {
-            const wxSize extent = m_table->GetTextExtent(line.empty() ? wxString(" ") : line);
-            table_width = std::max(table_width, extent.x);
-            line_height = std::max(line_height, extent.y);
-        }
-        table_width += frame + scrollbar;
+        int widest = 0;
+        for (const wxString& line : lines)
+            widest = std::max(widest, m_table->GetTextExtent(line).x);
         // Half a line more than the lines: the box's own spacing varies.
-        table_height = static_cast<int>(lines.size()) * line_height + line_height / 2 + frame;
+        const int line_height = m_table->GetCharHeight();
+        table_size = m_table->GetSizeFromTextSize(
+            widest, static_cast<int>(lines.size()) * line_height + line_height / 2);
     }
-    // At larger fonts (GTK scales them alone) wider, to keep a line of
-    // notes about as long as at the usual size.
-    wxSize size = FromDIP(wxSize(720, 400));
-    size.x = std::max(size.x, 90 * m_notes->GetCharWidth());
-    size.x = std::min(std::max(size.x, table_width + 2 * border), screen.width * 9 / 10);
-    const int text_width = size.x - 2 * border;
-#ifdef __WXMSW__
-    // Windows' rich text box keeps its scroll bars, needed or not: the
-    // sideways one would hide the table's last line.
-    const bool sideways_bar = true;
-#else
-    const bool sideways_bar = table_width > text_width;
-#endif
-    if (m_table && sideways_bar)
-        table_height += scrollbar;
-
-    const int notes_line = m_notes->GetTextExtent("Ag").y;
-    int notes_lines = 0;
-    for (const wxString& line : lines_of(notes))
-        notes_lines += line_count(wrap_to_width(m_notes, line, text_width - frame - scrollbar));
-    // A line to spare: the box spaces its lines a little wider than the font.
-    int notes_height = (notes_lines + 1) * notes_line + frame;
-    const int heading_lines = line_count(wrap_to_width(m_heading, headline, text_width));
-    const int fixed = heading_lines * m_heading->GetTextExtent("Ag").y + 3 * border +
-                      copy->GetBestSize().y + FromDIP(16) + (m_table ? border : 0);
-    const int room = screen.height * 9 / 10 - fixed;
-    // The notes (the warnings) never give way to the table entirely.
-    notes_height = std::max(notes_height, 3 * notes_line + frame);
+    int width = std::max(FromDIP(720), 90 * m_notes->GetCharWidth());
+    width = std::min(std::max(width, table_size.x + 2 * border), room.x);
+    const int text_width = width - 2 * border;
     if (m_table) {
-        const int table_room = std::max(room - std::min(notes_height, room / 2), 4 * notes_line);
+#ifdef __WXMSW__
+        // Windows' rich text box keeps its scroll bars, needed or not: the
+        // sideways one would hide the table's last line.
+        const bool sideways_bar = true;
+#else
+        const bool sideways_bar = table_size.x > text_width;
+#endif
+        if (sideways_bar)
+            table_size.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+        m_table->SetMinSize(wxSize(-1, table_size.y));
+    }
+    // The notes as they wrap at that width, a line to spare: the box spaces
+    // its lines a little wider than the font. Never fewer than three lines.
+    const int note_line = m_notes->GetCharHeight();
+    const int note_width = text_width - (m_notes->GetSizeFromTextSize(0, note_line).x);
+    int note_lines = 1;
+    for (const wxString& line : lines_of(notes))
+        note_lines += wrapped_line_count(m_notes, line, note_width);
+    const int least_notes = m_notes->GetSizeFromTextSize(-1, 3 * note_line).y;
+    const int notes_height =
+        std::max(m_notes->GetSizeFromTextSize(-1, note_lines * note_line).y, least_notes);
+    m_notes->SetMinSize(wxSize(-1, notes_height));
+    SetSize(wxSize(width, -1));
+    WrapHeadline();
+
+    // As high as all of it, as far as the screen allows. Short of room, the
+    // table gives way, scrolling, down to what leaves the notes (the
+    // warnings) their lines or half the room; they never shrink below three
+    // lines.
+    const int boxes_room =
+        room.y - (GetSizer()->ComputeFittingWindowSize(this).y - table_size.y - notes_height);
+    int table_height = table_size.y;
+    if (m_table) {
+        const int table_room =
+            std::max(boxes_room - std::min(notes_height, boxes_room / 2), 4 * note_line);
         if (table_height > table_room) {
             table_height = table_room;
             table_item->SetProportion(1);
@@ -162,25 +176,26 @@ ReportDialog::ReportDialog(wxWindow* parent, const wxString& title, const wxStri
         m_table->SetMinSize(wxSize(-1, table_height));
     }
     m_notes->SetMinSize(
-        wxSize(-1, std::min(notes_height, std::max(room - table_height, 3 * notes_line))));
-    size.y =
-        std::min(std::max(size.y, fixed + table_height + notes_height), screen.height * 9 / 10);
-    SetSize(size);
+        wxSize(-1, std::min(notes_height, std::max(boxes_room - table_height, least_notes))));
+    const int height = std::max(FromDIP(400), GetSizer()->ComputeFittingWindowSize(this).y);
+    SetSize(wxSize(width, std::min(height, room.y)));
     // Both from their first line, the table's heading and the first note.
     for (wxTextCtrl* text : {m_table, m_notes})
         if (text)
             text->SetInsertionPoint(0);
-    WrapHeadline();
     Layout();
     CentreOnParent();
 }
 
 void ReportDialog::WrapHeadline() {
-    const int width = GetClientSize().x - 2 * FromDIP(8);
+    const int width = GetClientSize().x - 2 * FromDIP(kBorder);
     if (width == m_wrapped_at || width <= 0)
         return;
     m_wrapped_at = width;
-    m_heading->SetLabelText(wrap_to_width(m_heading, m_headline, width));
+    // Wrap breaks lines at blanks only: a path wider than the dialog is
+    // broken first, where it must be.
+    m_heading->SetLabelText(break_long_words(m_heading, m_headline, width));
+    m_heading->Wrap(width);
 }
 
 void ReportDialog::OnSize(wxSizeEvent& event) {

@@ -38,8 +38,9 @@ private:
     int m_wrapped_at = -1;
 };
 
-// The headline's lines broken to `width` pixels as `window` draws them.
-wxString wrap_to_width(wxWindow* window, const wxString& text, int width);
+// `text` with every word wider than `width` pixels, as `window` draws it,
+// broken into pieces that fit.
+wxString break_long_words(wxWindow* window, const wxString& text, int width);
 
 // A report's text box with scrollbars that stay on screen while the text
 // is wider or longer than the box, where the platform would otherwise show

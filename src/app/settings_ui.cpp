@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/file.h>
 #include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -367,4 +368,19 @@ void save_recent_projects(const std::vector<wxString>& paths) {
     for (size_t i = 0; i < paths.size() && i < kRecentProjects; ++i)
         config->Write(wxString::Format("/Recent/Project%zu", i + 1), paths[i]);
     flush(*config);
+}
+
+void load_recent_projects(wxFileHistoryBase& history) {
+    const std::vector<wxString> paths = load_recent_projects();
+    // The history puts each file it is given ahead of the others: the oldest
+    // goes in first.
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+        history.AddFileToHistory(*path);
+}
+
+void save_recent_projects(const wxFileHistoryBase& history) {
+    std::vector<wxString> paths;
+    for (size_t i = 0; i < history.GetCount(); ++i)
+        paths.push_back(history.GetHistoryFile(i));
+    save_recent_projects(paths);
 }

@@ -10,6 +10,7 @@
 #include "sampling/output_options.h"
 
 class wxConfigBase;
+class wxFileHistoryBase;
 
 // What the window remembers between runs: the Output page's options, the
 // PDF's paper, the folder each file dialog was last left in, and the
@@ -67,3 +68,6 @@ void save_window_place(const wxRect& place);
 constexpr size_t kRecentProjects = 5;
 std::vector<wxString> load_recent_projects();
 void save_recent_projects(const std::vector<wxString>& paths);
+// The same list read into, or written from, the window's file history.
+void load_recent_projects(wxFileHistoryBase& history);
+void save_recent_projects(const wxFileHistoryBase& history);
