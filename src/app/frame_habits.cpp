@@ -107,6 +107,9 @@ namespace {
 
 // Milliseconds a window manager takes to move a window to its place.
 constexpr int kPlacedSettles = 300;
+// Milliseconds within which a window manager on a busy machine may still
+// move the window away from its kept place.
+constexpr int kKeptPlaceSettles = 3000;
 
 } // namespace
 
@@ -114,12 +117,14 @@ void MyFrame::PlaceFirstWindow() {
     if (!IsShownOnScreen())
         return;
     if (!m_awaits_first_place) {
-        // The window manager may answer the first frame's size after the
-        // kept one was set, and the toolkit takes that answer: the kept size
-        // is set again while the window settles.
+        // The window manager may answer the first frame's size and place
+        // after the kept ones were set (late on a busy machine), and the
+        // toolkit takes that answer: the kept place is set again while the
+        // window settles.
         wxSize kept = m_kept_place.GetSize();
         kept.IncTo(GetMinSize()); // what the window can take at this font size
-        if (!m_kept_place.IsEmpty() && wxGetUTCTimeMillis() < m_settled_by && GetSize() != kept)
+        if (!m_kept_place.IsEmpty() && wxGetUTCTimeMillis() < m_settled_by &&
+            (GetSize() != kept || GetPosition() != m_kept_place.GetPosition()))
             SetSize(m_kept_place);
         return;
     }
@@ -131,7 +136,7 @@ void MyFrame::PlaceFirstWindow() {
     if (m_kept_place.IsEmpty()) {
         CentreOnScreen();
     } else {
-        m_settled_by = wxGetUTCTimeMillis() + 1500;
+        m_settled_by = wxGetUTCTimeMillis() + kKeptPlaceSettles;
         SetSize(m_kept_place);
     }
     // The window manager moves the window a moment later; a dialog shown

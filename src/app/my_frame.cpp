@@ -110,6 +110,11 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     // keeps the outer size: the controls lose the title bar's height and the
     // borders' width. Once the frame is known, the least size is set again
     // from it, and the window grows to hold its controls.
+    // A window manager may also move the window without sizing it.
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        CallAfter([this] { PlaceFirstWindow(); });
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
