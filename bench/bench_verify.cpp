@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -234,6 +235,28 @@ void BM_VerifyPdfFollowedByThreeGigabytes(benchmark::State& st) {
 }
 BENCHMARK(BM_VerifyPdfFollowedByThreeGigabytes)->Unit(benchmark::kMillisecond);
 
+// Verifies the document at `path`, noting in `longest` (seconds) the longest
+// time verify went without asking its progress, from start to verdict.
+VerifyReport verify_noting_silence(const std::string& path,
+                                   const std::optional<VerifyProject>& project, double& longest) {
+    InputFileFailure failure;
+    const auto document = open_document_to_verify(path, failure);
+    if (!document)
+        return VerifyReport{};
+    auto last = std::chrono::steady_clock::now();
+    const auto heard = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
+    };
+    const VerifyReport report = verify_document(*document, project, [&](uint64_t, uint64_t) {
+        heard();
+        return true;
+    });
+    heard();
+    return report;
+}
+
 // How long verify goes without asking its progress, the longest silence of
 // a check from start to verdict: Cancel is heard no later than that. An RTF
 // of st.range(0) entries in one list, genuine (0), its first page's seed
@@ -269,18 +292,7 @@ void BM_VerifyLongestSilence(benchmark::State& st) {
     }
     double longest = 0;
     for (auto _ : st) {
-        InputFileFailure failure;
-        const auto document = open_document_to_verify(path, failure);
-        auto last = std::chrono::steady_clock::now();
-        const VerifyReport report =
-            verify_document(*document, std::nullopt, [&](uint64_t, uint64_t) {
-                const auto now = std::chrono::steady_clock::now();
-                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
-                last = now;
-                return true;
-            });
-        const auto now = std::chrono::steady_clock::now();
-        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        const VerifyReport report = verify_noting_silence(path, std::nullopt, longest);
         if ((report.result == VerifyResult::Verified) != (st.range(1) == 0))
             st.SkipWithError(verify_report_text(report).c_str());
     }
@@ -309,17 +321,7 @@ void BM_VerifyLongestSilenceManyLists(benchmark::State& st) {
     const VerifyProject project{request.lists, request.project_id, std::to_string(request.seed)};
     double longest = 0;
     for (auto _ : st) {
-        InputFileFailure failure;
-        const auto document = open_document_to_verify(path, failure);
-        auto last = std::chrono::steady_clock::now();
-        const VerifyReport report = verify_document(*document, project, [&](uint64_t, uint64_t) {
-            const auto now = std::chrono::steady_clock::now();
-            longest = std::max(longest, std::chrono::duration<double>(now - last).count());
-            last = now;
-            return true;
-        });
-        const auto now = std::chrono::steady_clock::now();
-        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        const VerifyReport report = verify_noting_silence(path, project, longest);
         if (report.result != VerifyResult::Verified)
             st.SkipWithError(verify_report_text(report).c_str());
     }
