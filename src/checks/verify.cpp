@@ -7,6 +7,7 @@
 #include "checks/verify_pages.h"
 #include "checks/verify_rtf.h"
 #include "checks/verify_stages.h"
+#include "checks/verify_verdict.h"
 #include "common/document_bytes.h"
 #include "documents/document.h"
 #include "documents/document_sheets.h"
@@ -65,30 +66,24 @@ VerifyReport verify_pdf(DocumentBytes& bytes, const std::optional<VerifyProject>
     report.project_id = request.project_id;
     for (const PdfPieceDifference& piece : proof.pieces)
         found.add({static_cast<int>(piece.sheet), 0, 0, "", "", piece.note});
+    PreparedDocument prepared;
+    std::vector<int> first_pages;
     const bool genuine = proof.outcome == PdfProofOutcome::Same && !found.any();
     if (genuine) {
-        PreparedDocument prepared;
         prepare_document(request, prepared); // it passed in the proof
         report.lists = static_cast<int64_t>(prepared.lists.size());
         report.pages = proof.sheets;
         report.entries = prepared.entry_count;
-        if (project) {
-            std::vector<int> first_pages;
-            int64_t sheet = 1;
+        int64_t sheet = 1;
+        if (project)
             for (const int64_t sheets : list_sheet_counts(request, prepared)) {
                 first_pages.push_back(static_cast<int>(sheet));
                 sheet += sheets;
             }
-            stages.stage(900, 1000);
-            if (!check_against_project(
-                    prepared.lists, first_pages, request.project_id, request.seed, *project,
-                    [&](VerifyDifference d) { found.add(std::move(d)); }, stages.stage_progress()))
-                return cancelled_report();
-        }
     }
-    report.result = !genuine      ? VerifyResult::Differs
-                    : found.any() ? VerifyResult::OtherProject
-                                  : VerifyResult::Verified;
+    if (!conclude(report, found, genuine, request, prepared.lists, first_pages, project, stages,
+                  900, 1000))
+        return cancelled_report();
     return report;
 }
 

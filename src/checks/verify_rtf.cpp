@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "checks/project_check.h"
 #include "checks/verify_lists.h"
 #include "checks/verify_pages.h"
 #include "checks/verify_stages.h"
+#include "checks/verify_verdict.h"
 #include "documents/document.h"
 
 namespace verifying {
@@ -101,22 +101,13 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
         }
     }
 
-    const bool genuine = !found.any();
-    if (project && genuine) {
-        // The lists are genuine for their seed: what they were written from
-        // is what the project must hold.
-        std::vector<int> first_pages;
+    std::vector<int> first_pages;
+    if (project)
         for (const RecoveredList& list : lists)
             first_pages.push_back(static_cast<int>(list.pages.front() + 1));
-        stages.stage((write_end + to) / 2, to);
-        if (!check_against_project(
-                recovered, first_pages, request.project_id, request.seed, *project,
-                [&](VerifyDifference d) { found.add(std::move(d)); }, stages.stage_progress()))
-            return cancelled_report();
-    }
-    report.result = !genuine      ? VerifyResult::Differs
-                    : found.any() ? VerifyResult::OtherProject
-                                  : VerifyResult::Verified;
+    if (!conclude(report, found, !found.any(), request, recovered, first_pages, project, stages,
+                  (write_end + to) / 2, to))
+        return cancelled_report();
     return report;
 }
 

@@ -46,12 +46,6 @@ bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
 }
 
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
-                                  std::string& error) {
-    SafeWriteDetails details;
-    return write_file_safely(path, write, error, details);
-}
-
-SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
                                   std::string& error, SafeWriteDetails& details) {
     details = SafeWriteDetails();
     const LinkEnd end = follow_links(path);
@@ -151,9 +145,5 @@ SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& w
     }
     if (ok && (err = sync_folder(dir, details.folder_synced)) != 0)
         ok = false;
-    if (ok)
-        return SafeWriteResult::Written;
-    if (gave_up)
-        return SafeWriteResult::GaveUp;
-    return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+    return write_outcome(ok, gave_up, path, err, error);
 }

@@ -18,6 +18,15 @@ inline SafeWriteResult fail(SafeWriteResult result, const std::string& what,
     return result;
 }
 
-// The folder part of `name` with its slash, or "" for the current folder.
+// How a write that ran to its end went: written, given up by the writer,
+// or failed with `err`.
+inline SafeWriteResult write_outcome(bool ok, bool gave_up, const std::string& path, int err,
+                                     std::string& error) {
+    if (ok)
+        return SafeWriteResult::Written;
+    if (gave_up)
+        return SafeWriteResult::GaveUp;
+    return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+}
 
 } // namespace safe_write_posix

@@ -99,11 +99,7 @@ SafeWriteResult write_to_device(const std::string& path, const struct stat& st, 
         err = errno;
         ok = false;
     }
-    if (ok)
-        return SafeWriteResult::Written;
-    if (gave_up)
-        return SafeWriteResult::GaveUp;
-    return fail(SafeWriteResult::Failed, "cannot write", path, err, error);
+    return write_outcome(ok, gave_up, path, err, error);
 }
 
 SafeWriteResult write_in_place(const std::string& path, const std::string& target,

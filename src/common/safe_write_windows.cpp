@@ -144,12 +144,6 @@ bool write_to_descriptor(int fd, const StreamWriter& write, int& err) {
     return flush_written(out, buffer, write(out), err);
 }
 
-SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
-                                  std::string& error) {
-    SafeWriteDetails details;
-    return write_file_safely(path, write, error, details);
-}
-
 // Never written in place here: a folder that refuses a new file while the
 // file in it takes writes is a POSIX permission pattern, not a Windows one.
 SafeWriteResult write_file_safely(const std::string& path, const StreamWriter& write,
