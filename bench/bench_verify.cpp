@@ -1,6 +1,7 @@
 // verify of a 1,000,000-entry RTF beside the writing of the same document:
-// verify reads the file, recovers the lists, writes them again in memory and
-// compares, and should take no more than three times the writing. A PDF's
+// verify reads the file a piece at a time, recovers the lists, writes them
+// again against the file as it goes, and should take no more than twice the
+// writing. A PDF's
 // proof writes it again once, against the file, so should cost no more than
 // its writing; a hostile one ends at the first byte its form does not allow.
 #include <benchmark/benchmark.h>

@@ -29,9 +29,9 @@ inline std::string input_file_failure_text(const InputFileFailure& failure) {
     return failure.err ? std::string(std::strerror(failure.err)) : failure.reason + ".";
 }
 
-// No project or document of Marlowen's comes near this size (a million lists
-// take some 40 MB); a file beyond it is refused unread rather than filling
-// the memory.
+// No project of Marlowen's comes near this size (a million lists take some
+// 40 MB); a file beyond it is refused unread rather than filling the memory.
+// (A document to verify is never read whole: see document_bytes.h.)
 constexpr uint64_t kInputFileLimit = uint64_t(1) << 30;
 
 // The bytes of a file the user named as input. Opened without waiting, so a
