@@ -95,16 +95,19 @@ void plan_srs(const ListParameters& record, const OutputOptions& options, ListPl
                 free_entries += entries * count;
         }
     }
-    list.fixed = fixed;
+    list.fixed = static_cast<int32_t>(fixed);
     // A list without entries still prints one sheet: its heading and its
     // all-pages line.
     list.pages = std::max(list.pages, 1);
     list.has_expectation = true;
     list.expected = static_cast<double>(fixed) + static_cast<double>(free_entries) * p;
-    binomial_range(free_entries, p, list.low, list.high);
-    list.low += fixed;
-    list.high += fixed;
-    hold_expected(list.expected, list.low, list.high);
+    int64_t low = 0, high = 0;
+    binomial_range(free_entries, p, low, high);
+    low += fixed;
+    high += fixed;
+    hold_expected(list.expected, low, high);
+    list.low = static_cast<int32_t>(low);
+    list.high = static_cast<int32_t>(high);
 }
 
 // The sample trees of a 3P list. Tree i, of KPI k_i, draws one entry and is
@@ -158,8 +161,8 @@ void plan_three_p(const ListParameters& record, const DocumentList& row,
         const ThreePCount count = three_p_count(record.entry_count, record.freq_kz,
                                                 record.expected_kpi_sum, record.largest_kpi);
         list.expected = count.expected;
-        list.low = count.low;
-        list.high = count.high;
+        list.low = static_cast<int32_t>(count.low);
+        list.high = static_cast<int32_t>(count.high);
     }
     if (!blank_cell(row.cells[COL_SUM_KPI]) && !blank_cell(row.cells[COL_N3P]) &&
         record.desired_three_p_samples > 0) {
@@ -378,7 +381,7 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
         row.push_back(list.has_rule_kz ? std::to_string(list.rule_kz) : "");
         if (plan.with_error) {
             row.push_back(list.has_error ? fixed1(list.error_percent) : "-");
-            for (int64_t needed : list.needed)
+            for (int64_t needed : plan.needed)
                 row.push_back(count_text(needed));
         }
         each(row);
@@ -443,10 +446,9 @@ Plan make_plan(const PlanRequest& request) {
     plan.with_error = request.cv_percent.has_value();
     // The sample counts depend on the CV and the confidence only, and the
     // errors on the expected count, which large projects repeat.
-    int64_t needed[std::size(kPlanErrorTargets)] = {};
     if (request.cv_percent)
         for (size_t k = 0; k < std::size(kPlanErrorTargets); ++k)
-            needed[k] =
+            plan.needed[k] =
                 needed_sample_count(*request.cv_percent, kPlanErrorTargets[k], request.confidence);
     std::map<double, double> t_at_expected;
     plan.lists.reserve(request.lists.size());
@@ -477,7 +479,6 @@ Plan make_plan(const PlanRequest& request) {
                             .first;
                 list.error_percent = t->second * cv / std::sqrt(list.expected);
             }
-            std::copy(std::begin(needed), std::end(needed), list.needed);
         }
         plan.lists.push_back(std::move(list));
     }

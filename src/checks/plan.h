@@ -19,33 +19,35 @@
 // Error targets, in percent, for which the needed sample count is given.
 constexpr double kPlanErrorTargets[3] = {5.0, 10.0, 15.0};
 
+// A list's plan, kept for every row of projects of a million rows: what
+// fits 32 bits is kept in 32 bits, and what every list shares is the plan's.
 struct ListPlan {
     int row_number = 0;
-    std::string refusal; // not empty: the row cannot be written, and nothing below is set
-    // The list as its row defines it; of a refused row only the list ID.
-    ListParameters parameters;
     int32_t pages = 0;
 
     // SRS: selected entries; 3P: sample trees (none when SumKPI is not given).
+    // No more than N, so 32 bits.
+    int32_t low = 0; // the 90% range, both ends included
+    int32_t high = 0;
+    int32_t fixed = 0;   // SRS block sampling: selections set by the page quotas
+    int32_t rule_kz = 0; // 3P: the KZ that SumKPI / n3P would derive
     bool has_expectation = false;
-    double expected = 0;
-    int64_t low = 0; // the 90% range, both ends included
-    int64_t high = 0;
-    int64_t fixed = 0; // SRS block sampling: selections set by the page quotas
-
-    // 3P
-    double shown_share = 0; // share of entries shown with a number
     bool has_rule_kz = false;
-    int32_t rule_kz = 0; // the KZ that SumKPI / n3P would derive
+    bool has_error = false; // with a coefficient of variation
 
-    // With a coefficient of variation.
-    bool has_error = false;
-    double error_percent = 0;      // at the expected count
-    int64_t needed[3] = {0, 0, 0}; // sample counts for kPlanErrorTargets; 0 when out of reach
+    std::string refusal; // not empty: the row cannot be written, and nothing below is set
+    // The list as its row defines it; of a refused row only the list ID.
+    ListParameters parameters;
+    double expected = 0;
+    double shown_share = 0;   // 3P: share of entries shown with a number
+    double error_percent = 0; // at the expected count
 };
 
 struct Plan {
     std::vector<ListPlan> lists;
+    // With a coefficient of variation: the sample counts for
+    // kPlanErrorTargets, the same for every list; 0 when out of reach.
+    int64_t needed[3] = {0, 0, 0};
     std::vector<std::string> warnings; // one line each, naming the list
     int64_t total_pages = 0;
     bool with_error = false;

@@ -359,7 +359,7 @@ TEST(plan, sampling_error_and_needed_counts_follow_student_t) {
     const ListPlan& b = plan.lists[0];
     ASSERT_TRUE(b.has_error);
     EXPECT_NEAR(b.error_percent, student_t(95, 19) * 30 / std::sqrt(20.0), 1e-9);
-    EXPECT_EQ(b.needed[1], needed_sample_count(30, 10, 95));
+    EXPECT_EQ(plan.needed[1], needed_sample_count(30, 10, 95));
 }
 
 TEST(plan, every_warning_once_and_none_for_a_sound_project) {
