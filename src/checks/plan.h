@@ -35,7 +35,7 @@ struct ListPlan {
     bool has_rule_kz = false;
     bool has_error = false; // with a coefficient of variation
 
-    std::string refusal; // not empty: the row cannot be written, and nothing below is set
+    std::string refusal; // not empty: the row cannot be written, and nothing else is set
     // The list as its row defines it; of a refused row only the list ID.
     ListParameters parameters;
     double expected = 0;
