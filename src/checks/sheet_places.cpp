@@ -68,13 +68,8 @@ std::string SheetPlaces::explain(int64_t sheet, const DocumentTextPage& printed)
             continue; // its own page, with lines that differ
         if (++m_tries > kSheetsTried)
             return {};
-        DocumentRequest request = m_request;
-        if (other_seed)
-            request.seed = static_cast<int32_t>(claims.seed);
-        bool cancelled = false;
-        const std::vector<TextPage> there =
-            document_sheets(request, m_prepared, place - 1, 1, {}, cancelled);
-        if (there.size() != 1 || text_of_sheet(there.front()).lines != printed.lines)
+        const int32_t seed = other_seed ? static_cast<int32_t>(claims.seed) : m_request.seed;
+        if (!is_sheet_of_seed(printed, m_request, m_prepared, place - 1, seed))
             continue;
         size_t own_list = 0;
         int64_t own_page = 0;

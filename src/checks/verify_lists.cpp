@@ -119,6 +119,17 @@ DocumentTextPage text_of_sheet(const TextPage& sheet) {
     return page;
 }
 
+bool is_sheet_of_seed(const DocumentTextPage& printed, const DocumentRequest& request,
+                      const PreparedDocument& prepared, int64_t sheet, int32_t seed,
+                      const DocumentProgress& progress) {
+    DocumentRequest as_seed = request;
+    as_seed.seed = seed;
+    bool cancelled = false;
+    const std::vector<TextPage> there =
+        document_sheets(as_seed, prepared, sheet, 1, progress, cancelled);
+    return there.size() == 1 && text_of_sheet(there.front()).lines == printed.lines;
+}
+
 bool Expected::each_page(
     size_t list, const std::function<bool(int64_t, const DocumentTextPage&)>& on_page) const {
     PreparedDocument one;
@@ -260,26 +271,6 @@ private:
     int64_t m_count = 0;
 };
 
-// Whether `printed` is page `number` of list `list` as run seed `seed`
-// writes it; false also when `go_on` says stop.
-bool page_of_seed(const Expected& expected, size_t list, int64_t number, int32_t seed,
-                  const DocumentTextPage& printed, const std::function<bool()>& go_on) {
-    Expected other;
-    other.request = expected.request;
-    other.request.seed = seed;
-    other.prepared.lists = {expected.prepared.lists[list]};
-    bool same = false;
-    other.each_page(0, [&](int64_t p, const DocumentTextPage& page) {
-        if (!go_on())
-            return false;
-        if (p < number)
-            return true;
-        same = page.lines == printed.lines;
-        return false;
-    });
-    return same;
-}
-
 // A page printing another seed than its document is tried as that seed's
 // page, so a page of another document is named as one, not as every entry
 // wrong; a document whose every page claims another seed is not written
@@ -379,7 +370,11 @@ void compare_lists(DocumentBytes& bytes, const PageSpots& spots, const Recovered
                         return stages.at(static_cast<uint64_t>(pages_done),
                                          static_cast<uint64_t>(total));
                     };
-                    if (page_of_seed(expected, i, p, static_cast<int32_t>(seed), printed, go_on)) {
+                    PreparedDocument one;
+                    one.lists = {expected.prepared.lists[i]};
+                    if (is_sheet_of_seed(printed, expected.request, one, p - 1,
+                                         static_cast<int32_t>(seed),
+                                         [&](int64_t, int64_t) { return go_on(); })) {
                         found.add(here, 1,
                                   {number, 0, 0, "", "",
                                    page_of(p) +

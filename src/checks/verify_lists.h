@@ -43,6 +43,12 @@ struct Expected {
 // A sheet the writers' page events make, as its text lines.
 DocumentTextPage text_of_sheet(const TextPage& sheet);
 
+// Whether `printed` is sheet `sheet` (0-based) of `prepared` as run seed
+// `seed` writes it; false also when `progress` says stop.
+bool is_sheet_of_seed(const DocumentTextPage& printed, const DocumentRequest& request,
+                      const PreparedDocument& prepared, int64_t sheet, int32_t seed,
+                      const DocumentProgress& progress = {});
+
 // Writes the lists again, compared with `document` as they are written;
 // false with `error` when a list cannot be written.
 bool write_expected(const DocumentRequest& base, std::vector<ListParameters> lists,

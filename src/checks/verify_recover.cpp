@@ -77,7 +77,7 @@ bool ListRecovery::copies_held_page(RecoveredList& list, int64_t number,
     return held && m_spots.text(m_bytes, *held).lines == text.lines;
 }
 
-bool ListRecovery::add(const DocumentTextPage& text) {
+void ListRecovery::add(const DocumentTextPage& text) {
     ParsedPage page = parse_page(text);
     page.page = std::clamp<int64_t>(page.page, INT32_MIN, INT32_MAX);
     const bool entries = page.kind == kSrsPage || page.kind == kThreePPage;
@@ -90,7 +90,7 @@ bool ListRecovery::add(const DocumentTextPage& text) {
     if (page.kind == kUnknownPage) {
         m_differences.add({static_cast<int>(k + 1), 1, 1, trim_left(text.lines.front()), "",
                            "this page is not a page of a list Marlowen writes"});
-        return true;
+        return;
     }
     if (page.kind != kEmptySrsList) {
         m_project_ids.add(page.project_id);
@@ -128,7 +128,7 @@ bool ListRecovery::add(const DocumentTextPage& text) {
     }
     m_lists.back().add_page(k, page.page);
     if (page.kind == kEmptySrsList)
-        return true;
+        return;
     ListEvidence& list = m_evidence.back();
     list.figures.add({page.freq_kz, page.largest_kpi, page.kpi_sum, page.samples, page.page_count});
     if (page.has_all_pages)
@@ -146,7 +146,6 @@ bool ListRecovery::add(const DocumentTextPage& text) {
             list.not_block_under->insert(page.freq_kz);
         }
     }
-    return true;
 }
 
 std::optional<int64_t> ListRecovery::printed_seed() const {

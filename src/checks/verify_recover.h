@@ -39,9 +39,7 @@ public:
             m_others = std::make_unique<std::map<T, Tally>>();
             m_others->emplace(m_first, Tally{m_count, 0});
         }
-        auto [at, added] = m_others->try_emplace(value, Tally{0, m_others->size()});
-        at->second.count += times;
-        (void)added;
+        m_others->try_emplace(value, Tally{0, m_others->size()}).first->second.count += times;
     }
     T winner(const T& fallback) const {
         if (m_count == 0)
@@ -194,9 +192,8 @@ public:
     ListRecovery(DocumentBytes& bytes, Differences& differences)
         : m_bytes(bytes), m_differences(differences) {}
 
-    // Weighs a page just read (its lines whole); false when the document
-    // cannot be Marlowen's, `refusal` then saying why.
-    bool add(const DocumentTextPage& text);
+    // Weighs a page just read (its lines whole).
+    void add(const DocumentTextPage& text);
     // Once every page is in: each list's parameters, from what most of its
     // pages print; false with `refusal` set when a figure cannot be one.
     // What the pages told is let go.
@@ -208,7 +205,6 @@ public:
 
     const std::string& refusal() const { return m_refusal; }
     const PageSpots& spots() const { return m_spots; }
-    DocumentBytes& bytes() { return m_bytes; }
     const RecoveredLists& lists() const { return m_lists; }
     // What most pages print: the project ID and the seed (none when no page
     // prints one).

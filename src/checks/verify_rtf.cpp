@@ -27,10 +27,13 @@ VerifyReport verify_rtf(DocumentBytes& bytes, const std::optional<VerifyProject>
     const uint64_t read_end = from + (to - from) * 2 / 5, write_end = from + (to - from) * 3 / 5;
     stages.stage(from, read_end);
     if (!read_marlowen_rtf(bytes, doc, error, stages.stage_progress(),
-                           [&](const DocumentTextPage& page) { return recovery.add(page); })) {
+                           [&](const DocumentTextPage& page) {
+                               recovery.add(page);
+                               return true;
+                           })) {
         if (stages.stopped())
             return cancelled_report();
-        report.refusal = recovery.refusal().empty() ? error : recovery.refusal();
+        report.refusal = error;
         return report;
     }
     const RecoveredLists& lists = recovery.lists();
