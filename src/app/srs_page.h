@@ -2,12 +2,14 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
+
 class ListTaker;
 class wxButton;
 class wxRadioBox;
 class wxStaticText;
 class wxTextCtrl;
-enum class Selection;
+enum class Selection : uint8_t;
 
 // " SRS": the fields of a simple random sampling list, and the button that
 // adds it to the project.

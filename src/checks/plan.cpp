@@ -62,13 +62,13 @@ void hold_expected(double expected, int64_t& low, int64_t& high) {
     high = std::max(high, static_cast<int64_t>(std::ceil(expected)));
 }
 
-std::string quoted(const std::string& id) {
+std::string quoted(std::string_view id) {
     return "\"" + message_text(id) + "\"";
 }
 
-std::string list_name(const ListPlan& list) {
-    return "list " + quoted(list.parameters.list_id) + " (row " + std::to_string(list.row_number) +
-           ")";
+std::string list_name(const Plan& plan, uint32_t index) {
+    return "list " + quoted(plan.list_id(index)) + " (row " +
+           std::to_string(plan.lists[index].row_number) + ")";
 }
 
 void plan_srs(const ListParameters& record, const OutputOptions& options, ListPlan& list) {
@@ -154,8 +154,6 @@ void plan_three_p(const ListParameters& record, const DocumentList& row,
                   const OutputOptions& options, ListPlan& list) {
     list.pages =
         list_page_count(record.entry_count, page_shape(ListKind::ThreeP, options).entries_per_page);
-    list.shown_share = std::clamp(
-        static_cast<double>(record.largest_kpi) / static_cast<double>(record.freq_kz), 0.0, 1.0);
     if (!blank_cell(row.cells[COL_SUM_KPI]) && record.expected_kpi_sum > 0) {
         list.has_expectation = true;
         const ThreePCount count = three_p_count(record.entry_count, record.freq_kz,
@@ -177,9 +175,14 @@ std::string fixed1(double value) {
     return text;
 }
 
+// Lists are named by their index in the plan: a project's rows number
+// fewer than 2^32 (its file is at most kProjectFileLimit bytes), and a
+// million-row plan groups them in half the memory of pointers.
+using ListIndices = std::vector<uint32_t>;
+
 // Calls `group` with each run of neighbours in sorted `items` that `same` joins.
 template <typename Same, typename Group>
-void for_each_group(const std::vector<const ListPlan*>& items, Same same, Group group) {
+void for_each_group(const ListIndices& items, Same same, Group group) {
     for (size_t start = 0; start < items.size();) {
         size_t end = start + 1;
         while (end < items.size() && same(items[start], items[end]))
@@ -192,33 +195,38 @@ void for_each_group(const std::vector<const ListPlan*>& items, Same same, Group 
 // The first few of a group named, the rest counted ("1, 2, 3, 4, 5 and 3
 // more"): a warning about half a million lists stays a line to read.
 template <typename Name>
-std::string first_few(const ListPlan* const* first, const ListPlan* const* last,
-                      const char* more_of, Name name) {
+std::string first_few(const uint32_t* first, const uint32_t* last, const char* more_of, Name name) {
     constexpr std::ptrdiff_t kNamed = 5;
     std::string text;
     for (auto list = first; list != last && list - first < kNamed; ++list)
-        text += (text.empty() ? "" : ", ") + name(**list);
+        text += (text.empty() ? "" : ", ") + name(*list);
     if (last - first > kNamed)
         text += " and " + std::to_string(last - first - kNamed) + " more" + more_of;
     return text;
 }
 
 void add_warnings(Plan& plan) {
-    // Grouped by sorting pointers: a map of every ID would cost more than
-    // the plan itself on a project of a million rows.
-    std::vector<const ListPlan*> by_id;
-    std::vector<const ListPlan*> by_design;
-    by_id.reserve(plan.lists.size());
-    // A warning of one kind is given for the first kMostOfAKind lists; the
-    // others of that kind are counted in one line, so a design of a million
-    // lists warns in lines a forester reads.
-    enum Kind { kRefused, kFAtLeastN, kKzAtMostLargest, kSumBeyondTrees, kKzFarFromRule, kKinds };
+    // A warning of one kind is given for the first kMostOfAKind lists (or
+    // groups of lists); the others of that kind are counted in one line, so
+    // a design of a million lists warns in lines a forester reads.
+    enum Kind {
+        kRefused,
+        kFAtLeastN,
+        kKzAtMostLargest,
+        kSumBeyondTrees,
+        kKzFarFromRule,
+        kSameId,
+        kSameDesign,
+        kKinds
+    };
     static const char* const kOthers[kKinds] = {
         "rows cannot be written",
         "lists have F at least N",
         "lists have KZ at most the largest KPI",
         "lists have SumKPI / KZ beyond what their N entries yield",
         "lists have KZ far from SumKPI / n3P",
+        "list IDs are each held by more than one row",
+        "designs are each shared by more than one list, whose lists select the same positions",
     };
     constexpr size_t kMostOfAKind = 10;
     size_t given[kKinds] = {};
@@ -226,36 +234,39 @@ void add_warnings(Plan& plan) {
         if (given[kind]++ < kMostOfAKind)
             plan.warnings.push_back(make());
     };
-    for (const ListPlan& list : plan.lists) {
-        by_id.push_back(&list);
-        if (!list.refusal.empty()) {
-            warn(kRefused, [&] { return message_text(list.refusal); });
+    // Counted where the named ones end.
+    const auto count_the_rest = [&](Kind kind) {
+        if (given[kind] > kMostOfAKind)
+            plan.warnings.push_back(std::to_string(given[kind] - kMostOfAKind) + " more " +
+                                    kOthers[kind] + " (the first " + std::to_string(kMostOfAKind) +
+                                    " are named above).");
+    };
+    const auto name = [&](uint32_t index) { return list_name(plan, index); };
+    for (uint32_t index = 0; index < plan.lists.size(); ++index) {
+        const ListPlan& list = plan.lists[index];
+        if (list.refused) {
+            warn(kRefused, [&] { return message_text(plan.refusal(index)); });
             continue;
         }
-        by_design.push_back(&list);
         // At F 1 every entry is selected; above, a list of no more than F
         // entries expects about one selection at most and, by chance, may
         // get none (block sampling sets no quota on so short a page). The
         // count is the table's own.
-        if (list.parameters.kind == ListKind::Srs && list.parameters.freq_kz > 1 &&
-            list.parameters.freq_kz >= list.parameters.entry_count)
+        if (list.kind == ListKind::Srs && list.freq_kz > 1 && list.freq_kz >= list.entry_count)
             warn(kFAtLeastN, [&] {
-                return list_name(list) + ": F = " + std::to_string(list.parameters.freq_kz) +
-                       " is at least N = " + std::to_string(list.parameters.entry_count) + ", so " +
+                return name(index) + ": F = " + std::to_string(list.freq_kz) +
+                       " is at least N = " + std::to_string(list.entry_count) + ", so " +
                        fixed1(list.expected) +
                        " selection(s) are expected in the whole list, and it may "
                        "get none.";
             });
-        if (list.parameters.kind == ListKind::ThreeP &&
-            list.parameters.freq_kz <= list.parameters.largest_kpi)
+        if (list.kind == ListKind::ThreeP && list.freq_kz <= list.largest_kpi)
             warn(kKzAtMostLargest, [&] {
-                return list_name(list) + ": KZ = " + std::to_string(list.parameters.freq_kz) +
-                       " is at most the largest KPI " +
-                       std::to_string(list.parameters.largest_kpi) +
+                return name(index) + ": KZ = " + std::to_string(list.freq_kz) +
+                       " is at most the largest KPI " + std::to_string(list.largest_kpi) +
                        ", so trees at or above KZ are always sample trees and no "
                        "number is obscured" +
-                       (list.has_expectation &&
-                                list.parameters.freq_kz < list.parameters.largest_kpi
+                       (list.has_expectation && list.freq_kz < list.largest_kpi
                             ? "; the expected count takes no KPI above KZ, so it is "
                               "the most to expect."
                             : ".");
@@ -263,76 +274,79 @@ void add_warnings(Plan& plan) {
         // SumKPI beyond what N trees can hold (one tree an entry, each
         // counting up to min(MaxKPI, KZ)): the plan expects fewer sample
         // trees than SumKPI / KZ, and says why.
-        if (list.parameters.kind == ListKind::ThreeP && list.has_expectation &&
-            list.expected <
-                static_cast<double>(list.parameters.expected_kpi_sum) / list.parameters.freq_kz -
-                    1e-9)
+        if (list.kind == ListKind::ThreeP && list.has_expectation &&
+            list.expected < static_cast<double>(list.expected_kpi_sum) / list.freq_kz - 1e-9)
             warn(kSumBeyondTrees, [&] {
-                return list_name(list) + ": SumKPI / KZ = " +
-                       fixed1(static_cast<double>(list.parameters.expected_kpi_sum) /
-                              list.parameters.freq_kz) +
-                       ", but N = " + std::to_string(list.parameters.entry_count) +
-                       " entries yield at most " + fixed1(list.expected) +
-                       " sample trees (one tree an entry" +
-                       (list.parameters.largest_kpi > 0 &&
-                                list.parameters.largest_kpi < list.parameters.freq_kz
-                            ? ", each of KPI at most " + std::to_string(list.parameters.largest_kpi)
+                return name(index) + ": SumKPI / KZ = " +
+                       fixed1(static_cast<double>(list.expected_kpi_sum) / list.freq_kz) +
+                       ", but N = " + std::to_string(list.entry_count) + " entries yield at most " +
+                       fixed1(list.expected) + " sample trees (one tree an entry" +
+                       (list.largest_kpi > 0 && list.largest_kpi < list.freq_kz
+                            ? ", each of KPI at most " + std::to_string(list.largest_kpi)
                             : std::string()) +
                        "); is N too small?";
             });
         // Ten percent: the rule truncates, so a KZ typed after rounding up
         // stays well inside.
-        if (list.parameters.kind == ListKind::ThreeP && list.has_rule_kz &&
-            std::abs(static_cast<double>(list.parameters.freq_kz) - list.rule_kz) >
+        if (list.kind == ListKind::ThreeP && list.has_rule_kz &&
+            std::abs(static_cast<double>(list.freq_kz) - list.rule_kz) >
                 std::max(1.0, 0.1 * std::abs(static_cast<double>(list.rule_kz))))
             warn(kKzFarFromRule, [&] {
-                return list_name(list) + ": KZ = " + std::to_string(list.parameters.freq_kz) +
+                return name(index) + ": KZ = " + std::to_string(list.freq_kz) +
                        " is far from SumKPI / n3P = " + std::to_string(list.rule_kz) +
                        "; was the table edited after KZ was derived?";
             });
     }
-    for (int kind = 0; kind < kKinds; ++kind)
-        if (given[kind] > kMostOfAKind)
-            plan.warnings.push_back(std::to_string(given[kind] - kMostOfAKind) + " more " +
-                                    kOthers[kind] + " (the first " + std::to_string(kMostOfAKind) +
-                                    " are named above).");
-    // Stable, so each group keeps the rows' order; groups in order of ID.
-    std::stable_sort(by_id.begin(), by_id.end(), [](const ListPlan* a, const ListPlan* b) {
-        return a->parameters.list_id < b->parameters.list_id;
-    });
-    for_each_group(
-        by_id,
-        [](const ListPlan* a, const ListPlan* b) {
-            return a->parameters.list_id == b->parameters.list_id;
-        },
-        [&](const ListPlan* const* first, const ListPlan* const* last) {
-            if (last - first < 2 || blank_cell((*first)->parameters.list_id))
-                return;
-            const std::string rows = first_few(first, last, "", [](const ListPlan& list) {
-                return std::to_string(list.row_number);
+    for (Kind kind : {kRefused, kFAtLeastN, kKzAtMostLargest, kSumBeyondTrees, kKzFarFromRule})
+        count_the_rest(kind);
+    // Grouped by sorting indices: a map of every ID would cost more than
+    // the plan itself on a project of a million rows. Stable, so each group
+    // keeps the rows' order; groups in order of ID.
+    {
+        ListIndices by_id(plan.lists.size());
+        for (uint32_t index = 0; index < by_id.size(); ++index)
+            by_id[index] = index;
+        std::stable_sort(by_id.begin(), by_id.end(),
+                         [&](uint32_t a, uint32_t b) { return plan.list_id(a) < plan.list_id(b); });
+        for_each_group(
+            by_id, [&](uint32_t a, uint32_t b) { return plan.list_id(a) == plan.list_id(b); },
+            [&](const uint32_t* first, const uint32_t* last) {
+                if (last - first < 2 || blank_cell(plan.list_id(*first)))
+                    return;
+                warn(kSameId, [&] {
+                    const std::string rows = first_few(first, last, "", [&](uint32_t index) {
+                        return std::to_string(plan.lists[index].row_number);
+                    });
+                    return "list " + quoted(plan.list_id(*first)) + ": rows " + rows +
+                           " have the same list ID.";
+                });
             });
-            plan.warnings.push_back("list " + quoted((*first)->parameters.list_id) + ": rows " +
-                                    rows + " have the same list ID.");
-        });
-    const auto design = [](const ListPlan* list) {
-        return std::make_pair(list->parameters.kind, list->parameters.freq_kz);
+    }
+    count_the_rest(kSameId);
+    ListIndices by_design;
+    for (uint32_t index = 0; index < plan.lists.size(); ++index)
+        if (!plan.lists[index].refused)
+            by_design.push_back(index);
+    const auto design = [&](uint32_t index) {
+        return std::make_pair(plan.lists[index].kind, plan.lists[index].freq_kz);
     };
     std::stable_sort(by_design.begin(), by_design.end(),
-                     [&](const ListPlan* a, const ListPlan* b) { return design(a) < design(b); });
+                     [&](uint32_t a, uint32_t b) { return design(a) < design(b); });
     for_each_group(
-        by_design, [&](const ListPlan* a, const ListPlan* b) { return design(a) == design(b); },
-        [&](const ListPlan* const* first, const ListPlan* const* last) {
+        by_design, [&](uint32_t a, uint32_t b) { return design(a) == design(b); },
+        [&](const uint32_t* first, const uint32_t* last) {
             if (last - first < 2)
                 return;
-            const std::string names = first_few(
-                first, last, " lists", [](const ListPlan& list) { return list_name(list); });
-            plan.warnings.push_back(names + ": " +
-                                    ((*first)->parameters.kind == ListKind::Srs
-                                         ? "SRS lists with F = "
-                                         : "3P lists with KZ = ") +
-                                    std::to_string((*first)->parameters.freq_kz) +
-                                    " start from the same seed and so select the same positions.");
+            warn(kSameDesign, [&] {
+                const ListPlan& list = plan.lists[*first];
+                return first_few(first, last, " lists", name) + ": " +
+                       (list.kind == ListKind::Srs ? "SRS lists with F = "
+                                                   : "3P lists with KZ = ") +
+                       std::to_string(list.freq_kz) +
+                       " start from the same seed and so select the same positions.";
+            });
         });
+    count_the_rest(kSameDesign);
 }
 
 std::string count_text(int64_t value) {
@@ -356,19 +370,20 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
     const std::vector<std::string> head = plan_head(plan);
     each(head);
     std::vector<std::string> row;
-    for (const ListPlan& list : plan.lists) {
-        row = {std::to_string(list.row_number), list.parameters.list_id};
-        if (!list.refusal.empty()) {
+    for (size_t index = 0; index < plan.lists.size(); ++index) {
+        const ListPlan& list = plan.lists[index];
+        row = {std::to_string(list.row_number), std::string(plan.list_id(index))};
+        if (list.refused) {
             row.push_back("refused");
             row.resize(head.size());
             each(row);
             continue;
         }
-        row.push_back(list.parameters.kind == ListKind::ThreeP        ? kListTypeThreeP
-                      : list.parameters.selection == Selection::Block ? "SRS block"
-                                                                      : "SRS indep.");
-        row.push_back(std::to_string(list.parameters.entry_count));
-        row.push_back(std::to_string(list.parameters.freq_kz));
+        row.push_back(list.kind == ListKind::ThreeP        ? kListTypeThreeP
+                      : list.selection == Selection::Block ? "SRS block"
+                                                           : "SRS indep.");
+        row.push_back(std::to_string(list.entry_count));
+        row.push_back(std::to_string(list.freq_kz));
         row.push_back(std::to_string(list.pages));
         if (list.has_expectation) {
             row.push_back(fixed1(list.expected));
@@ -376,8 +391,7 @@ template <typename Each> void for_each_plan_row(const Plan& plan, Each each) {
         } else {
             row.insert(row.end(), {"-", "-"});
         }
-        row.push_back(
-            list.parameters.kind == ListKind::ThreeP ? fixed1(100 * list.shown_share) + "%" : "");
+        row.push_back(list.kind == ListKind::ThreeP ? fixed1(100 * shown_share(list)) + "%" : "");
         row.push_back(list.has_rule_kz ? std::to_string(list.rule_kz) : "");
         if (plan.with_error) {
             row.push_back(list.has_error ? fixed1(list.error_percent) : "-");
@@ -406,6 +420,26 @@ std::string csv_field(const std::string& text) {
 }
 
 } // namespace
+
+double shown_share(const ListPlan& list) {
+    if (list.freq_kz <= 0)
+        return 0;
+    return std::clamp(static_cast<double>(list.largest_kpi) / static_cast<double>(list.freq_kz),
+                      0.0, 1.0);
+}
+
+std::string_view Plan::list_id(size_t list) const {
+    const uint64_t start = list == 0 ? 0 : id_ends[list - 1];
+    return std::string_view(list_ids).substr(start, id_ends[list] - start);
+}
+
+std::string_view Plan::refusal(size_t list) const {
+    const auto found = std::lower_bound(refusals.begin(), refusals.end(), list,
+                                        [](const std::pair<size_t, std::string>& refused,
+                                           size_t index) { return refused.first < index; });
+    return found != refusals.end() && found->first == list ? std::string_view(found->second)
+                                                           : std::string_view();
+}
 
 double student_t(int confidence, double degrees) {
     const double upper = confidence == 95 ? 0.975 : 0.95;
@@ -452,15 +486,23 @@ Plan make_plan(const PlanRequest& request) {
                 needed_sample_count(*request.cv_percent, kPlanErrorTargets[k], request.confidence);
     std::map<double, double> t_at_expected;
     plan.lists.reserve(request.lists.size());
+    plan.id_ends.reserve(request.lists.size());
     for (const DocumentList& row : request.lists) {
         ListPlan list;
         list.row_number = row.row_number;
-        ListParameters& parameters = list.parameters;
-        list.refusal = parse_list(row, parameters);
-        if (!list.refusal.empty()) {
-            parameters = ListParameters();
-            parameters.list_id = row.cells[COL_LIST_ID];
+        plan.list_ids += row.cells[COL_LIST_ID];
+        plan.id_ends.push_back(plan.list_ids.size());
+        ListParameters parameters;
+        if (std::string refusal = parse_list(row, parameters); !refusal.empty()) {
+            list.refused = true;
+            plan.refusals.emplace_back(plan.lists.size(), std::move(refusal));
         } else {
+            list.entry_count = parameters.entry_count;
+            list.freq_kz = parameters.freq_kz;
+            list.expected_kpi_sum = parameters.expected_kpi_sum;
+            list.largest_kpi = parameters.largest_kpi;
+            list.kind = parameters.kind;
+            list.selection = parameters.selection;
             if (parameters.kind == ListKind::Srs)
                 plan_srs(parameters, request.options, list);
             else

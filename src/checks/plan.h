@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "project/list_rows.h"
@@ -20,9 +22,10 @@
 constexpr double kPlanErrorTargets[3] = {5.0, 10.0, 15.0};
 
 // A list's plan, kept for every row of projects of a million rows: what
-// fits 32 bits is kept in 32 bits, and what every list shares is the plan's.
+// fits 32 bits is kept in 32 bits, what every list shares is the plan's, and
+// the texts (the list ID, a refusal) are kept by the plan apart from it.
 struct ListPlan {
-    int row_number = 0;
+    int32_t row_number = 0;
     int32_t pages = 0;
 
     // SRS: selected entries; 3P: sample trees (none when SumKPI is not given).
@@ -31,20 +34,33 @@ struct ListPlan {
     int32_t high = 0;
     int32_t fixed = 0;   // SRS block sampling: selections set by the page quotas
     int32_t rule_kz = 0; // 3P: the KZ that SumKPI / n3P would derive
+
+    // The figures of the list as its row defines them; a refused row has none.
+    int32_t entry_count = 0;      // N
+    int32_t freq_kz = 0;          // F or KZ
+    int32_t expected_kpi_sum = 0; // 3P: SumKPI, 0 when not given
+    int32_t largest_kpi = 0;      // 3P: MaxKPI
+    ListKind kind = ListKind::Srs;
+    Selection selection = Selection::Independent;
+
+    bool refused = false; // the row cannot be written, and nothing above is set
     bool has_expectation = false;
     bool has_rule_kz = false;
     bool has_error = false; // with a coefficient of variation
-
-    std::string refusal; // not empty: the row cannot be written, and nothing else is set
-    // The list as its row defines it; of a refused row only the list ID.
-    ListParameters parameters;
     double expected = 0;
-    double shown_share = 0;   // 3P: share of entries shown with a number
     double error_percent = 0; // at the expected count
 };
 
+// 3P: the share of entries shown with a number, MaxKPI / KZ at most 1.
+double shown_share(const ListPlan& list);
+
 struct Plan {
     std::vector<ListPlan> lists;
+    // Each list's ID, one after another: list k's ends at id_ends[k].
+    std::string list_ids;
+    std::vector<uint64_t> id_ends;
+    // Why a row cannot be written, for the refused lists only, in list order.
+    std::vector<std::pair<size_t, std::string>> refusals;
     // With a coefficient of variation: the sample counts for
     // kPlanErrorTargets, the same for every list; 0 when out of reach.
     int64_t needed[3] = {0, 0, 0};
@@ -52,6 +68,10 @@ struct Plan {
     int64_t total_pages = 0;
     bool with_error = false;
     int confidence = 90;
+
+    std::string_view list_id(size_t list) const;
+    // Empty for a list that can be written.
+    std::string_view refusal(size_t list) const;
 };
 
 struct PlanRequest {

@@ -150,10 +150,7 @@ int run_plan(const PlanCliOptions& options) {
     std::cout << std::flush;
     if (!std::cout)
         return 1;
-    for (const ListPlan& list : plan.lists)
-        if (!list.refusal.empty())
-            return 1;
-    return 0;
+    return plan.refusals.empty() ? 0 : 1;
 }
 
 int run_verify(const VerifyCliOptions& options) {

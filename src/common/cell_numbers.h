@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Reads text as atoi does (leading blanks, optional sign, decimal digits up
 // to the first other character; 0 when there are none). Returns false, and
@@ -21,6 +22,6 @@ WholeNumber parse_whole_number(const std::string& text, int32_t& out);
 double parse_cell_double(const std::string& text);
 
 // A cell of nothing but blanks and tabs, which reads as an empty one.
-inline bool blank_cell(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
+inline bool blank_cell(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
 }

@@ -9,12 +9,12 @@
 // value that the prepared document, the list record, the page headings and
 // verify carry whole.
 
-enum class ListKind { Srs, ThreeP };
+enum class ListKind : uint8_t { Srs, ThreeP };
 
 // How an SRS list selects: block sampling takes a fixed quota on each page
 // ("Block Sampling?" answered "Yes"), independent selection takes each entry
 // with probability 1 in F.
-enum class Selection { Block, Independent };
+enum class Selection : uint8_t { Block, Independent };
 
 struct ListParameters {
     ListKind kind = ListKind::Srs;

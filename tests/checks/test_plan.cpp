@@ -88,7 +88,7 @@ TEST(plan, block_sampling_counts_are_the_page_quotas_exactly) {
         if (plan.lists.empty())
             continue;
         const ListPlan& list = plan.lists[0];
-        EXPECT_TRUE(list.refusal.empty()) << list.refusal;
+        EXPECT_FALSE(list.refused) << plan.refusal(0);
         EXPECT_EQ(list.pages, c.pages);
         EXPECT_EQ(list.fixed, c.fixed);
         const double p = selection_chance(std::stoi(c.f));
@@ -227,10 +227,9 @@ TEST(plan, expectations_match_ten_thousand_seeds_through_the_writers) {
                                 ++tree;
                             }
                     }
-                if (tree != list.parameters.entry_count || count > list.parameters.entry_count) {
+                if (tree != list.entry_count || count > list.entry_count) {
                     ADD_FAILURE() << "seed " << seed << ": " << tree << " trees, " << count
-                                  << " sample trees, for " << list.parameters.entry_count
-                                  << " entries";
+                                  << " sample trees, for " << list.entry_count << " entries";
                     break;
                 }
             }
@@ -252,7 +251,7 @@ TEST(plan, three_p_shares_and_the_kz_the_rule_derives) {
     const Plan plan = plan_of({three_p(1, "B", "100", "50", "1000", "20", "20"),
                                three_p(2, "C", "100", "40", "", "10", "")});
     const ListPlan& b = plan.lists[0];
-    EXPECT_DOUBLE_EQ(b.shown_share, 0.4);
+    EXPECT_DOUBLE_EQ(shown_share(b), 0.4);
     EXPECT_DOUBLE_EQ(b.expected, 20.0);
     EXPECT_TRUE(b.has_rule_kz);
     EXPECT_EQ(b.rule_kz, 50);
@@ -262,7 +261,7 @@ TEST(plan, three_p_shares_and_the_kz_the_rule_derives) {
     const ListPlan& c = plan.lists[1];
     EXPECT_FALSE(c.has_expectation);
     EXPECT_FALSE(c.has_rule_kz);
-    EXPECT_DOUBLE_EQ(c.shown_share, 0.25);
+    EXPECT_DOUBLE_EQ(shown_share(c), 0.25);
 }
 
 // A list of N entries serves at most N trees, so no count may pass N, and
@@ -287,8 +286,9 @@ TEST(plan, three_p_counts_never_pass_the_entries_of_the_list) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ListPlan list = plan_of({c.row}).lists[0];
-        EXPECT_TRUE(list.refusal.empty()) << list.refusal;
+        const Plan plan = plan_of({c.row});
+        const ListPlan& list = plan.lists[0];
+        EXPECT_FALSE(list.refused) << plan.refusal(0);
         EXPECT_TRUE(list.has_expectation);
         EXPECT_DOUBLE_EQ(list.expected, c.expected);
         if (c.low >= 0) {
@@ -324,9 +324,9 @@ TEST(plan, every_expected_count_and_range_lies_within_the_list) {
         SCOPED_TRACE(row.cells[COL_LIST_TYPE] + " N " + row.cells[COL_N] + " F/KZ " +
                      row.cells[COL_FREQ_KZ] + " block " + row.cells[COL_FREQ_CARD] + " SumKPI " +
                      row.cells[COL_SUM_KPI] + " MaxKPI " + row.cells[COL_MAX_KPI]);
-        EXPECT_TRUE(list.refusal.empty()) << list.refusal;
+        EXPECT_FALSE(list.refused) << plan.refusal(k);
         EXPECT_TRUE(list.has_expectation);
-        const auto n = static_cast<double>(list.parameters.entry_count);
+        const auto n = static_cast<double>(list.entry_count);
         EXPECT_LE(0, list.low);
         EXPECT_LE(static_cast<double>(list.low), list.expected);
         EXPECT_LE(list.expected, static_cast<double>(list.high));
@@ -478,6 +478,43 @@ TEST(plan, a_warning_many_lists_earn_is_given_ten_times_and_counted) {
     EXPECT_EQ(plan.warnings[9].rfind("list \"L10\" (row 10): F = 20 is at least N = 5", 0), 0u)
         << plan.warnings[9];
     EXPECT_EQ(plan.warnings[10], "4 more lists have F at least N (the first 10 are named above).");
+}
+
+// Warnings about groups are bounded the same way: half a million pairs of
+// rows sharing an ID, or as many designs shared by two lists, are ten lines
+// and a count, not a line a pair.
+TEST(plan, warnings_of_many_groups_are_given_ten_times_and_counted) {
+    struct Case {
+        const char* what;
+        bool same_id; // each pair shares its ID, else its F
+        const char* first;
+        const char* counted;
+    };
+    const Case cases[] = {
+        {"fourteen IDs each on two rows", true, "list \"P10\": rows 1, 2 have the same list ID.",
+         "4 more list IDs are each held by more than one row (the first 10 are named above)."},
+        {"fourteen designs each of two lists", false,
+         "list \"P10a\" (row 1), list \"P10b\" (row 2): SRS lists with F = 10 start from the "
+         "same seed and so select the same positions.",
+         "4 more designs are each shared by more than one list, whose lists select the same "
+         "positions (the first 10 are named above)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanRequest request;
+        int row = 0;
+        for (int pair = 10; pair < 24; ++pair)
+            for (const char* half : {"a", "b"}) {
+                const std::string id = "P" + std::to_string(pair) + (c.same_id ? "" : half);
+                // A pair of one ID gets two Fs of its own; a pair of one design one F.
+                const int f = c.same_id ? 2 * pair + (++row % 2) : (++row, pair);
+                request.lists.push_back(srs(row, id, "200", std::to_string(f), true));
+            }
+        const Plan plan = make_plan(request);
+        ASSERT_EQ(plan.warnings.size(), 11u) << plan_notes_text(plan);
+        EXPECT_EQ(plan.warnings.front(), c.first);
+        EXPECT_EQ(plan.warnings.back(), c.counted);
+    }
 }
 
 TEST(plan, text_and_csv_hold_the_same_table) {
