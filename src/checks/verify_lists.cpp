@@ -301,6 +301,32 @@ void compare_lists(DocumentBytes& bytes, const PageSpots& spots, const Recovered
             return list.kind == kEmptySrsList ? int64_t{1} : int64_t{spots[doc_page].page};
         };
         ListDifferences found(out.room());
+        // The seed whose page `p` of this list `printed` is, when it prints
+        // another seed than the document's and is that seed's page.
+        const auto seed_of_foreign_page = [&](const DocumentTextPage& printed,
+                                              int64_t p) -> std::optional<int64_t> {
+            if (foreign_tried >= kForeignPagesTried)
+                return std::nullopt;
+            const ParsedPage claims = parse_page(printed);
+            const int64_t seed = claims.seed;
+            if (!claims.has_seed || seed == expected.request.seed || seed < 0 || seed > INT32_MAX ||
+                !seed_problem(static_cast<int32_t>(seed)).empty())
+                return std::nullopt;
+            ++foreign_tried;
+            PreparedDocument one;
+            one.lists = {expected.prepared.lists[i]};
+            const bool of_seed =
+                is_sheet_of_seed(printed, expected.request, one, p - 1, static_cast<int32_t>(seed),
+                                 [&](int64_t, int64_t) {
+                                     return stages.at(static_cast<uint64_t>(pages_done),
+                                                      static_cast<uint64_t>(total));
+                                 });
+            return of_seed ? std::optional<int64_t>(seed) : std::nullopt;
+        };
+        const auto foreign_page = [&](int64_t p, int64_t seed) {
+            return page_of(p) + " here is not this document's: it is that page as seed " +
+                   std::to_string(seed) + " gives it, from another document";
+        };
         // Which pages the document holds: a page missing is named at the
         // first page after the place it belongs, or after the list's last.
         // Each page number's first page is compared with the page written
@@ -326,6 +352,20 @@ void compare_lists(DocumentBytes& bytes, const PageSpots& spots, const Recovered
                 continue;
             }
             if (compared[p - 1].first != kNone) {
+                // A page of another document put in before this page of
+                // the same number is named as that, and this page takes
+                // its place.
+                const auto [held, held_here] = compared[p - 1];
+                const ParsedPage this_page = parse_page(spots.text(bytes, doc_page));
+                if (this_page.has_seed && this_page.seed == expected.request.seed)
+                    if (const auto seed = seed_of_foreign_page(spots.text(bytes, held), p)) {
+                        found.add(
+                            held_here, 1,
+                            {static_cast<int>(held + 1), 0, 0, "", "", foreign_page(p, *seed)});
+                        compared[p - 1] = {doc_page, here};
+                        last_present = doc_page;
+                        continue;
+                    }
                 found.add(here, 0, {number, 0, 0, "", "", page_of(p) + " appears again"});
                 continue;
             }
@@ -360,31 +400,11 @@ void compare_lists(DocumentBytes& bytes, const PageSpots& spots, const Recovered
                 return true;
             const DocumentTextPage printed = spots.text(bytes, doc_page);
             const int number = static_cast<int>(doc_page + 1);
-            if (printed.lines != want.lines && foreign_tried < kForeignPagesTried) {
-                const ParsedPage claims = parse_page(printed);
-                const int64_t seed = claims.seed;
-                if (claims.has_seed && seed != expected.request.seed && seed >= 0 &&
-                    seed <= INT32_MAX && seed_problem(static_cast<int32_t>(seed)).empty()) {
-                    ++foreign_tried;
-                    const auto go_on = [&] {
-                        return stages.at(static_cast<uint64_t>(pages_done),
-                                         static_cast<uint64_t>(total));
-                    };
-                    PreparedDocument one;
-                    one.lists = {expected.prepared.lists[i]};
-                    if (is_sheet_of_seed(printed, expected.request, one, p - 1,
-                                         static_cast<int32_t>(seed),
-                                         [&](int64_t, int64_t) { return go_on(); })) {
-                        found.add(here, 1,
-                                  {number, 0, 0, "", "",
-                                   page_of(p) +
-                                       " here is not this document's: it is that page "
-                                       "as seed " +
-                                       std::to_string(seed) + " gives it, from another document"});
-                        return true;
-                    }
+            if (printed.lines != want.lines)
+                if (const auto seed = seed_of_foreign_page(printed, p)) {
+                    found.add(here, 1, {number, 0, 0, "", "", foreign_page(p, *seed)});
+                    return true;
                 }
-            }
             compare_pages(
                 printed, want, number, from_project,
                 [&, here = here](VerifyDifference d) { found.add(here, 1, std::move(d)); });

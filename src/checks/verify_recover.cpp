@@ -71,10 +71,20 @@ void RecoveredList::add_page(size_t doc_page, int64_t number) {
         page_numbers->emplace(number, doc_page);
 }
 
-bool ListRecovery::copies_held_page(RecoveredList& list, int64_t number,
-                                    const DocumentTextPage& text) {
-    const std::optional<size_t> held = list.page_numbered(number, m_spots);
-    return held && m_spots.text(m_bytes, *held).lines == text.lines;
+bool ListRecovery::may_hold_again(RecoveredList& list, const ParsedPage& page,
+                                  const DocumentTextPage& text) {
+    const std::optional<size_t> held = list.page_numbered(page.page, m_spots);
+    if (!held)
+        return true;
+    const DocumentTextPage held_text = m_spots.text(m_bytes, *held);
+    if (held_text.lines == text.lines)
+        return true;
+    // The page held prints another seed than this one, which prints the
+    // seed most pages print: the page held came from another document and
+    // this one is the page it stood before.
+    const ParsedPage held_page = parse_page(held_text);
+    return held_page.has_seed && page.has_seed && held_page.seed != page.seed &&
+           printed_seed() == page.seed;
 }
 
 void ListRecovery::add(const DocumentTextPage& text) {
@@ -111,13 +121,13 @@ void ListRecovery::add(const DocumentTextPage& text) {
     // page number is new to it: a page doubled or put before its
     // predecessor is then named as that, within its list; a page whose
     // number the list already holds begins the next list of that ID, unless
-    // it is that page again, line for line (the next list of the same ID
-    // prints other entries under the same number).
+    // it is that page again, line for line, or the page of that number
+    // which a page of another document was put before (the next list of
+    // the same ID prints other entries under the same number, and the seed
+    // of the document).
     RecoveredList* current = m_lists.empty() ? nullptr : &m_lists.back();
     const bool continues = current && page.kind != kEmptySrsList && current->kind == page.kind &&
-                           current->list_id == page.list_id &&
-                           (!current->page_numbered(page.page, m_spots) ||
-                            copies_held_page(*current, page.page, text));
+                           current->list_id == page.list_id && may_hold_again(*current, page, text);
     if (!continues) {
         m_lists.emplace_back();
         m_evidence.emplace_back();

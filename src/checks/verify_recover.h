@@ -217,7 +217,8 @@ public:
     const std::optional<ParsedPage>& first_page() const { return m_first_page; }
 
 private:
-    bool copies_held_page(RecoveredList& list, int64_t number, const DocumentTextPage& text);
+    // Whether `page` may go on `list`, whose pages may already hold its number.
+    bool may_hold_again(RecoveredList& list, const ParsedPage& page, const DocumentTextPage& text);
 
     DocumentBytes& m_bytes;
     Differences& m_differences;

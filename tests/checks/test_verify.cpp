@@ -308,14 +308,33 @@ TEST(verify, a_page_of_another_document_is_named_so) {
     const std::string genuine = written(request);
     request.seed = 6;
     const std::string other = written(request);
-    const std::string document =
-        genuine.substr(0, page_start(genuine, 2)) +
-        other.substr(page_start(other, 2), page_start(other, 3) - page_start(other, 2)) +
-        genuine.substr(page_start(genuine, 3));
-    EXPECT_EQ(verify_report_text(verify_document(document)),
-              "NOT verified: 1 difference from the lists of seed 5:\n"
-              "page 2: page 2 of 2 of list \"D\" here is not this document's: it is that page as "
-              "seed 6 gives it, from another document\n");
+    const auto page = [](const std::string& rtf, int number) {
+        return rtf.substr(page_start(rtf, number),
+                          page_start(rtf, number + 1) - page_start(rtf, number));
+    };
+    struct Case {
+        const char* what;
+        std::string document;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"in the place of a genuine page",
+         genuine.substr(0, page_start(genuine, 2)) + page(other, 2) +
+             genuine.substr(page_start(genuine, 3)),
+         "NOT verified: 1 difference from the lists of seed 5:\n"
+         "page 2: page 2 of 2 of list \"D\" here is not this document's: it is that page as "
+         "seed 6 gives it, from another document\n"},
+        {"put in before a genuine page",
+         genuine.substr(0, page_start(genuine, 2)) + page(other, 2) +
+             genuine.substr(page_start(genuine, 2)),
+         "NOT verified: 1 difference from the lists of seed 5:\n"
+         "page 2: page 2 of 2 of list \"D\" here is not this document's: it is that page as "
+         "seed 6 gives it, from another document\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(verify_report_text(verify_document(c.document)), c.report);
+    }
 }
 
 // A count line edited is that one difference, on that line: the entries,
