@@ -37,13 +37,16 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
-// A sheet's lines as its content stream draws them, "BT" and "ET" left out.
+// A sheet's lines as its content stream draws them, "BT" and "ET" left
+// out, and the sheet's code after "ET" too (its drawing is proven with the
+// stream; its text is the sheet's own).
 std::vector<std::string> sheet_lines(std::string_view content) {
     std::vector<std::string_view> lines = lines_of(content);
     if (!lines.empty() && lines.front() == "BT")
         lines.erase(lines.begin());
-    if (!lines.empty() && lines.back() == "ET")
-        lines.pop_back();
+    const auto end = std::find(lines.begin(), lines.end(), std::string_view("ET"));
+    if (end != lines.end())
+        lines.erase(end, lines.end());
     std::vector<std::string> texts;
     for (const std::string_view line : lines) {
         std::string text;

@@ -100,22 +100,7 @@ size_t numbers_matching(int32_t seed, int64_t scale,
 // lines at the page's end.
 DocumentTextPage text_of_sheet(const TextPage& sheet) {
     DocumentTextPage page;
-    for (const TextLine& text_line : sheet) {
-        std::string line;
-        int column = 0;
-        for (const TextSpan& span : text_line.spans) {
-            if (span.column > column)
-                line.append(static_cast<size_t>(span.column - column), ' ');
-            line += span.text;
-            column = span.column + utf8_code_point_count(span.text);
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        page.lines.push_back(std::move(line));
-    }
-    while (!page.lines.empty() && page.lines.back().empty())
-        page.lines.pop_back();
-    if (!page.lines.empty())
-        page.lines.front().erase(0, page.lines.front().find_first_not_of(' '));
+    page.lines = text_page_lines(sheet);
     return page;
 }
 

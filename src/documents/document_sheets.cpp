@@ -4,14 +4,14 @@
 
 #include "sampling/page_shape.h"
 
-namespace {
-
-int64_t list_sheets(const ListParameters& list, const OutputOptions& options) {
+int64_t list_sheet_count(const ListParameters& list, const OutputOptions& options) {
     const int32_t pages =
         list_page_count(list.entry_count, page_shape(list.kind, options).entries_per_page);
     // An SRS list without entries still prints its all-pages line.
     return pages == 0 && list.kind == ListKind::Srs ? 1 : pages;
 }
+
+namespace {
 
 // Passes over the first pages of a run: the writer still draws them (their
 // numbers decide the pages after them) but they are not laid out.
@@ -39,14 +39,14 @@ std::vector<int64_t> list_sheet_counts(const DocumentRequest& request,
     std::vector<int64_t> counts;
     counts.reserve(prepared.lists.size());
     for (const ListParameters& list : prepared.lists)
-        counts.push_back(list_sheets(list, request.options));
+        counts.push_back(list_sheet_count(list, request.options));
     return counts;
 }
 
 int64_t document_sheet_count(const DocumentRequest& request, const PreparedDocument& prepared) {
     int64_t total = 0;
     for (const ListParameters& list : prepared.lists)
-        total += list_sheets(list, request.options);
+        total += list_sheet_count(list, request.options);
     return total;
 }
 
@@ -63,7 +63,7 @@ std::vector<TextPage> document_sheets(const DocumentRequest& request,
     int64_t before = 0; // sheets of the lists before the first one written
     int64_t skip = 0;
     for (size_t i = 0; i < prepared.lists.size(); ++i) {
-        const int64_t sheets_of_list = list_sheets(prepared.lists[i], request.options);
+        const int64_t sheets_of_list = list_sheet_count(prepared.lists[i], request.options);
         if (part.lists.empty() && before + sheets_of_list <= first) {
             before += sheets_of_list;
             continue;

@@ -11,8 +11,11 @@
 // million entries shows its first page at once and its last without keeping
 // thousands of sheets.
 
-// Sheets each list of `prepared` fills: its pages; an SRS list without
-// entries still fills one with its all-pages line, a 3P list none.
+// Sheets a list fills: its pages; an SRS list without entries still fills
+// one with its all-pages line, a 3P list none.
+int64_t list_sheet_count(const ListParameters& list, const OutputOptions& options);
+
+// The same for each list of `prepared`.
 std::vector<int64_t> list_sheet_counts(const DocumentRequest& request,
                                        const PreparedDocument& prepared);
 

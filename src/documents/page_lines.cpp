@@ -115,3 +115,24 @@ bool PageLinesSink::finish() {
     page_break();
     return !m_stopped;
 }
+
+std::vector<std::string> text_page_lines(const TextPage& sheet) {
+    std::vector<std::string> lines;
+    for (const TextLine& text_line : sheet) {
+        std::string line;
+        int column = 0;
+        for (const TextSpan& span : text_line.spans) {
+            if (span.column > column)
+                line.append(static_cast<size_t>(span.column - column), ' ');
+            line += span.text;
+            column = span.column + utf8_code_point_count(span.text);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    if (!lines.empty())
+        lines.front().erase(0, lines.front().find_first_not_of(' '));
+    return lines;
+}

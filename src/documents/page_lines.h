@@ -27,6 +27,11 @@ struct TextLine {
 // One sheet: a page of a list, or the closing line of an empty SRS list.
 using TextPage = std::vector<TextLine>;
 
+// A sheet's text as a reader takes it: each line with blanks where the
+// columns leave room, blanks at line ends and blank lines at the end
+// dropped, and the blank that opens a list taken off its first line.
+std::vector<std::string> text_page_lines(const TextPage& sheet);
+
 // Turns page events into sheets of text lines and hands each sheet over as
 // it is complete (at the page break that ends it). Blank lines at the end of
 // a sheet are dropped, and a sheet without text is no sheet.

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "documents/document_sheets.h"
 #include "documents/page_lines.h"
 #include "documents/pdf_font.h"
 #include "documents/pdf_layout.h"
 #include "documents/pdf_record.h"
+#include "documents/sheet_code.h"
 
 namespace {
 
@@ -158,10 +160,82 @@ std::string title_of(const std::string& project_id) {
     return hex + ">";
 }
 
+// Which page of which list each sheet is, sheet after sheet: a list fills
+// list_sheet_count sheets, a 3P list without entries none.
+class SheetPlaces {
+public:
+    SheetPlaces(const DocumentRequest& request, const PreparedDocument& prepared)
+        : m_request(request), m_prepared(prepared) {}
+    // Steps to the next sheet; false past the last list.
+    bool next() {
+        ++m_page;
+        while (m_list < m_prepared.lists.size() && m_page > m_pages) {
+            if (m_started)
+                ++m_list;
+            m_started = true;
+            m_page = 1;
+            m_pages = m_list < m_prepared.lists.size()
+                          ? list_sheet_count(m_prepared.lists[m_list], m_request.options)
+                          : 0;
+        }
+        return m_list < m_prepared.lists.size();
+    }
+    const ListParameters& list() const { return m_prepared.lists[m_list]; }
+    int64_t page() const { return m_page; }
+    int64_t pages() const { return m_pages; }
+
+private:
+    const DocumentRequest& m_request;
+    const PreparedDocument& m_prepared;
+    size_t m_list = 0;
+    bool m_started = false;
+    int64_t m_page = 0;
+    int64_t m_pages = 0;
+};
+
+// The code's dark modules as filled rectangles, a run of a row each, in
+// whole thousandths of a point so that neighbouring modules meet exactly.
+void append_sheet_code(std::string& content, const SheetCodeModules& code,
+                       const SheetCodePlace& place, double sheet_height) {
+    const long long module = std::llround(place.module * 1000);
+    const long long left = std::llround(place.symbol.left * 1000);
+    const long long top = std::llround((sheet_height - place.symbol.top) * 1000);
+    content += "q 0 g\n";
+    for (int y = 0; y < code.size; ++y) {
+        bool any = false;
+        for (int x = 0; x < code.size;) {
+            if (!code.at(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < code.size && code.at(end, y))
+                ++end;
+            if (any)
+                content += ' ';
+            any = true;
+            append_fixed(content, left + x * module, 1000);
+            content += ' ';
+            append_fixed(content, top - (y + 1) * module, 1000);
+            content += ' ';
+            append_fixed(content, (end - x) * module, 1000);
+            content += ' ';
+            append_fixed(content, module, 1000);
+            content += " re";
+            x = end;
+        }
+        if (any)
+            content += '\n';
+    }
+    content += "f Q\n";
+}
+
 class FormWriter {
 public:
-    FormWriter(PdfPieces& pieces, const PdfGeometry& geometry)
-        : m_pieces(pieces), m_geometry(geometry), m_faces{face_codes(false), face_codes(true)} {
+    FormWriter(PdfPieces& pieces, const PdfGeometry& geometry, const DocumentRequest& request,
+               const PreparedDocument& prepared)
+        : m_pieces(pieces), m_geometry(geometry), m_faces{face_codes(false), face_codes(true)},
+          m_request(request), m_places(request, prepared) {
         m_offsets.assign(kFirstSheetObject, 0);
     }
 
@@ -251,6 +325,12 @@ public:
             baseline += m_geometry.line_height;
         }
         m_content += "ET\n";
+        if (m_places.next() && m_request.options.sheet_code) {
+            const SheetCodeModules code = sheet_code_modules(sheet_code_text(
+                m_request, m_places.list(), m_places.page(), m_places.pages(), lines));
+            append_sheet_code(m_content, code, sheet_code_place(m_geometry, code.size),
+                              m_geometry.sheet_height);
+        }
         const int content = kFirstSheetObject + 2 * (m_sheets - 1);
         if (!stream(content, " /Filter /FlateDecode ", m_content,
                     {static_cast<int>(m_sheets), "a sheet's text"}))
@@ -329,6 +409,8 @@ private:
     PdfPieces& m_pieces;
     const PdfGeometry& m_geometry;
     std::array<FaceCodes, 2> m_faces;
+    const DocumentRequest& m_request;
+    SheetPlaces m_places;
     std::vector<uint64_t> m_offsets;
     int64_t m_sheets = 0;
     std::string m_content;
@@ -399,7 +481,7 @@ bool write_pdf_form(PdfPieces& pieces, const DocumentRequest& request,
                     const DocumentProgress& progress, bool& cancelled) {
     cancelled = false;
     const PdfGeometry geometry = pdf_geometry(request.options);
-    FormWriter form(pieces, geometry);
+    FormWriter form(pieces, geometry, request, prepared);
     std::string size;
     append_number(size, geometry.sheet_width);
     size += ' ';
@@ -412,8 +494,9 @@ bool write_pdf_form(PdfPieces& pieces, const DocumentRequest& request,
     std::string information = "<< /Keywords (" + pdf_record_text(request, prepared) + ")";
     if (!request.project_id.empty())
         information += " /Title " + title_of(request.project_id);
-    information += " /Author (Marlowen) /Creator (Marlowen) /Producer (" + pdf_form_name() +
-                   ") /CreationDate (" + pdf_date(created) + ") >>\nendobj\n";
+    information += " /Author (Marlowen) /Creator (Marlowen) /Producer (" +
+                   pdf_form_name(pdf_form_of(request.options)) + ") /CreationDate (" +
+                   pdf_date(created) + ") >>\nendobj\n";
     if (!pieces.bytes(kHeader) ||
         !form.object(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n") ||
         !form.object(kInformation, information) || !form.fonts())

@@ -22,7 +22,19 @@
 // (object 2), the cross-reference table and the trailer. Every stream is
 // Flate-compressed. A content stream is "BT", one stream line per text line
 // of the sheet (an empty one for a blank line), and "ET".
-constexpr int kPdfForm = 1;
+//
+// Form 2 is form 1 with a code on every sheet: after "ET", a QR code in the
+// sheet's bottom-right margin naming the page (sheet_code.h), drawn as
+// "q 0 g", one line of "x y w h re" per row of the code holding dark
+// modules, "f Q". A request without the code is written in form 1.
+constexpr int kPdfFormWithSheetCode = 2;
+// The latest form this Marlowen writes and proves; it proves every earlier one.
+constexpr int kPdfForm = kPdfFormWithSheetCode;
+
+// The form a PDF of these options is written in.
+constexpr int pdf_form_of(const OutputOptions& options) {
+    return options.sheet_code ? kPdfFormWithSheetCode : 1;
+}
 
 // What a stream is, to name the place of a difference.
 struct PdfStreamPlace {
@@ -50,7 +62,7 @@ public:
 int pdf_sheet_of_object(int number);
 
 // The record's form name, "Marlowen form 1", that a PDF's record begins with.
-std::string pdf_form_name(int form = kPdfForm);
+std::string pdf_form_name(int form);
 
 // Hands the whole PDF of a prepared request to `pieces`, dated `created`.
 // Stops when `pieces` or `progress` says so; `cancelled` tells which.

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kSeparator = "; ";
+const char* const kSeparator = kPdfRecordSeparator;
 
 bool plain_byte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -104,9 +104,9 @@ constexpr std::string_view kThreePWord = "3P";
 
 } // namespace
 
-std::string pdf_record_text(const DocumentRequest& request, const PreparedDocument& prepared) {
+std::string pdf_record_head_text(const DocumentRequest& request) {
     const OutputOptions& o = request.options;
-    std::string text = pdf_form_name();
+    std::string text = pdf_form_name(pdf_form_of(o));
     text += kSeparator + (std::string(kSeedWord) + std::to_string(request.seed));
     text += kSeparator + std::string(kPortrait.word(o.layout == PageLayout::Portrait));
     text += kSeparator + std::string(font_size_name(o.font_size));
@@ -115,18 +115,24 @@ std::string pdf_record_text(const DocumentRequest& request, const PreparedDocume
     text += kSeparator + std::string(kWritingSpace.word(o.writing_space));
     text += kSeparator + std::string(kObscured.word(o.obscured));
     text += kSeparator + (std::string(kProjectWord) + encoded(request.project_id));
-    for (const ListParameters& list : prepared.lists) {
-        text += kSeparator;
-        if (list.kind == ListKind::Srs)
-            text += std::string(kSrsWord) + " " + encoded(list.list_id) + " " +
-                    std::to_string(list.entry_count) + " " + std::to_string(list.freq_kz) + " " +
-                    kBlock.word(list.selection == Selection::Block);
-        else
-            text += std::string(kThreePWord) + " " + encoded(list.list_id) + " " +
-                    std::to_string(list.entry_count) + " " + std::to_string(list.freq_kz) + " " +
-                    std::to_string(list.expected_kpi_sum) + " " + std::to_string(list.largest_kpi) +
-                    " " + std::to_string(list.desired_three_p_samples);
-    }
+    return text;
+}
+
+std::string pdf_record_list_text(const ListParameters& list) {
+    if (list.kind == ListKind::Srs)
+        return std::string(kSrsWord) + " " + encoded(list.list_id) + " " +
+               std::to_string(list.entry_count) + " " + std::to_string(list.freq_kz) + " " +
+               kBlock.word(list.selection == Selection::Block);
+    return std::string(kThreePWord) + " " + encoded(list.list_id) + " " +
+           std::to_string(list.entry_count) + " " + std::to_string(list.freq_kz) + " " +
+           std::to_string(list.expected_kpi_sum) + " " + std::to_string(list.largest_kpi) + " " +
+           std::to_string(list.desired_three_p_samples);
+}
+
+std::string pdf_record_text(const DocumentRequest& request, const PreparedDocument& prepared) {
+    std::string text = pdf_record_head_text(request);
+    for (const ListParameters& list : prepared.lists)
+        text += kSeparator + pdf_record_list_text(list);
     return text;
 }
 
@@ -148,7 +154,7 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
             return false;
         }
         record.form = form;
-        if (form != kPdfForm) {
+        if (form > kPdfForm) {
             error =
                 "its record names " + std::string(program) + ", which this Marlowen does not know";
             return false;
@@ -162,9 +168,11 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         error = why;
         return false;
     };
+    const std::string form_name = pdf_form_name(record.form);
     if (fields.size() < 9)
-        return fail("its record is not in the form " + pdf_form_name() + " writes");
+        return fail("its record is not in the form " + form_name + " writes");
     OutputOptions& o = record.request.options;
+    o.sheet_code = record.form >= kPdfFormWithSheetCode;
     bool portrait = true, letter = true;
     int font = -1;
     for (int k = 0; k < kFontSizeCount; ++k)
@@ -178,7 +186,7 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         fields[8].substr(0, kProjectWord.size()) != kProjectWord ||
         !decoded(fields[8].substr(kProjectWord.size()), record.request.project_id))
         return fail("its record of the seed, options or project ID is not in the form " +
-                    pdf_form_name() + " writes");
+                    form_name + " writes");
     o.layout = portrait ? PageLayout::Portrait : PageLayout::Landscape;
     o.font_size = kFontSizeChoices[font].size;
     o.paper = letter ? Paper::Letter : Paper::A4;
@@ -211,7 +219,7 @@ bool read_pdf_record(std::string_view text, PdfRecord& record, std::string& erro
         }
         if (!read)
             return fail("its record of list " + std::to_string(k - 8) + " is not in the form " +
-                        pdf_form_name() + " writes");
+                        form_name + " writes");
         record.request.lists.push_back(DocumentList{static_cast<int>(k - 8), cells});
     }
     return true;

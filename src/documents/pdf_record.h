@@ -18,6 +18,12 @@
 // obscured; project North%20Block; SRS A 1500 10 block; 3P B 40 50 1000 20 20".
 std::string pdf_record_text(const DocumentRequest& request, const PreparedDocument& prepared);
 
+// Its parts: the form, seed, options and project ID; and one list.
+std::string pdf_record_head_text(const DocumentRequest& request);
+std::string pdf_record_list_text(const ListParameters& list);
+// Between the record's fields.
+constexpr const char* kPdfRecordSeparator = "; ";
+
 struct PdfRecord {
     std::string program; // the first field: "Marlowen form 1", or "Marlowen 1.3" before forms
     int form = 0;        // the form it names; 0 for a record written before forms

@@ -18,6 +18,7 @@ struct OutputOptions {
     bool writing_space = true; // 3P entries carry a blank to write on
     bool obscured = true;      // entries not selected (SRS) or not marked (3P) show "X"
     Paper paper = Paper::Letter;
+    bool sheet_code = true; // PDF: each sheet carries a QR code naming its page
 };
 
 // Every font size, in the order the Output page offers them (and keeps the

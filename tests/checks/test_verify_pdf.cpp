@@ -382,14 +382,14 @@ TEST(verify_pdf, an_altered_entry_is_named_with_what_it_prints_and_what_the_seed
 // such, never called altered; one from before forms too.
 TEST(verify_pdf, a_pdf_of_another_form_is_named_not_called_altered) {
     std::string later = written(pdf_request());
-    replace_once(later, "(Marlowen form 1; seed", "(Marlowen form 2; seed");
+    replace_once(later, "(Marlowen form 2; seed", "(Marlowen form 3; seed");
     struct Case {
         const char* what;
         std::string pdf;
         std::string reason;
     };
     const Case cases[] = {
-        {"a later form", later, "it was written by a later Marlowen: form 2"},
+        {"a later form", later, "it was written by a later Marlowen: form 3"},
         {"a PDF drawn by cairo before forms", golden("pdf/srs_30_sheets_and_fonts.pdf"),
          "it was written by a version of Marlowen from before its PDFs had a form of their own"},
     };
@@ -563,11 +563,11 @@ TEST(verify_pdf, hostile_pdfs_end_at_the_first_byte_the_form_does_not_allow) {
     }
 }
 
-// PDFs of form 1 as this version wrote them: every later version must prove
-// them, and write the same documents again, compressed bytes aside.
-// MARLOWEN_WRITE_GOLDEN=1 writes them (only when the form itself changes to a
-// new form, alongside the old ones).
-TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same) {
+// PDFs of each form as the version that made the form wrote them: every
+// later version must prove them, and write the same documents again,
+// compressed bytes aside. MARLOWEN_WRITE_GOLDEN=1 writes those of a new
+// form; the files kept of earlier forms stay as they are.
+TEST(verify_pdf, the_golden_pdfs_of_every_form_are_proven_and_written_again_the_same) {
     struct Golden {
         const char* file;
         std::function<DocumentRequest()> request;
@@ -587,6 +587,7 @@ TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same
     OutputOptions letter_8;
     letter_8.font_size = FontSize::Pt8;
     letter_8.paper = Paper::Letter;
+    letter_8.sheet_code = false;
     OutputOptions a4_landscape_12;
     a4_landscape_12.layout = PageLayout::Landscape;
     a4_landscape_12.font_size = FontSize::Pt12;
@@ -594,6 +595,11 @@ TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same
     a4_landscape_12.coloured = false;
     a4_landscape_12.writing_space = false;
     a4_landscape_12.obscured = false;
+    a4_landscape_12.sheet_code = false;
+    OutputOptions letter_8_coded = letter_8;
+    letter_8_coded.sheet_code = true;
+    OutputOptions a4_landscape_12_coded = a4_landscape_12;
+    a4_landscape_12_coded.sheet_code = true;
     const Golden goldens[] = {
         {"form1_letter_portrait_8pt.pdf",
          [&] {
@@ -605,6 +611,19 @@ TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same
          [&] {
              return request_with(
                  "For\xC3\xAAt \xCE\xA9 (Nord) \\ X - List: Y", a4_landscape_12,
+                 {{"\xD0\x9B\xD0\xB5\xD1\x81-1", "SRS", "721", "10", "Yes", "", "", ""},
+                  {std::string(250, 'W'), "3P", "40", "33", "", "1000", "50", "30"}});
+         }},
+        {"form2_letter_portrait_8pt.pdf",
+         [&] {
+             return request_with("P1", letter_8_coded,
+                                 {{"A", "SRS", "30", "5", "No", "", "", ""},
+                                  {"B", "3P", "12", "50", "", "1000", "20", "20"}});
+         }},
+        {"form2_a4_landscape_12pt_unusual_ids.pdf",
+         [&] {
+             return request_with(
+                 "For\xC3\xAAt \xCE\xA9 (Nord) \\ X - List: Y", a4_landscape_12_coded,
                  {{"\xD0\x9B\xD0\xB5\xD1\x81-1", "SRS", "721", "10", "Yes", "", "", ""},
                   {std::string(250, 'W'), "3P", "40", "33", "", "1000", "50", "30"}});
          }},
@@ -620,9 +639,9 @@ TEST(verify_pdf, the_golden_pdfs_of_form_1_are_proven_and_written_again_the_same
         ASSERT_EQ(write_pdf_document_dated(out, request, prepared, created, error),
                   DocumentResult::Written);
         const std::string path = std::string("pdf/") + g.file;
-        if (std::getenv("MARLOWEN_WRITE_GOLDEN")) {
-            std::ofstream(std::string(MARLOWEN_GOLDEN_DIR) + "/" + path, std::ios::binary)
-                << out.str();
+        const std::string kept_path = std::string(MARLOWEN_GOLDEN_DIR) + "/" + path;
+        if (std::getenv("MARLOWEN_WRITE_GOLDEN") && !std::ifstream(kept_path)) {
+            std::ofstream(kept_path, std::ios::binary) << out.str();
             continue;
         }
         const std::string kept = golden(path);

@@ -375,6 +375,8 @@ std::vector<unsigned char> drawn_sheet(const std::string& pdf, int& width, int& 
 // Marlowen's own form prints the sheets its earlier PDFs printed (drawn by
 // cairo, kept in the golden file): the same glyphs in the same places, pixel
 // for pixel but for the edges that anti-aliasing shades a little otherwise.
+// The code of form 2 stands where those sheets were blank paper: in the
+// corner right of the text block and above the bottom margin.
 TEST(pdf_document, the_sheets_look_as_the_pdfs_of_earlier_versions_did) {
     DocumentRequest request;
     request.project_id = "P1";
@@ -384,19 +386,43 @@ TEST(pdf_document, the_sheets_look_as_the_pdfs_of_earlier_versions_did) {
     request.options.paper = Paper::Letter;
     request.lists = {{1, {"A", "SRS", "30", "5", "No", "", "", ""}}};
     int width = 0, height = 0, kept_width = 0, kept_height = 0;
-    const std::vector<unsigned char> now =
-        drawn_sheet(write_form(request, DocumentFormat::Pdf), width, height);
     const std::vector<unsigned char> kept =
         drawn_sheet(golden("pdf/srs_30_sheets_and_fonts.pdf"), kept_width, kept_height);
-    ASSERT_EQ(width, kept_width);
-    ASSERT_EQ(height, kept_height);
-    size_t inked = 0, apart = 0;
-    for (size_t k = 0; k < now.size(); ++k) {
-        inked += kept[k] < 128;
-        apart += std::abs(static_cast<int>(now[k]) - static_cast<int>(kept[k])) > 90;
+    const PdfGeometry geometry = pdf_geometry(request.options);
+    const SheetRect block = pdf_text_block(geometry);
+    const double corner_side = geometry.sheet_width - kPdfSmallestMargin - block.right;
+    // At 100 dpi, from points.
+    const auto pixel = [](double points) { return static_cast<int>(points * 100 / 72); };
+    const int corner_left = pixel(block.right);
+    const int corner_top = pixel(geometry.sheet_height - kPdfSmallestMargin - corner_side);
+    for (const bool coded : {false, true}) {
+        SCOPED_TRACE(coded ? "form 2" : "form 1");
+        request.options.sheet_code = coded;
+        const std::vector<unsigned char> now =
+            drawn_sheet(write_form(request, DocumentFormat::Pdf), width, height);
+        ASSERT_EQ(width, kept_width);
+        ASSERT_EQ(height, kept_height);
+        size_t inked = 0, apart = 0, kept_in_corner = 0, coded_in_corner = 0;
+        for (size_t k = 0; k < now.size(); ++k) {
+            const bool corner = static_cast<int>(k % static_cast<size_t>(width)) >= corner_left &&
+                                static_cast<int>(k / static_cast<size_t>(width)) >= corner_top;
+            inked += kept[k] < 128;
+            if (corner) {
+                kept_in_corner += kept[k] < 128;
+                coded_in_corner += now[k] < 128;
+                continue;
+            }
+            apart += std::abs(static_cast<int>(now[k]) - static_cast<int>(kept[k])) > 90;
+        }
+        EXPECT_EQ(kept_in_corner, 0u);
+        if (coded) {
+            EXPECT_GT(coded_in_corner, 1000u);
+        } else {
+            EXPECT_EQ(coded_in_corner, 0u);
+        }
+        EXPECT_GT(inked, 1000u);
+        EXPECT_EQ(apart, 0u);
     }
-    EXPECT_GT(inked, 1000u);
-    EXPECT_EQ(apart, 0u);
 }
 
 // An independent reader finds no fault in the file's structure or streams,

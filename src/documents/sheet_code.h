@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documents/document.h"
+#include "documents/page_lines.h"
+#include "documents/pdf_layout.h"
+
+// The code on a sheet of form 2: a QR code naming the page it stands on, so
+// that a sheet in hand, or a scan of it, can be written again from its seed
+// and held against the genuine page.
+//
+// Its text is the PDF record's words for that one page: the form, seed,
+// options and project ID, the list, then "page P of N" (its place among the
+// list's sheets) and "text XXXXXXXX", the CRC-32 (of zlib) of the sheet's
+// lines (text_page_lines) joined by line feeds, in upper-case hex, e.g.
+// "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing
+// space; obscured; project North%20Block; SRS A 1500 10 block; page 1 of 3;
+// text 0C3D2A91". An ID whose escaped text passes kSheetCodeIdLimit
+// characters is cut there (never inside an escape) and ends in "*", which
+// the escaping never writes, so that any heading's code stays a code a
+// phone can read.
+//
+// Every free choice of the code is fixed, so its modules follow from its
+// text by the QR standard alone, whatever library draws them: one segment in
+// byte mode, error correction level M, mask pattern 0, and the smallest
+// version that holds the text.
+
+constexpr size_t kSheetCodeIdLimit = 300;
+
+std::string sheet_code_text(const DocumentRequest& request, const ListParameters& list,
+                            int64_t page, int64_t pages, const TextPage& sheet);
+
+// The code's modules, row by row from the top; true is dark.
+struct SheetCodeModules {
+    int size = 0; // modules a side
+    std::vector<bool> dark;
+    bool at(int x, int y) const { return dark[static_cast<size_t>(y) * size + x]; }
+};
+SheetCodeModules sheet_code_modules(std::string_view text);
+
+// Modules of blank paper the code keeps around it on every side.
+constexpr int kSheetCodeQuietModules = 4;
+// The largest module, in points (about half a millimetre): a phone reads
+// it from arm's length, and a code of a short heading stays small.
+constexpr double kSheetCodeLargestModule = 1.4;
+
+// Where a code of `size` modules goes on a sheet: its bottom-right corner
+// at the smallest margin from the sheet's edges, its modules as large as
+// the room right of the text block allows with the quiet zone clear of the
+// text (up to kSheetCodeLargestModule). Points from the sheet's top-left.
+struct SheetCodePlace {
+    SheetRect symbol;
+    double module = 0;
+};
+SheetCodePlace sheet_code_place(const PdfGeometry& geometry, int size);
