@@ -70,100 +70,10 @@ if [ -n "$missing" ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
 fi
 
-# A private apt configuration holding only a deb-src line for the archive the
-# system already uses, so the system's own sources stay as they are.
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-apt_dir="$cache/apt"
-src="$cache/src"
-sources_listed=""
-
-# The first archive that the system's apt configuration names for the
-# release itself (not its security or updates suites): "deb" lines of
-# sources.list and sources.list.d/*.list, and the URIs of sources.list.d/*.sources
-# (deb822) whose Suites hold the release.
-system_archive() {
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$list" ] || continue
-        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$list" |
-            awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2; exit }'
-    done
-    for list in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$list" ] || continue
-        # A comment line is no stanza's end.
-        sed -e '/^[[:space:]]*#/d' -e 's/#.*//' "$list" | awk -v suite="$codename" '
-            function flush() {
-                if (enabled && types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uris != "") {
-                    split(uris, all, " "); print all[1]; found = 1
-                }
-                types = ""; suites = ""; uris = ""; enabled = 1
-            }
-            BEGIN { enabled = 1 }
-            /^[ \t]*$/ { flush(); if (found) exit; next }
-            {
-                field = tolower($1); $1 = ""; sub(/^ +/, "")
-                if (field == "types:") types = $0
-                else if (field == "suites:") suites = $0
-                else if (field == "uris:") uris = $0
-                else if (field == "enabled:") enabled = (tolower($0) != "no")
-            }
-            END { if (!found) flush() }'
-    done
-}
-
-private_apt() {
-    apt-get -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o "Dir::State=$apt_dir" -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" \
-        -o Dir::State::status=/var/lib/dpkg/status "$@"
-}
-
-# Unpacks Debian's source package $1 into $src/$2, once.
-debian_source() {
-    [ -f "$src/$2/.unpacked" ] && return 0
-    if [ -z "$sources_listed" ]; then
-        if [ -z "$codename" ]; then
-            echo "build-windows: /etc/os-release names no release (VERSION_CODENAME)" >&2
-            exit 1
-        fi
-        archive=$(system_archive | head -n 1)
-        if [ -z "$archive" ]; then
-            echo "build-windows: the apt configuration names no archive for $codename" \
-                "(no \"deb URI $codename ...\" line in /etc/apt/sources.list or" \
-                "/etc/apt/sources.list.d/*.list, and no \"URIs:\" entry whose Suites hold" \
-                "$codename in /etc/apt/sources.list.d/*.sources); add one and run again" >&2
-            exit 1
-        fi
-        echo "source packages from $archive ($codename)"
-        mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$src"
-        echo "deb-src $archive $codename main" >"$apt_dir/sources.list"
-        private_apt update
-        sources_listed=yes
-    fi
-    download="$src/download-$1"
-    rm -rf "$download" "$src/$2"
-    mkdir -p "$download"
-    if (cd "$download" && private_apt source --download-only "$1"); then
-        (cd "$download" && dpkg-source -x ./*.dsc "$src/$2")
-    else
-        # Some archives no longer serve the Debian changes of an old-style
-        # (1.0) source package; its upstream tarball, checked by apt against
-        # the archive's index, builds the same library.
-        set -- "$1" "$2" "$(find "$download" -name '*.orig.tar.*' ! -name '*.asc' | head -n 1)"
-        if [ -z "$3" ] || ! grep -q '^Format: 1\.0' "$download"/*.dsc; then
-            echo "build-windows: could not fetch the source package $1" >&2
-            exit 1
-        fi
-        echo "build-windows: $1: Debian's changes could not be fetched; using its upstream tarball"
-        mkdir -p "$src/$2"
-        tar -xf "$3" -C "$src/$2" --strip-components=1
-    fi
-    # Debian's patches may touch configure.ac or Makefile.am: with one time
-    # for every file, make never finds the generated files that come with
-    # the sources out of date, and never asks for the autotools.
-    unpacked=$(date +%s)
-    find "$src/$2" -exec touch -h -d "@$unpacked" {} +
-    rm -rf "$download"
-    touch "$src/$2/.unpacked"
-}
+# Debian's source packages, for the toolkit.
+DEBIAN_SOURCE_CACHE=$cache
+DEBIAN_SOURCE_WHO=build-windows
+. scripts/debian-source.sh
 
 rebuild_rest=""
 
@@ -215,6 +125,8 @@ env -u PKG_CONFIG_LIBDIR cmake --build "$out/linux" -j "$JOBS" --target marlowen
 step "Cross-build for Windows (build-windows/app)"
 fmt_prefix="$out/fmt"
 scripts/windows-fmt.sh "$fmt_prefix"
+qrcodegen_prefix="$out/qrcodegen"
+scripts/windows-qrcodegen.sh "$qrcodegen_prefix" "$cache"
 app="$out/app"
 # The programs link the toolkit's libraries by name, so the build does not
 # see a rebuilt one: programs linked before are linked again.
@@ -223,7 +135,7 @@ if [ -n "$rebuild_rest" ] && [ -d "$app" ]; then
 fi
 cmake -S . -B "$app" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMARLOWEN_WX_PREFIX="$wx_prefix" \
-    -Dfmt_DIR="$fmt_prefix/cmake" \
+    -Dfmt_DIR="$fmt_prefix/cmake" -DMARLOWEN_QRCODEGEN_DIR="$qrcodegen_prefix" \
     -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
     -DMARLOWEN_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DMARLOWEN_BUILD_GUI=ON -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \

@@ -16,7 +16,7 @@ fonts-liberation libfmt-dev libboost-dev libcli11-dev zlib1g-dev libqrcodegencpp
 if [ "${1:-}" = "test" ] || [ "${1:-}" = "windows" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 clang clang-format libclang-rt-14-dev locales-all time poppler-utils qpdf libglib2.0-dev \
-desktop-file-utils openbox"
+desktop-file-utils openbox libzxing-dev"
 fi
 if [ "${1:-}" = "windows" ]; then
     PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine googletest"

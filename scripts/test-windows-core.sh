@@ -21,12 +21,15 @@ scripts/install-deps.sh windows
 
 fmt_prefix="$out/fmt"
 scripts/windows-fmt.sh "$fmt_prefix"
+qrcodegen_prefix="$out/qrcodegen"
+scripts/windows-qrcodegen.sh "$qrcodegen_prefix" "$out/debian-source"
 launcher=""
 if command -v ccache >/dev/null 2>&1; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
 cmake -S . -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -Dfmt_DIR="$fmt_prefix/cmake" \
+    -DMARLOWEN_QRCODEGEN_DIR="$qrcodegen_prefix" \
     -DMARLOWEN_GTEST_SOURCE_DIR=/usr/src/googletest -DMARLOWEN_WERROR=ON \
     -DMARLOWEN_BUILD_GUI=OFF -DMARLOWEN_BUILD_TESTS=ON -DMARLOWEN_BUILD_BENCHMARKS=OFF \
     -DMARLOWEN_SANITIZE=OFF $launcher >"$out/configure.log" || { cat "$out/configure.log"; exit 1; }

@@ -33,6 +33,10 @@ OutputPage::OutputPage(wxWindow* notebook)
     m_pdf_paper = new wxChoice(this, ID_PDF_PAPER, wxDefaultPosition, wxDefaultSize,
                                Choices({"as the system says", "Letter", "A4"}));
     m_pdf_paper->SetSelection(0);
+    m_sheet_code = new wxCheckBox(this, ID_SHEET_CODE, "QR code on each PDF sheet");
+    m_sheet_code->SetValue(true);
+    m_sheet_code->SetToolTip("A code naming the page (seed, list, options, page number and a "
+                             "digest of its text), so a sheet can be checked against its list");
     m_output_lists = new wxStaticText(this, ID_OUTPUT_LISTS, wxEmptyString);
     m_output_text =
         new wxTextCtrl(this, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
@@ -65,6 +69,7 @@ OutputPage::OutputPage(wxWindow* notebook)
     wxBoxSizer* paper_row = new wxBoxSizer(wxHORIZONTAL);
     paper_row->Add(paper_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
     paper_row->Add(m_pdf_paper, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
+    paper_row->Add(m_sheet_code, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(15));
     wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
     output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
     output_sizer->Add(generate_row, 0, wxEXPAND, 0);
@@ -77,6 +82,7 @@ OutputPage::OutputPage(wxWindow* notebook)
          {m_page_layout, m_color_text, m_writing_space, m_font_size, m_obscure})
         option->Bind(wxEVT_RADIOBOX, &OutputPage::OnOption, this);
     m_pdf_paper->Bind(wxEVT_CHOICE, &OutputPage::OnOption, this);
+    m_sheet_code->Bind(wxEVT_CHECKBOX, &OutputPage::OnOption, this);
 }
 
 void OutputPage::OnOption(wxCommandEvent& event) {
@@ -129,6 +135,7 @@ RememberedOutput OutputPage::ChosenOutput() const {
     o.obscured = says_yes(m_obscure);
     output.paper = static_cast<PaperChoice>(m_pdf_paper->GetSelection());
     o.paper = paper_for_choice(output.paper);
+    o.sheet_code = m_sheet_code->GetValue();
     return output;
 }
 
@@ -140,4 +147,5 @@ void OutputPage::ShowOutput(const RememberedOutput& output) {
     m_writing_space->SetSelection(yes_no_position(o.writing_space));
     m_obscure->SetSelection(yes_no_position(o.obscured));
     m_pdf_paper->SetSelection(static_cast<int>(output.paper));
+    m_sheet_code->SetValue(o.sheet_code);
 }

@@ -41,6 +41,7 @@ private:
     wxTextCtrl* m_output_path = nullptr;
     wxButton* m_open_document = nullptr;
     wxChoice* m_pdf_paper = nullptr;
+    wxCheckBox* m_sheet_code = nullptr;
     wxStaticText* m_output_lists = nullptr;
     wxTextCtrl* m_output_text = nullptr;
 };

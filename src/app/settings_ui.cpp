@@ -265,6 +265,7 @@ RememberedOutput load_output_settings() {
     output.paper = static_cast<PaperChoice>(
         read_choice(*config, "/Output/PdfPaper", 3, static_cast<int>(output.paper)));
     o.paper = paper_for_choice(output.paper);
+    o.sheet_code = yes("/Output/SheetCode", o.sheet_code);
     return output;
 }
 
@@ -280,6 +281,7 @@ void save_output_settings(const RememberedOutput& output) {
     config->Write("/Output/FontSize", font_size_place(o.font_size));
     config->Write("/Output/ObscureNumbers", position(o.obscured));
     config->Write("/Output/PdfPaper", static_cast<int>(output.paper));
+    config->Write("/Output/SheetCode", position(o.sheet_code));
     flush(*config);
 }
 

@@ -55,6 +55,10 @@ void describe_write_command(CLI::App& app, CliOptions& o, std::vector<std::strin
                "the PDF's paper; default: the locale's (LC_ALL, else\n"
                "LC_PAPER, else LANG; on Windows the region\n"
                "settings'), letter where none is set");
+    add_choice(app, "--sheet-code", options.sheet_code, kYesNoWords,
+               "the PDF: a QR code on each sheet naming its page;\n"
+               "default " +
+                   word_for(kYesNoWords, options.sheet_code));
 }
 
 CliParse parse_cli_options(const std::vector<std::string>& args) {

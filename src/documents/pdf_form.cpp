@@ -328,7 +328,7 @@ public:
         if (m_places.next() && m_request.options.sheet_code) {
             const SheetCodeModules code = sheet_code_modules(sheet_code_text(
                 m_request, m_places.list(), m_places.page(), m_places.pages(), lines));
-            append_sheet_code(m_content, code, sheet_code_place(m_geometry, code.size),
+            append_sheet_code(m_content, code, sheet_code_place(m_geometry, code.size, lines),
                               m_geometry.sheet_height);
         }
         const int content = kFirstSheetObject + 2 * (m_sheets - 1);

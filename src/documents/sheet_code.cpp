@@ -10,15 +10,25 @@
 
 namespace {
 
-// An escaped ID cut to the limit, at the start of an escape if the limit
-// falls inside one, and marked with "*".
+// An escaped ID cut to the limit after its last whole character (never
+// inside an escape, nor between the bytes of one UTF-8 character), and
+// marked with "*".
 std::string within_limit(std::string escaped) {
     if (escaped.size() <= kSheetCodeIdLimit)
         return escaped;
-    size_t cut = kSheetCodeIdLimit;
-    for (size_t back = 1; back <= 2 && cut >= back; ++back)
-        if (escaped[cut - back] == '%')
-            cut -= back;
+    const auto continues = [&](size_t k) {
+        return k + 1 < escaped.size() && escaped[k] == '%' &&
+               std::string_view("89AB").find(escaped[k + 1]) != std::string_view::npos;
+    };
+    size_t cut = 0;
+    for (size_t k = 0; k < escaped.size();) {
+        const size_t token = escaped[k] == '%' ? 3 : 1;
+        if (k + token > kSheetCodeIdLimit)
+            break;
+        k += token;
+        if (!continues(k))
+            cut = k;
+    }
     escaped.resize(cut);
     return escaped + "*";
 }
@@ -86,16 +96,42 @@ SheetCodeModules sheet_code_modules(std::string_view text) {
     return modules;
 }
 
-SheetCodePlace sheet_code_place(const PdfGeometry& geometry, int size) {
+SheetCodePlace sheet_code_place(const PdfGeometry& geometry, int size, const TextPage& sheet) {
     const SheetRect block = pdf_text_block(geometry);
     const double right = geometry.sheet_width - kPdfSmallestMargin;
-    const double bottom = geometry.sheet_height - kPdfSmallestMargin;
+    const double lowest = geometry.sheet_height - kPdfSmallestMargin;
+    const double room = (right - block.right) / (size + kSheetCodeQuietModules);
     // In thousandths of a point, as the form writes lengths, so the modules
     // meet exactly.
-    const double room = (right - block.right) / (size + kSheetCodeQuietModules);
-    SheetCodePlace place;
-    place.module = std::floor(std::min(kSheetCodeLargestModule, room) * 1000) / 1000;
-    const double side = place.module * size;
-    place.symbol = {right - side, bottom - side, right, bottom};
-    return place;
+    double module = std::floor(std::min(kSheetCodeLargestModule, room) * 1000) / 1000;
+    while (true) {
+        const double side = module * size;
+        const double quiet = module * kSheetCodeQuietModules;
+        // The lines reaching into the code's column with its quiet zone,
+        // each as the band of the sheet it takes.
+        std::vector<std::pair<double, double>> bands;
+        double baseline = geometry.first_baseline;
+        for (const TextLine& line : sheet) {
+            const double reach = geometry.left + line.columns * geometry.advance *
+                                                     pdf_line_condensing(geometry, line.columns);
+            if (!line.spans.empty() && reach > right - side - quiet)
+                bands.emplace_back(baseline - kPdfFontAscent * geometry.font_size - quiet,
+                                   baseline + kPdfFontDescent * geometry.font_size + quiet);
+            baseline += geometry.line_height;
+        }
+        // From the bottom up: each band the code would cross lifts it above.
+        std::sort(bands.begin(), bands.end(),
+                  [](const auto& a, const auto& b) { return a.second > b.second; });
+        double bottom = lowest;
+        for (const auto& [top, below] : bands)
+            if (below > bottom - side && top < bottom)
+                bottom = top;
+        if (bottom - side >= kPdfSmallestMargin || module < 0.01) {
+            SheetCodePlace place;
+            place.module = module;
+            place.symbol = {right - side, bottom - side, right, bottom};
+            return place;
+        }
+        module = std::floor(module / 2 * 1000) / 1000;
+    }
 }

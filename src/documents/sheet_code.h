@@ -20,7 +20,7 @@
 // "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing
 // space; obscured; project North%20Block; SRS A 1500 10 block; page 1 of 3;
 // text 0C3D2A91". An ID whose escaped text passes kSheetCodeIdLimit
-// characters is cut there (never inside an escape) and ends in "*", which
+// characters is cut after its last whole character there and ends in "*", which
 // the escaping never writes, so that any heading's code stays a code a
 // phone can read.
 //
@@ -29,7 +29,7 @@
 // byte mode, error correction level M, mask pattern 0, and the smallest
 // version that holds the text.
 
-constexpr size_t kSheetCodeIdLimit = 300;
+constexpr size_t kSheetCodeIdLimit = 100;
 
 std::string sheet_code_text(const DocumentRequest& request, const ListParameters& list,
                             int64_t page, int64_t pages, const TextPage& sheet);
@@ -48,12 +48,17 @@ constexpr int kSheetCodeQuietModules = 4;
 // it from arm's length, and a code of a short heading stays small.
 constexpr double kSheetCodeLargestModule = 1.4;
 
-// Where a code of `size` modules goes on a sheet: its bottom-right corner
-// at the smallest margin from the sheet's edges, its modules as large as
-// the room right of the text block allows with the quiet zone clear of the
-// text (up to kSheetCodeLargestModule). Points from the sheet's top-left.
+// Where a code of `size` modules goes on `sheet`: in the column right of
+// the text block, its right edge at the smallest margin from the sheet's
+// edge, its modules as large as that column allows with the quiet zone
+// clear of the text block (up to kSheetCodeLargestModule); as low as it can
+// stand with its quiet zone clear of every line of the sheet that reaches
+// into the column (a heading of long IDs, a summary of large figures), its
+// bottom no lower than the smallest margin. Where no such place is left
+// (no sheet Marlowen writes), the modules are halved until one is.
+// Points from the sheet's top-left.
 struct SheetCodePlace {
     SheetRect symbol;
     double module = 0;
 };
-SheetCodePlace sheet_code_place(const PdfGeometry& geometry, int size);
+SheetCodePlace sheet_code_place(const PdfGeometry& geometry, int size, const TextPage& sheet);

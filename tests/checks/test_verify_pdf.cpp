@@ -272,6 +272,15 @@ TEST(verify_pdf, a_genuine_pdf_is_verified_whatever_compressed_it_and_whenever_i
 
 TEST(verify_pdf, forged_sheets_are_not_verified_and_the_place_is_named) {
     const std::string genuine = written(pdf_request());
+    // A sheet's drawing with its code (what follows "ET") replaced.
+    const auto with_code = [&](int sheet, const std::function<std::string(std::string)>& change) {
+        PdfObjects o(genuine);
+        std::string s = o.stream(PdfObjects::contents(sheet));
+        const size_t code = s.find("ET\n") + 3;
+        s = s.substr(0, code) + change(s.substr(code));
+        o.set_stream(PdfObjects::contents(sheet), s);
+        return o.pdf();
+    };
     struct Case {
         const char* what;
         std::function<std::string()> forge;
@@ -340,6 +349,25 @@ TEST(verify_pdf, forged_sheets_are_not_verified_and_the_place_is_named) {
              return s;
          },
          1, "page 1, line 3"},
+        {"the sheet's code taken off",
+         [&] { return with_code(1, [](const std::string&) { return std::string(); }); }, 1,
+         "drawn otherwise"},
+        {"a dark module added to the sheet's code",
+         [&] {
+             return with_code(2, [](std::string code) {
+                 replace_once(code, " re\n", " re 0 0 1 1 re\n");
+                 return code;
+             });
+         },
+         2, "drawn otherwise"},
+        {"the code of another sheet drawn on this one",
+         [&] {
+             PdfObjects o(genuine);
+             const std::string other = o.stream(PdfObjects::contents(3));
+             return with_code(
+                 1, [&](const std::string&) { return other.substr(other.find("ET\n") + 3); });
+         },
+         1, "drawn otherwise"},
         {"a sheet's page points to another sheet's drawing",
          [&] {
              std::string s = genuine;

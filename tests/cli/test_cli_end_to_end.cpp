@@ -702,6 +702,7 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
         bool pdf;
         const char* page_size; // pdfinfo's
         const char* paper_locale = "de_DE.UTF-8";
+        const char* form = "Marlowen form 2"; // with a code on every sheet
     };
     const fs::path pdf = m_dir / "Lists.PDF", rtf = m_dir / "lists.rtf";
     const Case cases[] = {
@@ -716,7 +717,18 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
         // Locales no system has: their territory decides, as the help says.
         {{"-o", pdf.string()}, true, "595.276 x 841.89 pts (A4)", "xx_YY"},
         {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx_US.UTF-8"},
-        {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx"}};
+        {{"-o", pdf.string()}, true, "612 x 792 pts (letter)", "xx"},
+        {{"-o", pdf.string(), "--sheet-code", "no"},
+         true,
+         "595.276 x 841.89 pts (A4)",
+         "de_DE.UTF-8",
+         "Marlowen form 1"},
+        {{"-o", pdf.string(), "--sheet-code", "yes"},
+         true,
+         "595.276 x 841.89 pts (A4)",
+         "de_DE.UTF-8",
+         "Marlowen form 2"},
+        {{"-o", rtf.string(), "--sheet-code", "no"}, false, ""}};
     for (const Case& c : cases) {
         std::string row = c.paper_locale;
         for (const std::string& arg : c.args)
@@ -750,6 +762,8 @@ TEST_F(CliRun, the_output_name_or_format_chooses_the_pdf_and_the_locale_or_paper
             text.append(buffer, got);
         EXPECT_EQ(::pclose(info), 0);
         EXPECT_NE(text.find(c.page_size), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("Producer:        ") + c.form + "\n"), std::string::npos)
+            << text;
         // 100 SRS entries, 40 3P entries and 30 SRS entries: a page each.
         EXPECT_NE(text.find("Pages:           3\n"), std::string::npos) << text;
         fs::remove(copy);

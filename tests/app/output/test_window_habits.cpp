@@ -231,6 +231,7 @@ TEST_F(RememberedSettings, a_first_start_has_the_defaults) {
     EXPECT_EQ(ui.font_size->GetSelection(), 1);
     EXPECT_EQ(ui.obscure->GetSelection(), 0);
     EXPECT_EQ(dynamic_cast<wxChoice*>(Window(frame, ID_PDF_PAPER))->GetSelection(), 0);
+    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(Window(frame, ID_SHEET_CODE))->GetValue());
     EXPECT_EQ(frame->GetSize(), frame->FromDIP(wxSize(465, 387)));
     EXPECT_EQ(Str(frame->GetTitle()), "Marlowen");
     gui_test::DestroyWindow(frame);
@@ -251,6 +252,12 @@ TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next
         chosen.SetInt(2);
         chosen.SetEventObject(paper);
         paper->ProcessWindowEvent(chosen);
+        auto* code = dynamic_cast<wxCheckBox*>(Window(frame, ID_SHEET_CODE));
+        code->SetValue(false);
+        wxCommandEvent toggled(wxEVT_CHECKBOX, ID_SHEET_CODE);
+        toggled.SetInt(0);
+        toggled.SetEventObject(code);
+        code->ProcessWindowEvent(toggled);
 
         PathAnswers answers;
         answer_paths(frame, answers);
@@ -278,6 +285,7 @@ TEST_F(RememberedSettings, options_paper_folders_and_place_come_back_in_the_next
     EXPECT_EQ(ui.font_size->GetSelection(), 2);
     EXPECT_EQ(ui.obscure->GetSelection(), 1);
     EXPECT_EQ(dynamic_cast<wxChoice*>(Window(next, ID_PDF_PAPER))->GetSelection(), 2);
+    EXPECT_FALSE(dynamic_cast<wxCheckBox*>(Window(next, ID_SHEET_CODE))->GetValue());
     EXPECT_EQ(next->GetSize(), place.GetSize());
     EXPECT_EQ(next->GetPosition(), place.GetPosition());
     PathAnswers answers;
