@@ -246,6 +246,8 @@ cp "$app/src/app/marlowen.exe" "$app/src/cli/marlowen-cli.exe" "$app/help/Marlow
     printf '\n\n'
     cat /usr/share/common-licenses/GPL-2
 } | sed 's/$/\r/' >"$stage/LiberationMono-License.txt"
+# The licence of the QR Code generator the programs are linked with (MIT).
+sed 's/$/\r/' "$qrcodegen_prefix/LICENSE.txt" >"$stage/QR-Code-generator-License.txt"
 $host-strip "$stage/marlowen.exe" "$stage/marlowen-cli.exe"
 setup="$dist/Marlowen-$version-setup.exe"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$app/src/app/marlowen.ico" \
@@ -281,6 +283,7 @@ done
     { echo "the installer changed the default program of .csv or .txt" >&2; exit 1; }
 installed="$WINEPREFIX/drive_c/Program Files/Marlowen"
 for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-License.txt \
+    QR-Code-generator-License.txt \
     Uninstall.exe; do
     [ -f "$installed/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
@@ -302,7 +305,8 @@ if wine reg query "HKLM\\Software\\Classes\\Applications\\marlowen.exe" >/dev/nu
     echo "the uninstaller left Marlowen in Open with" >&2
     exit 1
 fi
-for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-License.txt; do
+for file in marlowen.exe marlowen-cli.exe Marlowen.chm LiberationMono-License.txt \
+    QR-Code-generator-License.txt; do
     if [ -e "$installed/$file" ]; then
         echo "the uninstaller left $installed/$file" >&2
         exit 1

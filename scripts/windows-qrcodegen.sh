@@ -19,3 +19,7 @@ rm -rf "$prefix"
 mkdir -p "$prefix/include/qrcodegen" "$prefix/src"
 cp "$src/qrcodegen/cpp/qrcodegen.hpp" "$prefix/include/qrcodegen/"
 cp "$src/qrcodegen/cpp/qrcodegen.hpp" "$src/qrcodegen/cpp/qrcodegen.cpp" "$prefix/src/"
+# Its licence (MIT) asks that the notice go with every copy: the programs
+# are linked with it, so the Windows installer and zip carry it.
+sed -n '1,/^ \*\//p' "$src/qrcodegen/cpp/qrcodegen.hpp" | sed -e 's#^/\* *##' -e 's#^ \*/##' \
+    -e 's#^ \* \{0,1\}##' >"$prefix/LICENSE.txt"
