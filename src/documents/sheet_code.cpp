@@ -61,22 +61,25 @@ std::string hex8(uint32_t value) {
 
 } // namespace
 
+uint32_t sheet_text_digest(const TextPage& sheet) {
+    const std::vector<std::string> lines = text_page_lines(sheet);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (size_t k = 1; k < lines.size(); ++k) {
+        if (k > 1)
+            crc = crc32(crc, reinterpret_cast<const Bytef*>("\n"), 1);
+        // A line is far shorter than zlib's 32-bit length.
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(lines[k].data()),
+                    static_cast<uInt>(lines[k].size()));
+    }
+    return static_cast<uint32_t>(crc);
+}
+
 std::string sheet_code_text(const DocumentRequest& request, const ListParameters& list,
                             int64_t page, int64_t pages, const TextPage& sheet) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    bool first = true;
-    for (const std::string& line : text_page_lines(sheet)) {
-        if (!first)
-            crc = crc32(crc, reinterpret_cast<const Bytef*>("\n"), 1);
-        first = false;
-        // A line is far shorter than zlib's 32-bit length.
-        crc =
-            crc32(crc, reinterpret_cast<const Bytef*>(line.data()), static_cast<uInt>(line.size()));
-    }
     return head_within_limit(pdf_record_head_text(request)) + kPdfRecordSeparator +
            list_within_limit(pdf_record_list_text(list)) + kPdfRecordSeparator + "page " +
            std::to_string(page) + " of " + std::to_string(pages) + kPdfRecordSeparator + "text " +
-           hex8(static_cast<uint32_t>(crc));
+           hex8(sheet_text_digest(sheet));
 }
 
 SheetCodeModules sheet_code_modules(std::string_view text) {

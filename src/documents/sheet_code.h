@@ -15,8 +15,8 @@
 //
 // Its text is the PDF record's words for that one page: the form, seed,
 // options and project ID, the list, then "page P of N" (its place among the
-// list's sheets) and "text XXXXXXXX", the CRC-32 (of zlib) of the sheet's
-// lines (text_page_lines) joined by line feeds, in upper-case hex, e.g.
+// list's sheets) and "text XXXXXXXX", the sheet's digest (sheet_text_digest)
+// in upper-case hex, e.g.
 // "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing
 // space; obscured; project North%20Block; SRS A 1500 10 block; page 1 of 3;
 // text 0C3D2A91". An ID whose escaped text passes kSheetCodeIdLimit
@@ -30,6 +30,12 @@
 // version that holds the text.
 
 constexpr size_t kSheetCodeIdLimit = 100;
+
+// The CRC-32 (zlib's) of a sheet's lines after its heading (text_page_lines
+// but the first) joined by line feeds: the heading is the IDs, which the
+// code names itself, so a code whose IDs were cut still binds every line
+// that holds a figure.
+uint32_t sheet_text_digest(const TextPage& sheet);
 
 std::string sheet_code_text(const DocumentRequest& request, const ListParameters& list,
                             int64_t page, int64_t pages, const TextPage& sheet);

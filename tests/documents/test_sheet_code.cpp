@@ -32,8 +32,9 @@ std::vector<TextPage> sheets_of(const DocumentRequest& request, PreparedDocument
 } // namespace
 
 // The code's text is the record's words for its one page; its digest is
-// the CRC-32 of the page's text (the figures here were computed apart from
-// Marlowen, from the text a PDF reader takes from the sheet).
+// the CRC-32 of the page's lines after the heading (the figures here were
+// computed apart from Marlowen, with Python's zlib, from the text of the
+// same pages in the RTF).
 TEST(sheet_code, the_text_names_the_form_seed_options_list_page_and_text) {
     OutputOptions letter_8;
     letter_8.font_size = FontSize::Pt8;
@@ -53,13 +54,13 @@ TEST(sheet_code, the_text_names_the_form_seed_options_list_page_and_text) {
         {"an SRS list of one page",
          request_of("P1", {{"A", "SRS", "30", "5", "No", "", "", ""}}, letter_8), 0, 0, 1, 1,
          "Marlowen form 2; seed 5000; Portrait; 8 pt; Letter; colour; writing space; obscured; "
-         "project P1; SRS A 30 5 independent; page 1 of 1; text 21753959"},
+         "project P1; SRS A 30 5 independent; page 1 of 1; text 478B20B8"},
         {"the second page of a 3P list after an SRS list",
          request_of("North Block", {{"A", "SRS", "30", "5", "Yes", "", "", ""},
                                     {"B", "3P", "400", "50", "", "1000", "20", "20"}}),
          1, 2, 2, 3,
          "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing space; obscured; "
-         "project North%20Block; 3P B 400 50 1000 20 20; page 2 of 3; text 64CE9BA1"},
+         "project North%20Block; 3P B 400 50 1000 20 20; page 2 of 3; text 1B0DA3F8"},
         {"IDs past the limit, each cut after its last whole character",
          request_of(long_list, {{"a" + long_list, "SRS", "30", "5", "No", "", "", ""}}), 0, 0, 1, 1,
          "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing space; obscured; "
@@ -77,7 +78,7 @@ TEST(sheet_code, the_text_names_the_form_seed_options_list_page_and_text) {
                      escapes += "%D0%9B";
                  return escapes;
              }() +
-             "*" + " 30 5 independent; page 1 of 1; text 3DE24553"},
+             "*" + " 30 5 independent; page 1 of 1; text 96AF1400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
