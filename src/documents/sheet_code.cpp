@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "documents/pdf_form.h"
 #include "documents/pdf_record.h"
 
 namespace {
@@ -80,6 +81,88 @@ std::string sheet_code_text(const DocumentRequest& request, const ListParameters
            list_within_limit(pdf_record_list_text(list)) + kPdfRecordSeparator + "page " +
            std::to_string(page) + " of " + std::to_string(pages) + kPdfRecordSeparator + "text " +
            hex8(sheet_text_digest(sheet));
+}
+
+namespace {
+
+// A figure of the code's own fields: digits alone, no leading zero.
+bool code_number(std::string_view text, int64_t& value) {
+    if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// An ID's escaped text without its cut mark; true when it had one.
+bool take_cut_mark(std::string& field, size_t id_end) {
+    if (id_end == 0 || id_end > field.size() || field[id_end - 1] != '*')
+        return false;
+    field.erase(id_end - 1, 1);
+    return true;
+}
+
+} // namespace
+
+bool read_sheet_code_text(std::string_view text, SheetCodeText& code, std::string& error) {
+    code = SheetCodeText{};
+    const std::string separator = kPdfRecordSeparator;
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+        const size_t end = text.find(separator, at);
+        fields.emplace_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+        if (end == std::string_view::npos)
+            break;
+        at = end + separator.size();
+    }
+    // The record's nine fields of the head, one list, its page and its text.
+    if (fields.size() != 12 || fields[0].rfind("Marlowen form ", 0) != 0) {
+        error = "it is not a code Marlowen writes on its sheets";
+        return false;
+    }
+    const std::string& page = fields[10];
+    const std::string& digest = fields[11];
+    const size_t of = page.find(" of ");
+    int64_t digest_value = 0;
+    if (page.rfind("page ", 0) != 0 || of == std::string::npos ||
+        !code_number(std::string_view(page).substr(5, of - 5), code.page) ||
+        !code_number(std::string_view(page).substr(of + 4), code.pages) ||
+        digest.rfind("text ", 0) != 0 || digest.size() != 13) {
+        error = "its page or text is not written as Marlowen writes them";
+        return false;
+    }
+    for (size_t k = 5; k < digest.size(); ++k) {
+        const char c = digest[k];
+        const int nibble = c >= '0' && c <= '9'   ? c - '0'
+                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
+        if (nibble < 0) {
+            error = "its text's digest is not written as Marlowen writes it";
+            return false;
+        }
+        digest_value = digest_value * 16 + nibble;
+    }
+    code.digest = static_cast<uint32_t>(digest_value);
+    code.ids_cut = take_cut_mark(fields[8], fields[8].size());
+    code.ids_cut =
+        take_cut_mark(fields[9], fields[9].find(' ', fields[9].find(' ') + 1)) || code.ids_cut;
+    std::string record;
+    for (size_t k = 0; k < 10; ++k)
+        record += (k ? separator : std::string()) + fields[k];
+    PdfRecord read;
+    if (!read_pdf_record(record, read, error))
+        return false;
+    if (read.form < kPdfFormWithSheetCode) {
+        error = "it names " + read.program + ", whose sheets carry no code";
+        return false;
+    }
+    code.form = read.form;
+    code.request = std::move(read.request);
+    return true;
 }
 
 SheetCodeModules sheet_code_modules(std::string_view text) {

@@ -40,6 +40,20 @@ uint32_t sheet_text_digest(const TextPage& sheet);
 std::string sheet_code_text(const DocumentRequest& request, const ListParameters& list,
                             int64_t page, int64_t pages, const TextPage& sheet);
 
+// What a code's text says, read back: the request of its one list (a row
+// numbered 1), its page among the list's sheets, and the digest of its text.
+struct SheetCodeText {
+    int form = 0;
+    DocumentRequest request;
+    int64_t page = 0;
+    int64_t pages = 0;
+    uint32_t digest = 0;
+    bool ids_cut = false; // an ID ended in "*": the heading cannot be written again
+};
+// False, with `error` saying what is not as the writer writes it, for a
+// text that is no sheet code of Marlowen's forms.
+bool read_sheet_code_text(std::string_view text, SheetCodeText& code, std::string& error);
+
 // The code's modules, row by row from the top; true is dark.
 struct SheetCodeModules {
     int size = 0; // modules a side
