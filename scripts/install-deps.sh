@@ -12,11 +12,12 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libchm-dev fp-utils-3.2.2 \
-fonts-liberation libfmt-dev libboost-dev libcli11-dev zlib1g-dev libqrcodegencpp-dev"
+fonts-liberation libfmt-dev libboost-dev libcli11-dev zlib1g-dev libqrcodegencpp-dev \
+libpng-dev libturbojpeg0-dev libzxing-dev"
 if [ "${1:-}" = "test" ] || [ "${1:-}" = "windows" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 clang clang-format libclang-rt-14-dev locales-all time poppler-utils qpdf libglib2.0-dev \
-desktop-file-utils openbox libzxing-dev"
+desktop-file-utils openbox"
 fi
 if [ "${1:-}" = "windows" ]; then
     PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine googletest"

@@ -10,6 +10,7 @@
 
 const char* const kPlanUsageLine = "usage: marlowen-cli plan PROJECT_FILE [options]";
 const char* const kVerifyUsageLine = "usage: marlowen-cli verify DOCUMENT [--project PROJECT_FILE]";
+const char* const kSheetsUsageLine = "usage: marlowen-cli check-sheets FILE...";
 
 namespace {
 
@@ -113,6 +114,21 @@ void describe_verify_command(CLI::App& app, VerifyCliOptions& o, std::vector<std
              "the lists must also match this project file's rows", is_not_empty);
 }
 
+void describe_sheets_command(CLI::App& app, SheetsCliOptions&, std::vector<std::string>& files) {
+    app.description(
+        "Reads the code on each sheet of Marlowen's PDFs found in scans or photos (PNG or\n"
+        "JPEG) and names the page it stands on: project, list, page and seed. The page is\n"
+        "written again from its seed and the code's digest held against it: a code no\n"
+        "genuine sheet carries is NOT genuine. The numbers printed around the code are not\n"
+        "yet compared with the genuine page's.");
+    app.footer("Exit status: 0 every file holds a sheet and every sheet's code is genuine; 1 a "
+               "code\n"
+               "NOT genuine, a file without a readable code, or a file that cannot be read; 2\n"
+               "usage error.\n");
+    set_up_command(app, false);
+    app.add_option("FILE", files);
+}
+
 PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
     return parse_command<PlanCliParse>(args, "project file", describe_plan_command,
                                        &PlanCliOptions::project_file);
@@ -121,6 +137,30 @@ PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
 VerifyCliParse parse_verify_options(const std::vector<std::string>& args) {
     return parse_command<VerifyCliParse>(args, "document", describe_verify_command,
                                          &VerifyCliOptions::document);
+}
+
+SheetsCliParse parse_sheets_options(const std::vector<std::string>& args) {
+    SheetsCliParse parse;
+    std::vector<std::string> files;
+    CLI::App app;
+    describe_sheets_command(app, parse.options, files);
+    switch (parse_command_line(app, args, files, "scan", parse.error, true)) {
+    case ParseOutcome::Run:
+        parse.options.files = files;
+        parse.action = CommandAction::Run;
+        break;
+    case ParseOutcome::Help:
+        parse.action = CommandAction::Help;
+        break;
+    case ParseOutcome::Version:
+    case ParseOutcome::UsageError:
+        break;
+    }
+    return parse;
+}
+
+std::string sheets_help_text() {
+    return command_help(describe_sheets_command, kSheetsUsageLine);
 }
 
 std::string plan_help_text() {
@@ -166,5 +206,9 @@ std::vector<CliOptionEntry> cli_option_table() {
     CLI::App verify_app;
     describe_verify_command(verify_app, verify, files);
     list("verify", verify_app);
+    SheetsCliOptions sheets;
+    CLI::App sheets_app;
+    describe_sheets_command(sheets_app, sheets, files);
+    list("check-sheets", sheets_app);
     return table;
 }

@@ -25,6 +25,10 @@ struct VerifyCliOptions {
     std::optional<std::string> project_file;
 };
 
+struct SheetsCliOptions {
+    std::vector<std::string> files; // scans: PNG or JPEG
+};
+
 enum class CommandAction { Run, Help, UsageError };
 
 struct PlanCliParse {
@@ -39,18 +43,29 @@ struct VerifyCliParse {
     std::string error;
 };
 
+struct SheetsCliParse {
+    CommandAction action = CommandAction::UsageError;
+    SheetsCliOptions options;
+    std::string error;
+};
+
 // `args` are the arguments after the command's name.
 PlanCliParse parse_plan_options(const std::vector<std::string>& args);
 VerifyCliParse parse_verify_options(const std::vector<std::string>& args);
+SheetsCliParse parse_sheets_options(const std::vector<std::string>& args);
 
 extern const char* const kPlanUsageLine;
 extern const char* const kVerifyUsageLine;
+extern const char* const kSheetsUsageLine;
 std::string plan_help_text();
 std::string verify_help_text();
+std::string sheets_help_text();
 
 // The two commands' CLI11 tables, binding the records they fill.
 void describe_plan_command(CLI::App& app, PlanCliOptions& options, std::vector<std::string>& files);
 void describe_verify_command(CLI::App& app, VerifyCliOptions& options,
+                             std::vector<std::string>& files);
+void describe_sheets_command(CLI::App& app, SheetsCliOptions& options,
                              std::vector<std::string>& files);
 
 // Every option of marlowen-cli's commands, the writing one and these two:

@@ -25,12 +25,15 @@ void describe_write_command(CLI::App& app, CliOptions& o, std::vector<std::strin
                "Exit status: 0 written; 1 bad project file, refused list or failed write; 2 usage "
                "error.\n"
                "\n"
-               "Two more commands (each with its own --help):\n"
+               "Three more commands (each with its own --help):\n"
                "  marlowen-cli plan PROJECT_FILE [options]      what the lists will yield, before "
                "printing\n"
                "  marlowen-cli verify DOCUMENT [--project FILE] proof that a document holds the "
                "lists of its seed\n"
-               "A project file called plan or verify is given as ./plan or ./verify.\n");
+               "  marlowen-cli check-sheets FILE...             the page each scanned sheet's "
+               "code names, checked\n"
+               "A project file called plan, verify or check-sheets is given as ./plan and so "
+               "on.\n");
     set_up_command(app, true);
     app.add_option("PROJECT_FILE", files);
     add_text(app, "-o,--output", o.output, "FILE",

@@ -179,7 +179,7 @@ void set_up_command(CLI::App& app, bool with_version) {
 
 ParseOutcome parse_command_line(CLI::App& app, std::vector<std::string> args,
                                 const std::vector<std::string>& files, const std::string& what,
-                                std::string& error) {
+                                std::string& error, bool several) {
     error = attached_values_apart(app, args);
     if (!error.empty())
         return ParseOutcome::UsageError;
@@ -196,10 +196,11 @@ ParseOutcome parse_command_line(CLI::App& app, std::vector<std::string> args,
     }
     if (files.empty())
         error = "no " + what + " given";
-    else if (files.size() > 1)
+    else if (files.size() > 1 && !several)
         error = "more than one " + what + " given ('" + files[0] + "', '" + files[1] + "')";
-    else if (files[0].empty())
-        error = "the " + what + " name is empty";
+    for (const std::string& file : files)
+        if (error.empty() && file.empty())
+            error = "the " + what + " name is empty";
     return error.empty() ? ParseOutcome::Run : ParseOutcome::UsageError;
 }
 

@@ -92,12 +92,12 @@ void set_up_command(CLI::App& app, bool with_version);
 enum class ParseOutcome { Run, Help, Version, UsageError };
 
 // Reads `args` (those after the command's name) into what `app` binds.
-// `files` collects the command's file arguments, of which there must be one;
-// `what` names it in messages ("project file"). For a UsageError, `error`
-// says in one line what is wrong.
+// `files` collects the command's file arguments, of which there must be one
+// (or, with `several`, at least one); `what` names it in messages ("project
+// file"). For a UsageError, `error` says in one line what is wrong.
 ParseOutcome parse_command_line(CLI::App& app, std::vector<std::string> args,
                                 const std::vector<std::string>& files, const std::string& what,
-                                std::string& error);
+                                std::string& error, bool several = false);
 
 // The --help text: `usage_line`, the command's description, its options in
 // aligned columns, and its footer.

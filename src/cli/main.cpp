@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checks/plan.h"
+#include "checks/sheet_scan.h"
 #include "checks/verify.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
@@ -187,16 +188,32 @@ int run_verify(const VerifyCliOptions& options) {
     return report.result == VerifyResult::Verified && std::cout ? 0 : 1;
 }
 
+int run_check_sheets(const SheetsCliOptions& options) {
+    std::string report;
+    const bool genuine = check_scanned_sheets(options.files, report);
+    std::cout << report << std::flush;
+    return genuine && std::cout ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     prepare_standard_streams();
 
     const std::vector<std::string> args = program_arguments(argc, argv);
-    // A project file called "plan" or "verify" is given as ./plan.
-    if (!args.empty() && (args[0] == "plan" || args[0] == "verify")) {
+    // A project file called "plan", "verify" or "check-sheets" is given as
+    // ./plan.
+    if (!args.empty() && (args[0] == "plan" || args[0] == "verify" || args[0] == "check-sheets")) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         try {
+            if (args[0] == "check-sheets") {
+                const SheetsCliParse parse = parse_sheets_options(rest);
+                if (parse.action == CommandAction::Help)
+                    return (std::cout << sheets_help_text() << std::flush) ? 0 : 1;
+                if (parse.action == CommandAction::UsageError)
+                    return usage_error(parse.error, kSheetsUsageLine, "check-sheets ");
+                return run_check_sheets(parse.options);
+            }
             if (args[0] == "plan") {
                 const PlanCliParse parse = parse_plan_options(rest);
                 if (parse.action == CommandAction::Help)

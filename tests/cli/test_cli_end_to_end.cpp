@@ -23,9 +23,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "../common/child_process.h"
 #include "documents/document.h"
+#include "documents/document_sheets.h"
+#include "documents/sheet_code.h"
 #include "golden/golden.h"
 #include "temp_folder.h"
 
@@ -904,4 +907,125 @@ TEST_F(CliRun, verify_refuses_a_fifo_device_or_folder_at_once) {
         EXPECT_EQ(r.err, "marlowen-cli: " + c.err + "\n");
         EXPECT_EQ(r.out, "");
     }
+}
+
+namespace {
+
+// A shell command of the test's own (poppler's pdftoppm, ImageMagick's
+// convert); false when it failed.
+bool shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string big_endian(uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// A PNG that claims `width` x `height` grey pixels and holds none: its
+// header alone, each chunk with its CRC.
+std::string png_claiming(uint32_t width, uint32_t height) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        return big_endian(static_cast<uint32_t>(data.size())) + body +
+               big_endian(
+                   static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                               static_cast<uInt>(body.size()))));
+    };
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           chunk("IHDR",
+                 big_endian(width) + big_endian(height) + std::string("\x08\x00\x00\x00\x00", 5)) +
+           chunk("IDAT", "") + chunk("IEND", "");
+}
+
+} // namespace
+
+// Sheets of the program's own PDF, drawn by poppler and made into scans and
+// photos here (turned, shrunk, blurred, speckled, lit unevenly, saved as
+// JPEG), each named by its code; a code covered, a code that no genuine
+// sheet carries, and files that are no scan are said so, naming the file.
+TEST_F(CliRun, check_sheets_names_each_scanned_sheet_by_its_code) {
+    const fs::path pdf = m_dir / "lists.pdf";
+    ASSERT_EQ(run({m_project.string(), "-o", pdf.string(), "--paper", "letter"}).status, 0);
+    ASSERT_TRUE(
+        shell("pdftoppm -r 300 -png '" + pdf.string() + "' '" + (m_dir / "sheet").string() + "'"));
+    const auto sheet = [&](int n) {
+        return (m_dir / ("sheet-" + std::to_string(n) + ".png")).string();
+    };
+    const auto made = [&](const std::string& name, const std::string& from,
+                          const std::string& how) {
+        const std::string path = (m_dir / name).string();
+        EXPECT_TRUE(shell("convert '" + from + "' " + how + " '" + path + "'")) << name;
+        return path;
+    };
+    // A code that names seed 5001 with the digest of the page seed 5000 gives.
+    PreparedDocument prepared;
+    DocumentRequest request = request_for("P1", 5000, {{1, kRowA}, {2, kRowB}, {3, kRowC}});
+    request.format = DocumentFormat::Pdf;
+    request.options.paper = Paper::Letter;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    bool cancelled = false;
+    const std::vector<TextPage> first = document_sheets(request, prepared, 0, 1, {}, cancelled);
+    std::string forged = sheet_code_text(request, prepared.lists[0], 1, 1, first.at(0));
+    forged.replace(forged.find("seed 5000;"), 10, "seed 5001;");
+    const SheetCodeModules modules = sheet_code_modules(forged);
+    std::string pbm =
+        "P1\n" + std::to_string(modules.size + 8) + " " + std::to_string(modules.size + 8) + "\n";
+    for (int y = -4; y < modules.size + 4; ++y) {
+        for (int x = -4; x < modules.size + 4; ++x)
+            pbm += x >= 0 && y >= 0 && x < modules.size && y < modules.size && modules.at(x, y)
+                       ? "1 "
+                       : "0 ";
+        pbm += "\n";
+    }
+    spit(m_dir / "forged.pbm", pbm);
+    spit(m_dir / "notes.txt", "not a scan\n");
+    spit(m_dir / "huge.png", png_claiming(20000, 20000));
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string line; // after "FILE: "
+    };
+    const Case cases[] = {
+        {"a scan as it comes", sheet(1),
+         "genuine code: page 1 of 1 of list \"A\" of project \"P1\", seed 5000"},
+        {"a photo: turned, shrunk, blurred, speckled, lit unevenly, a JPEG",
+         made("photo.jpg", sheet(2),
+              "-rotate 3 -resize 80% -blur 0x1.2 -attenuate 0.5 +noise Gaussian "
+              "\\( +clone -sparse-color Barycentric '0,0 gray60 %w,%h white' \\) "
+              "-compose Multiply -composite -quality 60"),
+         "genuine code: page 1 of 1 of list \"B\" of project \"P1\", seed 5000"},
+        {"a scan upside down", made("turned.png", sheet(3), "-rotate 180"),
+         "genuine code: page 1 of 1 of list \"C\" of project \"P1\", seed 5000"},
+        {"the code covered by a pasted strip",
+         made("covered.png", sheet(1), "-fill white -draw 'rectangle 2050,2800 2500,3250'"),
+         "no code of a sheet could be read"},
+        {"a code no genuine sheet carries",
+         made("forged.png", (m_dir / "forged.pbm").string(), "-scale 800%"),
+         "NOT genuine: page 1 of 1 of list \"A\" of project \"P1\", seed 5001: its code's digest "
+         "is not that of the page its seed gives: the code and the page it names disagree"},
+        {"a file that is no image", (m_dir / "notes.txt").string(),
+         "it is neither a PNG nor a JPEG image"},
+        {"an image past the limit", (m_dir / "huge.png").string(),
+         "the image is 20000 x 20000 pixels, more than the 200 million a scan of a sheet needs; "
+         "scan it at 600 dots an inch or less"},
+        {"no file", (m_dir / "missing.png").string(),
+         "it cannot be read: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = run({"check-sheets", c.file});
+        EXPECT_EQ(r.out, c.file + ": " + c.line + "\n") << r.err;
+        EXPECT_EQ(r.status, c.line.rfind("genuine code: ", 0) == 0 ? 0 : 1);
+    }
+    // Several files at once, each named, in the order given; one bad one
+    // makes the whole answer 1.
+    const RunResult both = run({"check-sheets", sheet(1), (m_dir / "notes.txt").string()});
+    EXPECT_EQ(both.out, sheet(1) +
+                            ": genuine code: page 1 of 1 of list \"A\" of project \"P1\", seed "
+                            "5000\n" +
+                            (m_dir / "notes.txt").string() +
+                            ": it is neither a PNG nor a JPEG image\n");
+    EXPECT_EQ(both.status, 1);
 }
