@@ -13,7 +13,7 @@ set -eu
 
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libchm-dev fp-utils-3.2.2 \
 fonts-liberation libfmt-dev libboost-dev libcli11-dev zlib1g-dev libqrcodegencpp-dev \
-libpng-dev libturbojpeg0-dev libzxing-dev"
+libpng-dev libturbojpeg0-dev libzxing-dev libfreetype-dev"
 if [ "${1:-}" = "test" ] || [ "${1:-}" = "windows" ]; then
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 clang clang-format libclang-rt-14-dev locales-all time poppler-utils qpdf libglib2.0-dev \

@@ -27,6 +27,8 @@ std::vector<ScannedSheet> scanned_sheets(const GreyImage& image) {
             sheet.corners[k][0] = position[k].x;
             sheet.corners[k][1] = position[k].y;
         }
+        if (sheet.check.verdict == SheetVerdict::Genuine)
+            sheet.comparison = compare_scanned_sheet(image, sheet.check, sheet.corners);
         sheets.push_back(std::move(sheet));
     }
     return sheets;

@@ -2,6 +2,37 @@
 
 #include "common/text_encoding.h"
 
+namespace {
+
+// At most this many differing entries are named; the rest are counted.
+constexpr size_t kEntriesNamed = 20;
+
+std::string scanned_sheet_text(const ScannedSheet& sheet) {
+    if (sheet.check.verdict != SheetVerdict::Genuine)
+        return sheet_check_text(sheet.check) + "\n";
+    const SheetComparison& c = sheet.comparison;
+    const std::string entries =
+        std::to_string(c.entries) + (c.entries == 1 ? " entry" : " entries");
+    if (!c.compared)
+        return "genuine code, entries not compared (" + c.why_not + "): " + sheet.check.name + "\n";
+    if (c.differences.empty())
+        return "genuine: " + sheet.check.name + ": its code and the numbers and marks of its " +
+               entries + " are as the seed gives them\n";
+    std::string text = "NOT genuine: " + sheet.check.name + ": " +
+                       std::to_string(c.differences.size()) + " of its " + entries +
+                       " differ from what the seed gives:\n";
+    for (size_t k = 0; k < c.differences.size() && k < kEntriesNamed; ++k) {
+        const EntryDifference& d = c.differences[k];
+        text += "  entry " + std::to_string(d.entry) + " (line " + std::to_string(d.line) +
+                "): printed \"" + d.printed + "\", the seed gives \"" + d.genuine + "\"\n";
+    }
+    if (c.differences.size() > kEntriesNamed)
+        text += "  and " + std::to_string(c.differences.size() - kEntriesNamed) + " more\n";
+    return text;
+}
+
+} // namespace
+
 bool check_scanned_sheets(const std::vector<std::string>& paths, std::string& report,
                           const std::function<bool(size_t done, size_t total)>& progress) {
     bool all_genuine = true;
@@ -29,8 +60,9 @@ bool check_scanned_sheets(const std::vector<std::string>& paths, std::string& re
             all_genuine = false;
         }
         for (const ScannedSheet& sheet : sheets) {
-            report += name + sheet_check_text(sheet.check) + "\n";
-            all_genuine = all_genuine && sheet.check.verdict == SheetVerdict::Genuine;
+            report += name + scanned_sheet_text(sheet);
+            all_genuine = all_genuine && sheet.check.verdict == SheetVerdict::Genuine &&
+                          sheet.comparison.compared && sheet.comparison.differences.empty();
         }
     }
     if (progress)

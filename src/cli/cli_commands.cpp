@@ -118,13 +118,15 @@ void describe_sheets_command(CLI::App& app, SheetsCliOptions&, std::vector<std::
     app.description(
         "Reads the code on each sheet of Marlowen's PDFs found in scans or photos (PNG or\n"
         "JPEG) and names the page it stands on: project, list, page and seed. The page is\n"
-        "written again from its seed and the code's digest held against it: a code no\n"
-        "genuine sheet carries is NOT genuine. The numbers printed around the code are not\n"
-        "yet compared with the genuine page's.");
-    app.footer("Exit status: 0 every file holds a sheet and every sheet's code is genuine; 1 a "
-               "code\n"
-               "NOT genuine, a file without a readable code, or a file that cannot be read; 2\n"
-               "usage error.\n");
+        "written again from its seed and the code's digest held against it, then laid over\n"
+        "the scan, and every entry's number and mark read: a sheet whose code no genuine\n"
+        "sheet carries, or whose entries differ from the seed's, is NOT genuine, each\n"
+        "differing entry named. The crew's writing in the writing spaces and margins, and\n"
+        "the heading and summary lines, are not compared.");
+    app.footer("Exit status: 0 every file holds a sheet and every sheet is genuine; 1 a sheet "
+               "NOT\n"
+               "genuine, a file without a readable code, or a file that cannot be read; 2 usage\n"
+               "error.\n");
     set_up_command(app, false);
     app.add_option("FILE", files);
 }

@@ -989,15 +989,18 @@ TEST_F(CliRun, check_sheets_names_each_scanned_sheet_by_its_code) {
     };
     const Case cases[] = {
         {"a scan as it comes", sheet(1),
-         "genuine code: page 1 of 1 of list \"A\" of project \"P1\", seed 5000"},
+         "genuine: page 1 of 1 of list \"A\" of project \"P1\", seed 5000: its code and the "
+         "numbers and marks of its 100 entries are as the seed gives them"},
         {"a photo: turned, shrunk, blurred, speckled, lit unevenly, a JPEG",
          made("photo.jpg", sheet(2),
               "-rotate 3 -resize 80% -blur 0x1.2 -attenuate 0.5 +noise Gaussian "
               "\\( +clone -sparse-color Barycentric '0,0 gray60 %w,%h white' \\) "
               "-compose Multiply -composite -quality 60"),
-         "genuine code: page 1 of 1 of list \"B\" of project \"P1\", seed 5000"},
+         "genuine: page 1 of 1 of list \"B\" of project \"P1\", seed 5000: its code and the "
+         "numbers and marks of its 40 entries are as the seed gives them"},
         {"a scan upside down", made("turned.png", sheet(3), "-rotate 180"),
-         "genuine code: page 1 of 1 of list \"C\" of project \"P1\", seed 5000"},
+         "genuine: page 1 of 1 of list \"C\" of project \"P1\", seed 5000: its code and the "
+         "numbers and marks of its 30 entries are as the seed gives them"},
         {"the code covered by a pasted strip",
          made("covered.png", sheet(1), "-fill white -draw 'rectangle 2050,2800 2500,3250'"),
          "no code of a sheet could be read"},
@@ -1017,14 +1020,15 @@ TEST_F(CliRun, check_sheets_names_each_scanned_sheet_by_its_code) {
         SCOPED_TRACE(c.what);
         const RunResult r = run({"check-sheets", c.file});
         EXPECT_EQ(r.out, c.file + ": " + c.line + "\n") << r.err;
-        EXPECT_EQ(r.status, c.line.rfind("genuine code: ", 0) == 0 ? 0 : 1);
+        EXPECT_EQ(r.status, c.line.rfind("genuine: ", 0) == 0 ? 0 : 1);
     }
     // Several files at once, each named, in the order given; one bad one
     // makes the whole answer 1.
     const RunResult both = run({"check-sheets", sheet(1), (m_dir / "notes.txt").string()});
     EXPECT_EQ(both.out, sheet(1) +
-                            ": genuine code: page 1 of 1 of list \"A\" of project \"P1\", seed "
-                            "5000\n" +
+                            ": genuine: page 1 of 1 of list \"A\" of project \"P1\", seed "
+                            "5000: its code and the numbers and marks of its 100 entries are as "
+                            "the seed gives them\n" +
                             (m_dir / "notes.txt").string() +
                             ": it is neither a PNG nor a JPEG image\n");
     EXPECT_EQ(both.status, 1);
