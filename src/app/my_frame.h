@@ -130,6 +130,7 @@ private:
     // Plan and verify (checks/)
     void OnPlan(wxCommandEvent& event);
     void OnVerify(wxCommandEvent& event);
+    void OnCheckSheets(wxCommandEvent& event);
 
     // F1 opens the help as the Help page's button does.
     void OnHelp(wxCommandEvent& event);

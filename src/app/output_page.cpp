@@ -37,6 +37,9 @@ OutputPage::OutputPage(wxWindow* notebook)
     m_sheet_code->SetValue(true);
     m_sheet_code->SetToolTip("A code naming the page (seed, list, options, page number and a "
                              "digest of its text), so a sheet can be checked against its list");
+    wxButton* check_sheets = new wxButton(this, ID_CHECK_SHEETS, "Check Scanned Sheets...");
+    check_sheets->SetToolTip("Read the codes of printed sheets in a scan or photo and hold "
+                             "each sheet's entries against the genuine page");
     m_output_lists = new wxStaticText(this, ID_OUTPUT_LISTS, wxEmptyString);
     m_output_text =
         new wxTextCtrl(this, ID_OUTPUT_TEXT, "This is where the output will be displayed...",
@@ -49,6 +52,7 @@ OutputPage::OutputPage(wxWindow* notebook)
     SetTextMinSize(m_generate_output, wxSize(-1, 20));
     SetTextMinSize(m_print, wxSize(-1, 20));
     SetTextMinSize(m_open_document, wxSize(-1, 20));
+    SetTextMinSize(check_sheets, wxSize(-1, 20));
     // Narrower than the 325 it once had, so that "Print..." fits beside it;
     // it takes what the row leaves.
     SetTextMinSize(m_output_path, wxSize(120, 20));
@@ -70,11 +74,14 @@ OutputPage::OutputPage(wxWindow* notebook)
     paper_row->Add(paper_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
     paper_row->Add(m_pdf_paper, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
     paper_row->Add(m_sheet_code, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(15));
+    wxBoxSizer* sheets_row = new wxBoxSizer(wxHORIZONTAL);
+    sheets_row->Add(check_sheets, 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(5));
     wxBoxSizer* output_sizer = new wxBoxSizer(wxVERTICAL);
     output_sizer->Add(options_row, 0, wxLEFT, FromDIP(5));
     output_sizer->Add(generate_row, 0, wxEXPAND, 0);
     output_sizer->Add(m_output_lists, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5));
     output_sizer->Add(paper_row, 0, 0, 0);
+    output_sizer->Add(sheets_row, 0, 0, 0);
     output_sizer->Add(m_output_text, 1, wxEXPAND | wxALL, FromDIP(5));
     SetSizer(output_sizer);
 

@@ -46,5 +46,6 @@ enum WindowId {
     ID_PDF_PAPER = 103,
     ID_RECENT_PROJECTS = 104,
     ID_OUTPUT_LISTS = 105,
-    ID_SHEET_CODE = 106
+    ID_SHEET_CODE = 106,
+    ID_CHECK_SHEETS = 107
 };

@@ -215,8 +215,14 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
         to.push_back({static_cast<double>(corners[k][0]), static_cast<double>(corners[k][1])});
     std::vector<double> weight(4, 1.0);
     Affine map;
+    // Fewer than 72 or more than 1800 dots an inch: no scan or photo of a
+    // sheet, and the page laid over it would be too coarse or too large.
     if (!fit_affine(from, to, weight, map) || map.scale() < 1) {
         result.why_not = "its code is too small in the image to lay the page over it";
+        return result;
+    }
+    if (map.scale() > 25) {
+        result.why_not = "its code is larger in the image than a scan of 1800 dots an inch gives";
         return result;
     }
     // The page's entries, line by line.

@@ -1,5 +1,6 @@
 // "Plan..." and "Verify..." on the Lists page: where they stand, and the
-// reports they show.
+// reports they show; and "Check Scanned Sheets..." on the Output page, whose
+// report is of the same kind.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "app/report_dialog_ui.h"
 #include "app/window_ids.h"
 #include "documents/document.h"
+#include "documents/pdf_document.h"
 #include "gui_test.h"
 #include "temp_folder.h"
 
@@ -179,6 +181,54 @@ TEST_F(PlanAndVerify, verify_shows_a_genuine_document_and_names_a_difference) {
 
     const std::string refused = Str(VerifyReportOf("{\\rtf1\\ansi Hello}"));
     EXPECT_EQ(refused.rfind("refused: ", 0), 0u) << refused;
+}
+
+// A scan of a sheet of the program's own PDF (drawn by poppler), and a file
+// that is no scan: each report names what the file holds, under the file's
+// name.
+TEST_F(PlanAndVerify, check_scanned_sheets_reports_each_sheet_of_the_scan) {
+    DocumentRequest request;
+    request.project_id = "P1";
+    request.seed = 5000;
+    request.format = DocumentFormat::Pdf;
+    request.lists = {DocumentList{1, {"A", "SRS", "30", "5", "Yes", "", "", ""}}};
+    PreparedDocument prepared;
+    ASSERT_EQ(prepare_document(request, prepared), "");
+    std::ostringstream pdf;
+    std::string error;
+    ASSERT_EQ(write_pdf_document(pdf, request, prepared, error), DocumentResult::Written);
+    std::ofstream(m_folder.file("lists.pdf"), std::ios::binary) << pdf.str();
+    ASSERT_EQ(std::system(("pdftoppm -r 200 -singlefile -png '" + m_folder.file("lists.pdf") +
+                           "' '" + m_folder.file("scan") + "'")
+                              .c_str()),
+              0);
+    std::ofstream(m_folder.file("notes.txt")) << "not a scan\n";
+    auto* check = dynamic_cast<wxButton*>(frame->FindWindow(ID_CHECK_SHEETS));
+    ASSERT_NE(check, nullptr);
+    struct Case {
+        const char* file;
+        const char* headline;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"scan.png", "Every sheet in the scan is a genuine page of its list:",
+         "genuine: page 1 of 1 of list \"A\" of project \"P1\", seed 5000: its code and the "
+         "numbers and marks of its 30 entries are as the seed gives them\n"},
+        {"notes.txt", "Not every sheet in the scan is a genuine page:",
+         "it is neither a PNG nor a JPEG image\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = m_folder.file(c.file);
+        frame->AnswerPathsWith([path](const PathQuestion&) {
+            return PathAnswer{wxString::FromUTF8(path), 0};
+        });
+        wxString title, report, headline;
+        wxTEST_DIALOG(Click(check), ExpectReport(&title, &report, &headline));
+        EXPECT_EQ(Str(title), "Check Scanned Sheets");
+        EXPECT_EQ(Str(headline), std::string(c.headline) + "\n" + path);
+        EXPECT_EQ(Str(report), c.report);
+    }
 }
 
 TEST_F(PlanAndVerify, verify_cancelled_shows_nothing) {
