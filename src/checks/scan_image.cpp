@@ -94,10 +94,15 @@ bool read_scan_image(const std::string& path, GreyImage& image, std::string& err
             error.pop_back();
         return false;
     }
-    if (bytes->compare(0, 8, "\x89PNG\r\n\x1A\n") == 0)
-        return read_png(*bytes, image, error);
-    if (bytes->compare(0, 3, "\xFF\xD8\xFF") == 0)
-        return read_jpeg(*bytes, image, error);
+    return read_scan_bytes(*bytes, image, error);
+}
+
+bool read_scan_bytes(const std::string& bytes, GreyImage& image, std::string& error) {
+    image = GreyImage{};
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0)
+        return read_png(bytes, image, error);
+    if (bytes.compare(0, 3, "\xFF\xD8\xFF") == 0)
+        return read_jpeg(bytes, image, error);
     error = "it is neither a PNG nor a JPEG image";
     return false;
 }

@@ -21,3 +21,5 @@ constexpr int64_t kScanPixelLimit = 200'000'000;
 // colour made grey. False, with `error` saying what is wrong, for anything
 // else, a broken image, or one past the limits.
 bool read_scan_image(const std::string& path, GreyImage& image, std::string& error);
+// The same for a file's bytes.
+bool read_scan_bytes(const std::string& bytes, GreyImage& image, std::string& error);

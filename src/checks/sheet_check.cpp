@@ -2,6 +2,7 @@
 
 #include "common/text_encoding.h"
 #include "documents/document_sheets.h"
+#include "sampling/page_shape.h"
 
 namespace {
 
@@ -40,6 +41,16 @@ SheetCheck check_sheet_code(std::string_view code_text) {
                     (pages == 1 ? " page" : " pages");
         return check;
     }
+    const int64_t before =
+        (code.page - 1) *
+        static_cast<int64_t>(
+            page_shape(prepared.lists.front().kind, request.options).entries_per_page);
+    if (before > kSheetCheckEntriesBefore) {
+        check.verdict = SheetVerdict::Unchecked;
+        check.why = "its code names a page after " + std::to_string(before) +
+                    " entries of its list, more than this check writes again";
+        return check;
+    }
     bool cancelled = false;
     std::vector<TextPage> sheets =
         document_sheets(request, prepared, code.page - 1, 1, {}, cancelled);
@@ -63,6 +74,8 @@ std::string sheet_check_text(const SheetCheck& check) {
         return "genuine code: " + check.name;
     case SheetVerdict::NotGenuine:
         return "NOT genuine: " + check.name + ": " + check.why;
+    case SheetVerdict::Unchecked:
+        return "not checked: " + check.name + ": " + check.why;
     case SheetVerdict::NotACode:
         break;
     }

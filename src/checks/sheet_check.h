@@ -15,8 +15,15 @@
 enum class SheetVerdict {
     Genuine,    // the code is the one Marlowen draws on that page
     NotGenuine, // a code of Marlowen's form that no genuine sheet carries
+    Unchecked,  // a page too far into its list to be written again here
     NotACode,   // not a code Marlowen writes
 };
+
+// A page is written again from its list's first entry, so a code naming a
+// page after more entries than this is not checked: any text can stand in a
+// code, and one claiming page 20,000,000 of a list must not hold the check
+// for minutes. (A genuine list this long has 200,000 pages and more.)
+constexpr int64_t kSheetCheckEntriesBefore = 100'000'000;
 
 struct SheetCheck {
     SheetVerdict verdict = SheetVerdict::NotACode;
@@ -32,6 +39,6 @@ struct SheetCheck {
 
 SheetCheck check_sheet_code(std::string_view code_text);
 
-// One line for a report: "genuine: page 2 of 3 of list ..." or "NOT
-// genuine: ..." or "not a code of Marlowen's: ...".
+// One line for a report: "genuine code: page 2 of 3 of list ..." or "NOT
+// genuine: ...", "not checked: ..." or "not a code of Marlowen's: ...".
 std::string sheet_check_text(const SheetCheck& check);

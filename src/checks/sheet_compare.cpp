@@ -279,6 +279,24 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
     const auto origin_of = [&](const EntryLine& line) {
         return Point{g.left, g.first_baseline + line.line * g.line_height - ascent - 1 / scale};
     };
+    // A page cut off in the image is not read: its missing entries would
+    // count as differences.
+    for (const EntryLine& line : entry_lines) {
+        int line_width = 0;
+        drawn(line, line_width);
+        const Point origin = origin_of(line);
+        const double bottom = origin.y + height / scale;
+        for (const Point corner :
+             {origin, Point{origin.x + line_width / scale, origin.y}, Point{origin.x, bottom},
+              Point{origin.x + line_width / scale, bottom}}) {
+            const Point at = map.map(corner);
+            if (at.x < 0 || at.y < 0 || at.x >= image.width || at.y >= image.height) {
+                result.why_not = "the page is not whole in the image: its line " +
+                                 std::to_string(line.line + 1) + " lies outside it";
+                return result;
+            }
+        }
+    }
     // The lines nearest the code first: each found where the code and the
     // lines before it say, a few pixels either way, and the map fitted
     // again, so the page is laid over a photo taken at a slant.
@@ -381,6 +399,11 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
             }
             if (printed != genuine) {
                 EntryDifference d;
+                // Only glyphs none of the font's: a stain or a mark over
+                // them, not a figure printed otherwise.
+                d.unreadable = true;
+                for (size_t i = 0; i < printed.size(); ++i)
+                    d.unreadable = d.unreadable && (printed[i] == genuine[i] || printed[i] == '?');
                 d.line = line.line + 1;
                 d.entry = line.first_entry + static_cast<int>(e) + 1;
                 const auto trimmed = [](std::string s) {

@@ -14,10 +14,11 @@
 // the heading, parameter and summary lines.
 
 struct EntryDifference {
-    int line = 0;        // of the page, from 1
-    int entry = 0;       // of the page, from 1, as the crew counts them
-    std::string printed; // as read from the scan; "?" for a glyph none of the font's
-    std::string genuine; // as the seed gives it
+    int line = 0;            // of the page, from 1
+    int entry = 0;           // of the page, from 1, as the crew counts them
+    std::string printed;     // as read from the scan; "?" for a glyph none of the font's
+    std::string genuine;     // as the seed gives it
+    bool unreadable = false; // differs only by glyphs none of the font's
 };
 
 struct SheetComparison {

@@ -1,5 +1,7 @@
 #include "checks/sheet_scan.h"
 
+#include <algorithm>
+
 #include "common/text_encoding.h"
 
 namespace {
@@ -18,9 +20,15 @@ std::string scanned_sheet_text(const ScannedSheet& sheet) {
     if (c.differences.empty())
         return "genuine: " + sheet.check.name + ": its code and the numbers and marks of its " +
                entries + " are as the seed gives them\n";
-    std::string text = "NOT genuine: " + sheet.check.name + ": " +
-                       std::to_string(c.differences.size()) + " of its " + entries +
-                       " differ from what the seed gives:\n";
+    const bool only_unreadable = std::all_of(c.differences.begin(), c.differences.end(),
+                                             [](const EntryDifference& d) { return d.unreadable; });
+    std::string text =
+        only_unreadable
+            ? "not checked in full: " + sheet.check.name + ": its code is genuine, but " +
+                  std::to_string(c.differences.size()) + " of its " + entries +
+                  " could not be read (a stain or a mark over them?):\n"
+            : "NOT genuine: " + sheet.check.name + ": " + std::to_string(c.differences.size()) +
+                  " of its " + entries + " differ from what the seed gives:\n";
     for (size_t k = 0; k < c.differences.size() && k < kEntriesNamed; ++k) {
         const EntryDifference& d = c.differences[k];
         text += "  entry " + std::to_string(d.entry) + " (line " + std::to_string(d.line) +

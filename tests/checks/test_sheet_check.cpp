@@ -79,6 +79,14 @@ TEST(sheet_check, a_code_is_genuine_only_for_the_page_its_seed_gives) {
          SheetVerdict::NotGenuine,
          "NOT genuine: page 4 of 4 of list \"B\" of project \"North Block\", seed 5000: its code "
          "names page 4 of 4, where that list has 3 pages"},
+        // 156 entries a page: page 700000 comes after 109199844 of them.
+        {"a page too far into a list of two billion entries",
+         replaced(b2, "3P B 400 50 1000 20 20; page 2 of 3",
+                  "3P B 2000000000 50 1000 20 20; page 700000 of 12820513"),
+         SheetVerdict::Unchecked,
+         "not checked: page 700000 of 12820513 of list \"B\" of project \"North Block\", seed "
+         "5000: its code names a page after 109199844 entries of its list, more than this check "
+         "writes again"},
         {"a list the writer refuses", replaced(b2, "3P B 400 50", "3P B 0 50"),
          SheetVerdict::NotGenuine,
          "NOT genuine: page 2 of 3 of list \"B\" of project \"North Block\", seed 5000: its code "

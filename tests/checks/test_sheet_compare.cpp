@@ -109,7 +109,16 @@ TEST(sheet_compare, scans_and_photos_are_named_genuine_or_by_the_entries_that_di
           << static_cast<int>(eleventh.baseline - eleventh.font_pixels) << " \\) -geometry +0+"
           << static_cast<int>(eleventh.baseline - eleventh.font_pixels) << " -composite";
 
-    TempFile photo(".jpg"), altered(".png"), altered_photo(".jpg"), pasted(".png");
+    // A stain over the same entry's digits; the top of the sheet cut off.
+    std::ostringstream stain;
+    stain << "-fill gray25 -draw 'circle " << third.x + 2 * third.column << ","
+          << third.baseline - 0.35 * third.font_pixels << " "
+          << third.x + 2 * third.column + 0.7 * third.font_pixels << ","
+          << third.baseline - 0.35 * third.font_pixels << "'";
+    TempFile photo(".jpg"), altered(".png"), altered_photo(".jpg"), pasted(".png"), stained(".png"),
+        cut(".png");
+    made(scan.path(), stain.str(), stained.path());
+    made(scan.path(), "-gravity south -crop 100%x60%+0+0 +repage", cut.path());
     made(scan.path(), kPhoto, photo.path());
     made(scan.path(), pen.str(), altered.path());
     made(altered.path(), kPhoto, altered_photo.path());
@@ -131,6 +140,14 @@ TEST(sheet_compare, scans_and_photos_are_named_genuine_or_by_the_entries_that_di
         {"a photo", photo.path(), genuine},
         {"a digit drawn over", altered.path(), one_digit},
         {"a photo of a digit drawn over", altered_photo.path(), one_digit},
+        {"a stain over an entry", stained.path(),
+         "not checked in full: page 1 of 1 of list \"A\" of project \"North Block\", seed 5000: "
+         "its code is genuine, but 1 of its 30 entries could not be read (a stain or a mark over "
+         "them?):\n"
+         "  entry 3 (line 5): printed \"?? *\", the seed gives \"20 *\"\n"},
+        {"the top of the sheet cut off", cut.path(),
+         "genuine code, entries not compared (the page is not whole in the image: its line 5 "
+         "lies outside it): page 1 of 1 of list \"A\" of project \"North Block\", seed 5000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
