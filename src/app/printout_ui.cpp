@@ -13,7 +13,9 @@
 #include <wx/textctrl.h>
 
 #include "common/text_encoding.h"
+#include "documents/document_sheets.h"
 #include "documents/pdf_layout.h"
+#include "documents/sheet_code.h"
 
 namespace {
 
@@ -143,13 +145,13 @@ bool DocumentPrintout::OnPrintPage(int page) {
                      units(72));
         return true;
     }
-    DrawSheet(*dc, *sheet);
+    DrawSheet(*dc, *sheet, page);
     m_drawn = sheet;
     m_drawn_page = page;
     return true;
 }
 
-void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet) {
+void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet, int page) {
     // The sheet is the paper the printer (or the preview) has, in points;
     // the toolkit gives the paper from the corner of the printable area.
     const wxRect paper = GetPaperRectPixels();
@@ -215,6 +217,24 @@ void DocumentPrintout::DrawSheet(wxDC& dc, const TextPage& sheet) {
             draw_word();
         }
         baseline += geometry.line_height;
+    }
+
+    // The code naming the page, where and as the PDF draws it: paper
+    // printed from here can be checked as the PDF's can.
+    const DocumentRequest& request = m_job->request;
+    SheetOfList place;
+    if (request.options.sheet_code && sheet_of_list(request, m_job->prepared, page - 1, place)) {
+        const SheetCodeModules code = sheet_code_modules(sheet_code_text(
+            request, m_job->prepared.lists[place.list], place.page, place.pages, sheet));
+        const SheetCodePlace where = sheet_code_place(geometry, code.size, sheet);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        // Each edge rounded once, so neighbouring modules meet.
+        const auto x = [&](int module) { return units(where.symbol.left + module * where.module); };
+        const auto y = [&](int module) { return units(where.symbol.top + module * where.module); };
+        for (const SheetCodeRun& run : sheet_code_runs(code))
+            dc.DrawRectangle(x(run.first), y(run.row), x(run.end) - x(run.first),
+                             y(run.row + 1) - y(run.row));
     }
 }
 

@@ -43,7 +43,9 @@ public:
 
 private:
     const TextPage* SheetFor(int page, wxWindow* parent);
-    void DrawSheet(wxDC& dc, const TextPage& sheet);
+    // Sheet `page` (from 1) of the document, its code too when the PDF's
+    // sheets carry one.
+    void DrawSheet(wxDC& dc, const TextPage& sheet, int page);
 
     std::shared_ptr<const PrintJob> m_job;
     SheetCache m_sheets;

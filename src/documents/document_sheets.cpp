@@ -43,6 +43,21 @@ std::vector<int64_t> list_sheet_counts(const DocumentRequest& request,
     return counts;
 }
 
+bool sheet_of_list(const DocumentRequest& request, const PreparedDocument& prepared, int64_t sheet,
+                   SheetOfList& place) {
+    if (sheet < 0)
+        return false;
+    for (size_t i = 0; i < prepared.lists.size(); ++i) {
+        const int64_t pages = list_sheet_count(prepared.lists[i], request.options);
+        if (sheet < pages) {
+            place = {i, sheet + 1, pages};
+            return true;
+        }
+        sheet -= pages;
+    }
+    return false;
+}
+
 int64_t document_sheet_count(const DocumentRequest& request, const PreparedDocument& prepared) {
     int64_t total = 0;
     for (const ListParameters& list : prepared.lists)

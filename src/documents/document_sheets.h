@@ -19,6 +19,16 @@ int64_t list_sheet_count(const ListParameters& list, const OutputOptions& option
 std::vector<int64_t> list_sheet_counts(const DocumentRequest& request,
                                        const PreparedDocument& prepared);
 
+// Which page of which list a sheet of the document is.
+struct SheetOfList {
+    size_t list = 0;   // in prepared.lists
+    int64_t page = 0;  // from 1
+    int64_t pages = 0; // the list's
+};
+// Sheet `sheet` (0-based); false past the document's last.
+bool sheet_of_list(const DocumentRequest& request, const PreparedDocument& prepared, int64_t sheet,
+                   SheetOfList& place);
+
 // All sheets of the document, counted without writing it.
 int64_t document_sheet_count(const DocumentRequest& request, const PreparedDocument& prepared);
 

@@ -200,34 +200,21 @@ void append_sheet_code(std::string& content, const SheetCodeModules& code,
     const long long module = std::llround(place.module * 1000);
     const long long left = std::llround(place.symbol.left * 1000);
     const long long top = std::llround((sheet_height - place.symbol.top) * 1000);
-    content += "q 0 g\n";
-    for (int y = 0; y < code.size; ++y) {
-        bool any = false;
-        for (int x = 0; x < code.size;) {
-            if (!code.at(x, y)) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < code.size && code.at(end, y))
-                ++end;
-            if (any)
-                content += ' ';
-            any = true;
-            append_fixed(content, left + x * module, 1000);
-            content += ' ';
-            append_fixed(content, top - (y + 1) * module, 1000);
-            content += ' ';
-            append_fixed(content, (end - x) * module, 1000);
-            content += ' ';
-            append_fixed(content, module, 1000);
-            content += " re";
-            x = end;
-        }
-        if (any)
-            content += '\n';
+    content += "q 0 g";
+    int row = -1;
+    for (const SheetCodeRun& run : sheet_code_runs(code)) {
+        content += run.row != row ? '\n' : ' ';
+        row = run.row;
+        append_fixed(content, left + run.first * module, 1000);
+        content += ' ';
+        append_fixed(content, top - (run.row + 1) * module, 1000);
+        content += ' ';
+        append_fixed(content, (run.end - run.first) * module, 1000);
+        content += ' ';
+        append_fixed(content, module, 1000);
+        content += " re";
     }
-    content += "f Q\n";
+    content += "\nf Q\n";
 }
 
 class FormWriter {

@@ -182,6 +182,23 @@ SheetCodeModules sheet_code_modules(std::string_view text) {
     return modules;
 }
 
+std::vector<SheetCodeRun> sheet_code_runs(const SheetCodeModules& code) {
+    std::vector<SheetCodeRun> runs;
+    for (int y = 0; y < code.size; ++y)
+        for (int x = 0; x < code.size;) {
+            if (!code.at(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < code.size && code.at(end, y))
+                ++end;
+            runs.push_back({y, x, end});
+            x = end;
+        }
+    return runs;
+}
+
 SheetCodePlace sheet_code_place(const PdfGeometry& geometry, int size, const TextPage& sheet) {
     const SheetRect block = pdf_text_block(geometry);
     const double right = geometry.sheet_width - kPdfSmallestMargin;

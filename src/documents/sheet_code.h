@@ -62,6 +62,15 @@ struct SheetCodeModules {
 };
 SheetCodeModules sheet_code_modules(std::string_view text);
 
+// The code's dark modules as runs along its rows, top row first: what the
+// PDF fills and the printout paints.
+struct SheetCodeRun {
+    int row = 0;
+    int first = 0; // module
+    int end = 0;   // the module after the run's last
+};
+std::vector<SheetCodeRun> sheet_code_runs(const SheetCodeModules& code);
+
 // Modules of blank paper the code keeps around it on every side.
 constexpr int kSheetCodeQuietModules = 4;
 // The largest module, in points (about half a millimetre): a phone reads
