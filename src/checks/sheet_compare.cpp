@@ -173,6 +173,57 @@ double correlation(const Raster& want, const Raster& scan, int dx, int dy, int f
     return (sws - sw * ss / n) / std::sqrt(vw * vs);
 }
 
+// `r` shrunk by `f` each way, each pixel the mean of those it covers.
+Raster shrunk(const Raster& r, int f) {
+    Raster small(r.width / f, r.height / f, 255);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            float sum = 0;
+            for (int v = 0; v < f; ++v)
+                for (int u = 0; u < f; ++u)
+                    sum += r.at(x * f + u, y * f + v);
+            small.at(x, y) = sum / static_cast<float>(f * f);
+        }
+    return small;
+}
+
+struct Found {
+    double score = -1;
+    int dx = 0; // where `want` stands in `scan`, whose margin is the search's radius
+    int dy = 0;
+};
+
+// The best place of `want` within [x0, x1] x [y0, y1] of `scan`.
+Found best_within(const Raster& want, const Raster& scan, int x0, int x1, int y0, int y1) {
+    Found found;
+    for (int dy = y0; dy <= y1; ++dy)
+        for (int dx = x0; dx <= x1; ++dx) {
+            const double c = correlation(want, scan, dx, dy, 0, want.width);
+            if (c > found.score)
+                found = {c, dx, dy};
+        }
+    return found;
+}
+
+// Where `want` stands in `scan` (sampled `radius` pixels wider on every
+// side): a wide search first at a quarter of the size, then pixel by pixel
+// around what it found.
+Found best_place(const Raster& want, const Raster& scan, int radius) {
+    constexpr int kFine = 6;
+    if (radius <= kFine)
+        return best_within(want, scan, 0, 2 * radius, 0, 2 * radius);
+    constexpr int kShrink = 4;
+    const Found coarse = best_within(shrunk(want, kShrink), shrunk(scan, kShrink), 0,
+                                     2 * radius / kShrink, 0, 2 * radius / kShrink);
+    const auto around = [&](int at) {
+        return std::pair<int, int>(std::max(0, at * kShrink - kShrink),
+                                   std::min(2 * radius, at * kShrink + kShrink));
+    };
+    const auto [x0, x1] = around(coarse.dx);
+    const auto [y0, y1] = around(coarse.dy);
+    return best_within(want, scan, x0, x1, y0, y1);
+}
+
 // One line of entries: where it stands and what the seed gives there.
 struct EntryLine {
     int line = 0;                     // 0-based, of the page
@@ -298,37 +349,34 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
         }
     }
     // The lines nearest the code first: each found where the code and the
-    // lines before it say, a few pixels either way, and the map fitted
-    // again, so the page is laid over a photo taken at a slant.
+    // lines before it say, and the map fitted again, so the page is laid
+    // over a photo taken at a slant. The code is small beside the page, so
+    // a pixel off at its corners is many pixels off across the sheet: a
+    // line far from all that was found is looked for further afield.
     std::vector<size_t> order(entry_lines.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = order.size() - 1 - k;
-    constexpr int kSearch = 6;
     for (const size_t k : order) {
         int line_width = 0;
         const Raster want = drawn(entry_lines[k], line_width);
         const Point origin = origin_of(entry_lines[k]);
-        const Raster scan = sampled(image, map, origin, want.width, want.height, kSearch, scale);
-        double best = -1;
-        int best_dx = 0, best_dy = 0;
-        for (int dy = 0; dy <= 2 * kSearch; ++dy)
-            for (int dx = 0; dx <= 2 * kSearch; ++dx) {
-                const double c = correlation(want, scan, dx, dy, 0, want.width);
-                if (c > best) {
-                    best = c;
-                    best_dx = dx;
-                    best_dy = dy;
-                }
-            }
-        if (best < 0.5)
+        const Point middle{origin.x + want.width / 2.0 / scale,
+                           origin.y + want.height / 2.0 / scale};
+        double nearest = 1e18;
+        for (const Point& known : from)
+            nearest = std::min(nearest, std::hypot(known.x - middle.x, known.y - middle.y));
+        const int radius = static_cast<int>(std::clamp(6 + 0.03 * nearest * scale, 6.0, 120.0));
+        const Raster scan = sampled(image, map, origin, want.width, want.height, radius, scale);
+        const Found found = best_place(want, scan, radius);
+        if (found.score < 0.5)
             continue;
         // Both ends of the line, where it was found.
         for (const double end : {0.0, static_cast<double>(want.width)}) {
             const Point sheet{origin.x + end / scale, origin.y + want.height / 2.0 / scale};
             from.push_back(sheet);
             to.push_back(map.map(
-                {sheet.x + (best_dx - kSearch) / scale, sheet.y + (best_dy - kSearch) / scale}));
-            weight.push_back(best);
+                {sheet.x + (found.dx - radius) / scale, sheet.y + (found.dy - radius) / scale}));
+            weight.push_back(found.score);
         }
         fit_affine(from, to, weight, map);
     }

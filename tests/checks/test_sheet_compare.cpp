@@ -73,9 +73,10 @@ void made(const std::string& from, const std::string& how, const std::string& to
     ASSERT_EQ(status, 0) << said;
 }
 
-const char* const kPhoto = "-rotate 2 -resize 85% -blur 0x0.8 -attenuate 0.4 +noise Gaussian "
-                           "\\( +clone -sparse-color Barycentric '0,0 gray65 %w,%h white' \\) "
-                           "-compose Multiply -composite -quality 70";
+const char* const kPhoto =
+    "-seed 7 -rotate 2 -resize 85% -blur 0x0.8 -attenuate 0.4 +noise Gaussian "
+    "\\( +clone -sparse-color Barycentric '0,0 gray65 %w,%h white' \\) "
+    "-compose Multiply -composite -quality 70";
 
 std::string report_of(const std::string& path) {
     std::string report;

@@ -993,7 +993,7 @@ TEST_F(CliRun, check_sheets_names_each_scanned_sheet_by_its_code) {
          "numbers and marks of its 100 entries are as the seed gives them"},
         {"a photo: turned, shrunk, blurred, speckled, lit unevenly, a JPEG",
          made("photo.jpg", sheet(2),
-              "-rotate 3 -resize 80% -blur 0x1.2 -attenuate 0.5 +noise Gaussian "
+              "-seed 7 -rotate 3 -resize 80% -blur 0x1.2 -attenuate 0.5 +noise Gaussian "
               "\\( +clone -sparse-color Barycentric '0,0 gray60 %w,%h white' \\) "
               "-compose Multiply -composite -quality 60"),
          "genuine: page 1 of 1 of list \"B\" of project \"P1\", seed 5000: its code and the "
