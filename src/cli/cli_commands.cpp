@@ -33,17 +33,18 @@ bool is_percent(const std::string& text) {
     return parse_percent(text, value);
 }
 
-template <typename Parse, typename Options>
+// `take` keeps the files given (one, or with `several` one or more).
+template <typename Parse, typename Options, typename Take>
 Parse parse_command(const std::vector<std::string>& args, const std::string& what,
-                    void (*describe)(CLI::App&, Options&, std::vector<std::string>&),
-                    std::string Options::*file) {
+                    void (*describe)(CLI::App&, Options&, std::vector<std::string>&), Take take,
+                    bool several = false) {
     Parse parse;
     std::vector<std::string> files;
     CLI::App app;
     describe(app, parse.options, files);
-    switch (parse_command_line(app, args, files, what, parse.error)) {
+    switch (parse_command_line(app, args, files, what, parse.error, several)) {
     case ParseOutcome::Run:
-        parse.options.*file = files[0];
+        take(parse.options, files);
         parse.action = CommandAction::Run;
         break;
     case ParseOutcome::Help:
@@ -132,33 +133,23 @@ void describe_sheets_command(CLI::App& app, SheetsCliOptions&, std::vector<std::
 }
 
 PlanCliParse parse_plan_options(const std::vector<std::string>& args) {
-    return parse_command<PlanCliParse>(args, "project file", describe_plan_command,
-                                       &PlanCliOptions::project_file);
+    return parse_command<PlanCliParse>(
+        args, "project file", describe_plan_command,
+        [](PlanCliOptions& o, const std::vector<std::string>& files) {
+            o.project_file = files[0];
+        });
 }
 
 VerifyCliParse parse_verify_options(const std::vector<std::string>& args) {
-    return parse_command<VerifyCliParse>(args, "document", describe_verify_command,
-                                         &VerifyCliOptions::document);
+    return parse_command<VerifyCliParse>(
+        args, "document", describe_verify_command,
+        [](VerifyCliOptions& o, const std::vector<std::string>& files) { o.document = files[0]; });
 }
 
 SheetsCliParse parse_sheets_options(const std::vector<std::string>& args) {
-    SheetsCliParse parse;
-    std::vector<std::string> files;
-    CLI::App app;
-    describe_sheets_command(app, parse.options, files);
-    switch (parse_command_line(app, args, files, "scan", parse.error, true)) {
-    case ParseOutcome::Run:
-        parse.options.files = files;
-        parse.action = CommandAction::Run;
-        break;
-    case ParseOutcome::Help:
-        parse.action = CommandAction::Help;
-        break;
-    case ParseOutcome::Version:
-    case ParseOutcome::UsageError:
-        break;
-    }
-    return parse;
+    return parse_command<SheetsCliParse>(
+        args, "scan", describe_sheets_command,
+        [](SheetsCliOptions& o, const std::vector<std::string>& files) { o.files = files; }, true);
 }
 
 std::string sheets_help_text() {
