@@ -23,8 +23,8 @@ constexpr auto kQuietCheck = std::chrono::milliseconds(300);
 void MyFrame::OnCheckSheets(wxCommandEvent&) {
     PathQuestion question;
     question.message = "Scan or Photo of Printed Sheets";
-    question.wildcard = "Scans and photos (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg;*.PNG;*.JPG;"
-                        "*.JPEG|All files|*";
+    question.wildcard = "Scans and photos (*.png;*.jpg;*.jpeg;*.pdf)|*.png;*.jpg;*.jpeg;*.pdf;"
+                        "*.PNG;*.JPG;*.JPEG;*.PDF|All files|*";
     question.folder_key = "CheckSheets";
     const wxString path = AskPath(question);
     if (path.empty())
@@ -38,7 +38,8 @@ void MyFrame::OnCheckSheets(wxCommandEvent&) {
     bool genuine = false;
     std::thread worker([&] {
         try {
-            genuine = check_scanned_sheets({scan_path}, report);
+            genuine =
+                check_scanned_sheets({scan_path}, [&](const std::string& said) { report += said; });
         } catch (const std::bad_alloc&) {
             report = "There is not enough memory to read this scan.\n";
             genuine = false;

@@ -28,11 +28,13 @@ struct ScannedSheet {
 // code could be read.
 std::vector<ScannedSheet> scanned_sheets(const GreyImage& image);
 
-// The report of check-sheets for the files named: a line per sheet found
-// ("FILE: genuine: page 2 of 3 of list ...", or NOT genuine with what
-// differs), or per file without one ("FILE: no code of a sheet could be
-// read") or that cannot be read. True when every file holds a sheet and
-// every sheet is genuine.
-// `progress` is told each file as it begins; false stops.
-bool check_scanned_sheets(const std::vector<std::string>& paths, std::string& report,
-                          const std::function<bool(size_t done, size_t total)>& progress = {});
+// check-sheets for the files named: PNG or JPEG scans and photos, or PDFs
+// of JPEG scans as scanners write them. Each sheet found is said through
+// `say` as soon as it is read ("FILE: genuine: page 2 of 3 of list ...", or
+// NOT genuine with the entries that differ; "FILE, image 4: ..." for a
+// PDF's page), and each file without one ("FILE: no code of a sheet could
+// be read") or that cannot be read. True when every file holds a sheet and
+// every sheet is genuine. `go_on` is asked before each image; false stops.
+bool check_scanned_sheets(const std::vector<std::string>& paths,
+                          const std::function<void(const std::string& said)>& say,
+                          const std::function<bool()>& go_on = {});

@@ -118,7 +118,8 @@ void describe_verify_command(CLI::App& app, VerifyCliOptions& o, std::vector<std
 void describe_sheets_command(CLI::App& app, SheetsCliOptions&, std::vector<std::string>& files) {
     app.description(
         "Reads the code on each sheet of Marlowen's PDFs found in scans or photos (PNG or\n"
-        "JPEG) and names the page it stands on: project, list, page and seed. The page is\n"
+        "JPEG, or a PDF of JPEG scans as scanners write them) and names the page it stands\n"
+        "on: project, list, page and seed, each sheet said as soon as it is read. The page is\n"
         "written again from its seed and the code's digest held against it, then laid over\n"
         "the scan, and every entry's number and mark read: a sheet whose code no genuine\n"
         "sheet carries, or whose entries differ from the seed's, is NOT genuine, each\n"

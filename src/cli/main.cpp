@@ -189,9 +189,10 @@ int run_verify(const VerifyCliOptions& options) {
 }
 
 int run_check_sheets(const SheetsCliOptions& options) {
-    std::string report;
-    const bool genuine = check_scanned_sheets(options.files, report);
-    std::cout << report << std::flush;
+    // Each sheet is said as soon as it is read: a PDF of a thousand scans
+    // takes minutes.
+    const bool genuine = check_scanned_sheets(
+        options.files, [](const std::string& said) { std::cout << said << std::flush; });
     return genuine && std::cout ? 0 : 1;
 }
 

@@ -940,6 +940,58 @@ std::string png_claiming(uint32_t width, uint32_t height) {
 
 } // namespace
 
+// A PDF holding each JPEG as a page's image, as scanners write them (the
+// images' sizes read from their frame headers).
+std::string pdf_of_jpegs(const std::vector<std::string>& jpegs) {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (size_t k = 0; k < jpegs.size(); ++k)
+        kids += std::to_string(3 + 3 * k) + " 0 R ";
+    object("<< /Type /Pages /Count " + std::to_string(jpegs.size()) + " /Kids [" + kids + "] >>");
+    for (size_t k = 0; k < jpegs.size(); ++k) {
+        const std::string& jpeg = jpegs[k];
+        int width = 0, height = 0;
+        for (size_t at = 2; at + 9 < jpeg.size();) {
+            const auto byte = [&](size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+            const size_t length = byte(at + 2) * 256u + byte(at + 3);
+            if (byte(at + 1) >= 0xC0 && byte(at + 1) <= 0xC2) {
+                height = static_cast<int>(byte(at + 5) * 256u + byte(at + 6));
+                width = static_cast<int>(byte(at + 7) * 256u + byte(at + 8));
+                break;
+            }
+            at += 2 + length;
+        }
+        const std::string size = std::to_string(width) + " " + std::to_string(height);
+        const std::string image = std::to_string(5 + 3 * k) + " 0 R";
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Contents " +
+               std::to_string(4 + 3 * k) + " 0 R /Resources << /XObject << /Im0 " + image +
+               " >> >> >>");
+        const std::string draw =
+            "q " + std::to_string(width) + " 0 0 " + std::to_string(height) + " 0 0 cm /Im0 Do Q";
+        object("<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw +
+               "\nendstream");
+        object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+               std::to_string(height) +
+               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+               std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream");
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
 // Sheets of the program's own PDF, drawn by poppler and made into scans and
 // photos here (turned, shrunk, blurred, speckled, lit unevenly, saved as
 // JPEG), each named by its code; a code covered, a code that no genuine
@@ -1032,4 +1084,22 @@ TEST_F(CliRun, check_sheets_names_each_scanned_sheet_by_its_code) {
                             (m_dir / "notes.txt").string() +
                             ": it is neither a PNG nor a JPEG image\n");
     EXPECT_EQ(both.status, 1);
+
+    // A PDF of scans as a scanner writes one: a JPEG image a page. Its
+    // pages are named by their place; a PDF holding no scan is said so.
+    const std::string scan_of_b = made("b.jpg", sheet(2), "-quality 80");
+    const std::string scan_covered = made("covered.jpg", (m_dir / "covered.png").string(), "");
+    spit(m_dir / "scans.pdf", pdf_of_jpegs({slurp(scan_of_b), slurp(scan_covered)}));
+    const std::string scans = (m_dir / "scans.pdf").string();
+    const RunResult of_pdfs = run({"check-sheets", scans, pdf.string()});
+    EXPECT_EQ(of_pdfs.out,
+              scans +
+                  ", image 1: genuine: page 1 of 1 of list \"B\" of project \"P1\", seed "
+                  "5000: its code and the numbers and marks of its 40 entries are as the "
+                  "seed gives them\n" +
+                  scans + ", image 2: no code of a sheet could be read\n" + pdf.string() +
+                  ": no scanned page (a JPEG image) was found in the PDF; a PDF Marlowen "
+                  "wrote is proven with verify\n")
+        << of_pdfs.err;
+    EXPECT_EQ(of_pdfs.status, 1);
 }
