@@ -30,18 +30,25 @@ void MyFrame::OnCheckSheets(wxCommandEvent&) {
     if (path.empty())
         return;
 
-    // Reading a large scan and its entries takes a second or two: it is done
-    // beside the event loop, so the window keeps drawing.
+    // A sheet takes about half a second, and a PDF of scans may hold a
+    // thousand: they are read beside the event loop, so the window keeps
+    // drawing, counts them, and hears Cancel before each page image.
     const std::string scan_path = path_bytes(path);
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished{false}, cancel{false};
+    std::atomic<int> said{0};
     std::string report;
     bool genuine = false;
     std::thread worker([&] {
         try {
-            genuine =
-                check_scanned_sheets({scan_path}, [&](const std::string& said) { report += said; });
+            genuine = check_scanned_sheets(
+                {scan_path},
+                [&](const std::string& line) {
+                    report += line;
+                    ++said;
+                },
+                [&] { return !cancel; });
         } catch (const std::bad_alloc&) {
-            report = "There is not enough memory to read this scan.\n";
+            report += "There is not enough memory to read this scan.\n";
             genuine = false;
         }
         finished = true;
@@ -51,11 +58,13 @@ void MyFrame::OnCheckSheets(wxCommandEvent&) {
     std::unique_ptr<wxProgressDialog> progress;
     while (!finished) {
         if (!progress && std::chrono::steady_clock::now() - started > kQuietCheck)
-            progress = std::make_unique<wxProgressDialog>("Check Scanned Sheets",
-                                                          "Reading the sheets in\n" + path, 100,
-                                                          this, wxPD_APP_MODAL | wxPD_SMOOTH);
-        if (progress)
-            progress->Pulse();
+            progress = std::make_unique<wxProgressDialog>(
+                "Check Scanned Sheets", "Reading the sheets in\n" + path + "\n", 100, this,
+                wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+        if (progress && !cancel &&
+            !progress->Pulse(
+                wxString::Format("Reading the sheets in\n%s\n%d read so far", path, said.load())))
+            cancel = true;
         wxMilliSleep(20);
     }
     worker.join();
@@ -67,13 +76,18 @@ void MyFrame::OnCheckSheets(wxCommandEvent&) {
     for (size_t at = 0; at < report.size();) {
         const size_t end = std::min(report.find('\n', at), report.size());
         std::string line = report.substr(at, end - at);
+        // "FILE: ..." for an image, "FILE, image 4: ..." for a PDF's page.
         if (line.rfind(prefix, 0) == 0)
             line.erase(0, prefix.size());
+        else if (line.rfind(scan_path + ", image ", 0) == 0)
+            line.erase(0, scan_path.size() + 2);
         lines += wxString::FromUTF8(line) + "\n";
         at = end + 1;
     }
-    const wxString headline = genuine ? "Every sheet in the scan is a genuine page of its list:"
-                                      : "Not every sheet in the scan is a genuine page:";
+    const wxString headline =
+        cancel    ? "Stopped: the sheets read before Cancel are below, the rest not checked:"
+        : genuine ? "Every sheet in the scan is a genuine page of its list:"
+                  : "Not every sheet in the scan is a genuine page:";
     ReportDialog dialog(this, "Check Scanned Sheets", headline + "\n" + path, wxEmptyString, lines);
     dialog.ShowModal();
 }
