@@ -14,6 +14,7 @@ std::string quoted(const std::string& id, bool cut) {
 
 SheetCheck check_sheet_code(std::string_view code_text) {
     SheetCheck check;
+    check.text = std::string(code_text);
     std::string error;
     if (!read_sheet_code_text(code_text, check.code, error)) {
         check.why = error;

@@ -30,7 +30,8 @@ struct SheetCheck {
     // What the code names: "page 2 of 3 of list "A" of project "North
     // Block", seed 5000" (empty for NotACode).
     std::string name;
-    std::string why; // NotGenuine and NotACode: what is wrong with it
+    std::string why;  // NotGenuine and NotACode: what is wrong with it
+    std::string text; // the code's text, as read
     // Genuine: what the code says, and the genuine page, to hold what the
     // sheet prints against.
     SheetCodeText code;

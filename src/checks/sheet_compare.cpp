@@ -252,11 +252,11 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
         return result;
     }
     const ListParameters& list = prepared.lists.front();
-    // The code's place on the genuine sheet, and in the image.
-    const std::string code_text =
-        sheet_code_text(request, list, check.code.page, check.code.pages, check.page);
+    // The code's place on the genuine sheet, and in the image. Its size is
+    // that of the text read, which a code whose IDs were cut does not give
+    // again.
     const SheetCodePlace place =
-        sheet_code_place(g, sheet_code_modules(code_text).size, check.page);
+        sheet_code_place(g, sheet_code_modules(check.text).size, check.page);
     std::vector<Point> from = {{place.symbol.left, place.symbol.top},
                                {place.symbol.right, place.symbol.top},
                                {place.symbol.right, place.symbol.bottom},
