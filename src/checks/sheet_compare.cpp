@@ -224,6 +224,32 @@ Found best_place(const Raster& want, const Raster& scan, int radius) {
     return best_within(want, scan, x0, x1, y0, y1);
 }
 
+// The standard deviation of `r`'s part at (x, y), `w` by `h`.
+double spread(const Raster& r, int x, int y, int w, int h) {
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int v = y; v < y + h; ++v)
+        for (int u = x; u < x + w; ++u) {
+            const double p = r.at(u, v);
+            sum += p;
+            squares += p * p;
+            ++n;
+        }
+    if (n == 0)
+        return 0;
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+// Whether a part of the scan holds no ink to speak of beside the line's.
+bool flat(const Raster& r, int x, int y, int w, int h, double line_spread) {
+    return spread(r, x, y, w, h) < 0.2 * line_spread;
+}
+
+// A glyph whose correlation with the genuine one reaches this is that glyph:
+// no other figure of the font comes so near it.
+constexpr double kSure = 0.9;
+
 // One line of entries: where it stands and what the seed gives there.
 struct EntryLine {
     int line = 0;                     // 0-based, of the page
@@ -401,6 +427,8 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
                     by = dy;
                 }
             }
+        // How far the scan's ink stands from its paper along the line.
+        const double line_spread = spread(scan, bx, by, want.width, want.height);
         for (size_t e = 0; e < line.entries.size(); ++e) {
             ++result.entries;
             const std::string& genuine = line.entries[e];
@@ -422,10 +450,22 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
                     return top;
                 };
                 const char expected = genuine[static_cast<size_t>(i)];
+                // A glyph that matches the genuine one closely is taken
+                // without trying the others (no other figure of the font
+                // comes near); a blank place without ink is left.
+                double expected_score = 0;
+                if (expected != ' ') {
+                    expected_score = score(static_cast<unsigned char>(expected));
+                    if (expected_score >= kSure)
+                        continue;
+                } else if (flat(scan, bx + from_x, by, to_x - from_x, want.height, line_spread)) {
+                    continue;
+                }
                 char32_t read = U' ';
                 double read_score = 0;
                 for (const char32_t c : kCandidates) {
-                    const double s = score(c);
+                    const double s =
+                        c == static_cast<unsigned char>(expected) ? expected_score : score(c);
                     if (s > read_score) {
                         read_score = s;
                         read = c;
@@ -438,7 +478,6 @@ SheetComparison compare_scanned_sheet(const GreyImage& image, const SheetCheck& 
                         printed[static_cast<size_t>(i)] = static_cast<char>(read);
                     continue;
                 }
-                const double expected_score = score(static_cast<unsigned char>(expected));
                 if (read != static_cast<unsigned char>(expected) && read_score >= 0.5 &&
                     read_score - expected_score >= 0.15)
                     printed[static_cast<size_t>(i)] = static_cast<char>(read);

@@ -95,13 +95,16 @@ TEST(sheet_compare, scans_and_photos_are_named_genuine_or_by_the_entries_that_di
     drawn(request, scan);
     drawn(request_of(5001, srs), other);
     const EntryPlace third = entry_place(request, ListKind::Srs, 2, 4, 7);
-    // Its second digit drawn over as a 7, as a pen would.
-    std::ostringstream pen;
-    pen << "-fill white -draw 'rectangle " << third.x + 2 * third.column << ","
-        << third.baseline - third.font_pixels << " " << third.x + 3 * third.column << ","
-        << third.baseline + third.font_pixels * 0.3 << "' -fill black -font '" << font_file()
-        << "' -pointsize " << third.font_pixels << " -annotate +" << third.x + 2 * third.column
-        << "+" << third.baseline << " 7";
+    // Its second digit drawn over as another, as a pen would.
+    const auto pen = [&](char digit) {
+        std::ostringstream how;
+        how << "-fill white -draw 'rectangle " << third.x + 2 * third.column << ","
+            << third.baseline - third.font_pixels << " " << third.x + 3 * third.column << ","
+            << third.baseline + third.font_pixels * 0.3 << "' -fill black -font '" << font_file()
+            << "' -pointsize " << third.font_pixels << " -annotate +" << third.x + 2 * third.column
+            << "+" << third.baseline << " " << digit;
+        return how.str();
+    };
     // Line 6 (entries 11 to 20) of the document of seed 5001 pasted in.
     const EntryPlace eleventh = entry_place(request, ListKind::Srs, 10, 4, 7);
     std::ostringstream strip;
@@ -116,12 +119,13 @@ TEST(sheet_compare, scans_and_photos_are_named_genuine_or_by_the_entries_that_di
           << third.baseline - 0.35 * third.font_pixels << " "
           << third.x + 2 * third.column + 0.7 * third.font_pixels << ","
           << third.baseline - 0.35 * third.font_pixels << "'";
-    TempFile photo(".jpg"), altered(".png"), altered_photo(".jpg"), pasted(".png"), stained(".png"),
-        cut(".png");
+    TempFile photo(".jpg"), altered(".png"), altered_photo(".jpg"), eight(".png"), pasted(".png"),
+        stained(".png"), cut(".png");
     made(scan.path(), stain.str(), stained.path());
     made(scan.path(), "-gravity south -crop 100%x60%+0+0 +repage", cut.path());
     made(scan.path(), kPhoto, photo.path());
-    made(scan.path(), pen.str(), altered.path());
+    made(scan.path(), pen('7'), altered.path());
+    made(scan.path(), pen('8'), eight.path());
     made(altered.path(), kPhoto, altered_photo.path());
     made(scan.path(), strip.str(), pasted.path());
     const std::string genuine =
@@ -141,6 +145,11 @@ TEST(sheet_compare, scans_and_photos_are_named_genuine_or_by_the_entries_that_di
         {"a photo", photo.path(), genuine},
         {"a digit drawn over", altered.path(), one_digit},
         {"a photo of a digit drawn over", altered_photo.path(), one_digit},
+        // The nearest figures of the font to each other.
+        {"a 0 drawn over as an 8", eight.path(),
+         "NOT genuine: page 1 of 1 of list \"A\" of project \"North Block\", seed 5000: 1 of its "
+         "30 entries differ from what the seed gives:\n"
+         "  entry 3 (line 5): printed \"28 *\", the seed gives \"20 *\"\n"},
         {"a stain over an entry", stained.path(),
          "not checked in full: page 1 of 1 of list \"A\" of project \"North Block\", seed 5000: "
          "its code is genuine, but 1 of its 30 entries could not be read (a stain or a mark over "
