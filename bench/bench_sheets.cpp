@@ -54,7 +54,7 @@ void BM_CheckScannedSheet(benchmark::State& st) {
     }
     bool genuine = false;
     for (auto _ : st)
-        genuine = check_scanned_sheets({scan}, [](const std::string&) {});
+        genuine = check_scanned_sheets({scan}, [](const SheetReport&) {});
     if (!genuine)
         st.SkipWithError("the sheet was not read as genuine");
     st.counters["max_rss_kb"] = max_rss_kb();

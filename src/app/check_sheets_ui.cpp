@@ -1,7 +1,6 @@
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -36,14 +35,17 @@ void MyFrame::OnCheckSheets(wxCommandEvent&) {
     const std::string scan_path = path_bytes(path);
     std::atomic<bool> finished{false}, cancel{false};
     std::atomic<int> said{0};
-    std::string report;
+    // The file is named once, above the sheets; a PDF's pages by their place.
+    wxString report;
     bool genuine = false;
     std::thread worker([&] {
         try {
             genuine = check_scanned_sheets(
                 {scan_path},
-                [&](const std::string& line) {
-                    report += line;
+                [&](const SheetReport& line) {
+                    if (line.image)
+                        report += wxString::Format("image %zu: ", line.image);
+                    report += wxString::FromUTF8(line.text);
                     ++said;
                 },
                 [&] { return !cancel; });
@@ -70,24 +72,11 @@ void MyFrame::OnCheckSheets(wxCommandEvent&) {
     worker.join();
     progress.reset();
 
-    // Each line names the file; the dialog names it once, above them.
-    wxString lines;
-    const std::string prefix = scan_path + ": ";
-    for (size_t at = 0; at < report.size();) {
-        const size_t end = std::min(report.find('\n', at), report.size());
-        std::string line = report.substr(at, end - at);
-        // "FILE: ..." for an image, "FILE, image 4: ..." for a PDF's page.
-        if (line.rfind(prefix, 0) == 0)
-            line.erase(0, prefix.size());
-        else if (line.rfind(scan_path + ", image ", 0) == 0)
-            line.erase(0, scan_path.size() + 2);
-        lines += wxString::FromUTF8(line) + "\n";
-        at = end + 1;
-    }
     const wxString headline =
         cancel    ? "Stopped: the sheets read before Cancel are below, the rest not checked:"
         : genuine ? "Every sheet in the scan is a genuine page of its list:"
                   : "Not every sheet in the scan is a genuine page:";
-    ReportDialog dialog(this, "Check Scanned Sheets", headline + "\n" + path, wxEmptyString, lines);
+    ReportDialog dialog(this, "Check Scanned Sheets", headline + "\n" + path, wxEmptyString,
+                        report);
     dialog.ShowModal();
 }

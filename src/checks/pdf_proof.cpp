@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "documents/page_lines.h"
 #include "documents/pdf_form.h"
 
 namespace {
@@ -52,13 +53,9 @@ std::vector<std::string> sheet_lines(std::string_view content) {
         std::string text;
         if (!pdf_line_text(line, text))
             text = "(a line not drawn as Marlowen draws text)";
-        text.erase(text.find_last_not_of(' ') + 1);
         texts.push_back(std::move(text));
     }
-    while (!texts.empty() && texts.back().empty())
-        texts.pop_back();
-    if (!texts.empty())
-        texts.front().erase(0, texts.front().find_first_not_of(' '));
+    trim_as_read(texts);
     return texts;
 }
 

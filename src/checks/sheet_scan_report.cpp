@@ -1,7 +1,6 @@
 #include "checks/sheet_scan.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "checks/scan_pdf.h"
 #include "common/document_bytes.h"
@@ -43,35 +42,40 @@ std::string scanned_sheet_text(const ScannedSheet& sheet) {
     return text;
 }
 
-} // namespace
+// Whether the file at `path` begins as a PDF does.
+bool begins_as_pdf(const std::string& path) {
+    DocumentBytesInFile file;
+    InputFileFailure failure;
+    return file.open(path, failure) && file.view(0, 5) == "%PDF-";
+}
 
-namespace {
+using Say = std::function<void(const SheetReport&)>;
 
-// The sheets of one image, said under `name`; true when there are some and
+// The sheets of one image, said of `where`; true when there are some and
 // every one is genuine.
-bool check_image(const GreyImage& image, const std::string& name,
-                 const std::function<void(const std::string&)>& say) {
+bool check_image(const GreyImage& image, SheetReport where, const Say& say) {
     const std::vector<ScannedSheet> sheets = scanned_sheets(image);
     if (sheets.empty()) {
-        say(name + "no code of a sheet could be read\n");
+        where.text = "no code of a sheet could be read\n";
+        say(where);
         return false;
     }
     bool genuine = true;
     for (const ScannedSheet& sheet : sheets) {
-        say(name + scanned_sheet_text(sheet));
+        where.text = scanned_sheet_text(sheet);
+        say(where);
         genuine = genuine && sheet.check.verdict == SheetVerdict::Genuine &&
                   sheet.comparison.compared && sheet.comparison.differences.empty();
     }
     return genuine;
 }
 
-bool check_pdf_of_scans(const std::string& path, const std::string& name,
-                        const std::function<void(const std::string&)>& say,
+bool check_pdf_of_scans(const std::string& path, const std::string& name, const Say& say,
                         const std::function<bool()>& go_on) {
     DocumentBytesInFile pdf;
     InputFileFailure failure;
     if (!pdf.open(path, failure)) {
-        say(name + ": it cannot be read: " + input_file_failure_text(failure) + "\n");
+        say({name, 0, "it cannot be read: " + input_file_failure_text(failure) + "\n"});
         return false;
     }
     bool genuine = true;
@@ -83,25 +87,25 @@ bool check_pdf_of_scans(const std::string& path, const std::string& name,
             if (go_on && !go_on())
                 return false;
             images = number;
-            const std::string image_name = name + ", image " + std::to_string(number) + ": ";
             GreyImage image;
             std::string problem;
             if (!read_scan_bytes(jpeg, image, problem)) {
-                say(image_name + problem + "\n");
+                say({name, number, problem + "\n"});
                 genuine = false;
                 return true;
             }
-            genuine = check_image(image, image_name, say) && genuine;
+            genuine = check_image(image, {name, number, ""}, say) && genuine;
             return true;
         },
         error);
     if (!whole) {
-        say(name + ": " + error + "\n");
+        say({name, 0, error + "\n"});
         return false;
     }
     if (images == 0) {
-        say(name + ": no scanned page (a JPEG image) was found in the PDF; a PDF Marlowen wrote "
-                   "is proven with verify\n");
+        say({name, 0,
+             "no scanned page (a JPEG image) was found in the PDF; a PDF Marlowen wrote is "
+             "proven with verify\n"});
         return false;
     }
     return genuine;
@@ -109,8 +113,12 @@ bool check_pdf_of_scans(const std::string& path, const std::string& name,
 
 } // namespace
 
-bool check_scanned_sheets(const std::vector<std::string>& paths,
-                          const std::function<void(const std::string& said)>& say,
+std::string sheet_report_text(const SheetReport& report) {
+    return report.file + (report.image ? ", image " + std::to_string(report.image) : "") + ": " +
+           report.text;
+}
+
+bool check_scanned_sheets(const std::vector<std::string>& paths, const Say& say,
                           const std::function<bool()>& go_on) {
     bool all_genuine = true;
     for (const std::string& path : paths) {
@@ -118,28 +126,25 @@ bool check_scanned_sheets(const std::vector<std::string>& paths,
             return false;
         const std::string name = message_text(path);
         if (!sheet_scans_readable()) {
-            say(name + ": this build of Marlowen cannot read scanned sheets (it has no reader of "
-                       "images and QR codes)\n");
+            say({name, 0,
+                 "this build of Marlowen cannot read scanned sheets (it has no reader of images "
+                 "and QR codes)\n"});
             all_genuine = false;
             continue;
         }
         // A PDF of scans is read a page image at a time; an image whole.
-        std::unique_ptr<DocumentBytesInFile> head = std::make_unique<DocumentBytesInFile>();
-        InputFileFailure failure;
-        if (head->open(path, failure) && head->view(0, 5) == "%PDF-") {
-            head.reset();
+        if (begins_as_pdf(path)) {
             all_genuine = check_pdf_of_scans(path, name, say, go_on) && all_genuine;
             continue;
         }
-        head.reset();
         GreyImage image;
         std::string error;
         if (!read_scan_image(path, image, error)) {
-            say(name + ": " + error + "\n");
+            say({name, 0, error + "\n"});
             all_genuine = false;
             continue;
         }
-        all_genuine = check_image(image, name + ": ", say) && all_genuine;
+        all_genuine = check_image(image, {name, 0, ""}, say) && all_genuine;
     }
     return all_genuine;
 }

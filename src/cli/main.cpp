@@ -191,8 +191,9 @@ int run_verify(const VerifyCliOptions& options) {
 int run_check_sheets(const SheetsCliOptions& options) {
     // Each sheet is said as soon as it is read: a PDF of a thousand scans
     // takes minutes.
-    const bool genuine = check_scanned_sheets(
-        options.files, [](const std::string& said) { std::cout << said << std::flush; });
+    const bool genuine = check_scanned_sheets(options.files, [](const SheetReport& said) {
+        std::cout << sheet_report_text(said) << std::flush;
+    });
     return genuine && std::cout ? 0 : 1;
 }
 

@@ -127,12 +127,17 @@ std::vector<std::string> text_page_lines(const TextPage& sheet) {
             line += span.text;
             column = span.column + utf8_code_point_count(span.text);
         }
-        line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(std::move(line));
     }
+    trim_as_read(lines);
+    return lines;
+}
+
+void trim_as_read(std::vector<std::string>& lines) {
+    for (std::string& line : lines)
+        line.erase(line.find_last_not_of(' ') + 1);
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
     if (!lines.empty())
         lines.front().erase(0, lines.front().find_first_not_of(' '));
-    return lines;
 }

@@ -31,6 +31,8 @@ using TextPage = std::vector<TextLine>;
 // columns leave room, blanks at line ends and blank lines at the end
 // dropped, and the blank that opens a list taken off its first line.
 std::vector<std::string> text_page_lines(const TextPage& sheet);
+// The same trimming for lines read otherwise (a PDF's sheet decoded).
+void trim_as_read(std::vector<std::string>& lines);
 
 // Turns page events into sheets of text lines and hands each sheet over as
 // it is complete (at the page break that ends it). Blank lines at the end of

@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "documents/document_sheets.h"
+#include "pdf_request.h"
 
 namespace {
-
-DocumentRequest request_of(const std::string& project, std::vector<ListDefinition> rows) {
-    DocumentRequest request;
-    request.project_id = project;
-    request.seed = 5000;
-    request.format = DocumentFormat::Pdf;
-    int row = 1;
-    for (const ListDefinition& cells : rows)
-        request.lists.push_back(DocumentList{row++, cells});
-    return request;
-}
 
 // The code the writer draws on sheet `sheet` (0-based) of list `list`,
 // whose first sheet is `first`.
@@ -44,15 +34,15 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // seed and list give is the page whose digest it carries.
 TEST(sheet_check, a_code_is_genuine_only_for_the_page_its_seed_gives) {
     const DocumentRequest two_lists =
-        request_of("North Block", {{"A", "SRS", "30", "5", "Yes", "", "", ""},
-                                   {"B", "3P", "400", "50", "", "1000", "20", "20"}});
+        pdf_request_of("North Block", {{"A", "SRS", "30", "5", "Yes", "", "", ""},
+                                       {"B", "3P", "400", "50", "", "1000", "20", "20"}});
     const std::string b2 = code_on(two_lists, 1, 1, 2);
     const std::string b2_name = "page 2 of 3 of list \"B\" of project \"North Block\", seed 5000";
     std::string cyrillic;
     for (int k = 0; k < 40; ++k)
         cyrillic += "\xD0\x9B";
     const DocumentRequest long_ids =
-        request_of(cyrillic, {{cyrillic, "SRS", "30", "5", "No", "", "", ""}});
+        pdf_request_of(cyrillic, {{cyrillic, "SRS", "30", "5", "No", "", "", ""}});
     std::string cut_id;
     for (int k = 0; k < 16; ++k)
         cut_id += "\xD0\x9B";

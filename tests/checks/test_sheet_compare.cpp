@@ -80,8 +80,8 @@ const char* const kPhoto =
 
 std::string report_of(const std::string& path) {
     std::string report;
-    check_scanned_sheets({path}, [&](const std::string& said) { report += said; });
-    return report.substr(report.find(": ") + 2);
+    check_scanned_sheets({path}, [&](const SheetReport& said) { report += said.text; });
+    return report;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "documents/pdf_document.h"
 #include "golden/golden.h"
 #include "list_fixture.h"
+#include "pdf_of_objects.h"
 #include "temp_folder.h"
 
 namespace {
@@ -91,22 +92,7 @@ std::string hand_made_pdf(const std::vector<std::string>& sheets) {
         objects.push_back("<< /Length " + std::to_string(sheets[k].size()) + " >>\nstream\n" +
                           sheets[k] + "\nendstream");
     }
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t k = 0; k < objects.size(); ++k) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return pdf_of_objects(objects, "/Root 1 0 R /Info 4 0 R");
 }
 
 } // namespace

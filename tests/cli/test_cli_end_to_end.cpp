@@ -30,6 +30,7 @@
 #include "documents/document_sheets.h"
 #include "documents/sheet_code.h"
 #include "golden/golden.h"
+#include "pdf_of_objects.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -943,17 +944,13 @@ std::string png_claiming(uint32_t width, uint32_t height) {
 // A PDF holding each JPEG as a page's image, as scanners write them (the
 // images' sizes read from their frame headers).
 std::string pdf_of_jpegs(const std::vector<std::string>& jpegs) {
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    const auto object = [&](const std::string& body) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    object("<< /Type /Catalog /Pages 2 0 R >>");
+    std::vector<std::string> objects;
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (size_t k = 0; k < jpegs.size(); ++k)
         kids += std::to_string(3 + 3 * k) + " 0 R ";
-    object("<< /Type /Pages /Count " + std::to_string(jpegs.size()) + " /Kids [" + kids + "] >>");
+    objects.push_back("<< /Type /Pages /Count " + std::to_string(jpegs.size()) + " /Kids [" + kids +
+                      "] >>");
     for (size_t k = 0; k < jpegs.size(); ++k) {
         const std::string& jpeg = jpegs[k];
         int width = 0, height = 0;
@@ -969,27 +966,20 @@ std::string pdf_of_jpegs(const std::vector<std::string>& jpegs) {
         }
         const std::string size = std::to_string(width) + " " + std::to_string(height);
         const std::string image = std::to_string(5 + 3 * k) + " 0 R";
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Contents " +
-               std::to_string(4 + 3 * k) + " 0 R /Resources << /XObject << /Im0 " + image +
-               " >> >> >>");
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Contents " +
+                          std::to_string(4 + 3 * k) + " 0 R /Resources << /XObject << /Im0 " +
+                          image + " >> >> >>");
         const std::string draw =
             "q " + std::to_string(width) + " 0 0 " + std::to_string(height) + " 0 0 cm /Im0 Do Q";
-        object("<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw +
-               "\nendstream");
-        object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
-               std::to_string(height) +
-               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
-               std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream");
+        objects.push_back("<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw +
+                          "\nendstream");
+        objects.push_back(
+            "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+            std::to_string(height) +
+            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+            std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream");
     }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    return pdf + "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf_of_objects(objects);
 }
 
 // Sheets of the program's own PDF, drawn by poppler and made into scans and

@@ -5,22 +5,10 @@
 #include <algorithm>
 
 #include "documents/document_sheets.h"
+#include "pdf_request.h"
 #include "sampling/page_shape.h"
 
 namespace {
-
-DocumentRequest request_of(const std::string& project, std::vector<ListDefinition> rows,
-                           OutputOptions options = {}) {
-    DocumentRequest request;
-    request.project_id = project;
-    request.seed = 5000;
-    request.format = DocumentFormat::Pdf;
-    request.options = options;
-    int row = 1;
-    for (const ListDefinition& cells : rows)
-        request.lists.push_back(DocumentList{row++, cells});
-    return request;
-}
 
 std::vector<TextPage> sheets_of(const DocumentRequest& request, PreparedDocument& prepared) {
     EXPECT_EQ(prepare_document(request, prepared), "");
@@ -39,9 +27,12 @@ TEST(sheet_code, the_text_names_the_form_seed_options_list_page_and_text) {
     OutputOptions letter_8;
     letter_8.font_size = FontSize::Pt8;
     const std::string cyrillic_l = "\xD0\x9B"; // escaped as "%D0%9B", six characters
-    std::string long_list;
+    std::string long_list, sixteen_escaped;
     for (int k = 0; k < 20; ++k)
         long_list += cyrillic_l;
+    // What is left of 20 of them in the code, cut after 100 characters.
+    for (int k = 0; k < 16; ++k)
+        sixteen_escaped += "%D0%9B";
     struct Case {
         const char* what;
         DocumentRequest request;
@@ -52,33 +43,22 @@ TEST(sheet_code, the_text_names_the_form_seed_options_list_page_and_text) {
     };
     const Case cases[] = {
         {"an SRS list of one page",
-         request_of("P1", {{"A", "SRS", "30", "5", "No", "", "", ""}}, letter_8), 0, 0, 1, 1,
+         pdf_request_of("P1", {{"A", "SRS", "30", "5", "No", "", "", ""}}, letter_8), 0, 0, 1, 1,
          "Marlowen form 2; seed 5000; Portrait; 8 pt; Letter; colour; writing space; obscured; "
          "project P1; SRS A 30 5 independent; page 1 of 1; text 478B20B8"},
         {"the second page of a 3P list after an SRS list",
-         request_of("North Block", {{"A", "SRS", "30", "5", "Yes", "", "", ""},
-                                    {"B", "3P", "400", "50", "", "1000", "20", "20"}}),
+         pdf_request_of("North Block", {{"A", "SRS", "30", "5", "Yes", "", "", ""},
+                                        {"B", "3P", "400", "50", "", "1000", "20", "20"}}),
          1, 2, 2, 3,
          "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing space; obscured; "
          "project North%20Block; 3P B 400 50 1000 20 20; page 2 of 3; text 1B0DA3F8"},
         {"IDs past the limit, each cut after its last whole character",
-         request_of(long_list, {{"a" + long_list, "SRS", "30", "5", "No", "", "", ""}}), 0, 0, 1, 1,
+         pdf_request_of(long_list, {{"a" + long_list, "SRS", "30", "5", "No", "", "", ""}}), 0, 0,
+         1, 1,
          "Marlowen form 2; seed 5000; Portrait; 10 pt; Letter; colour; writing space; obscured; "
          "project " +
-             [] {
-                 std::string escapes;
-                 for (int k = 0; k < 16; ++k)
-                     escapes += "%D0%9B";
-                 return escapes;
-             }() +
-             "*; SRS a" +
-             [] {
-                 std::string escapes;
-                 for (int k = 0; k < 16; ++k)
-                     escapes += "%D0%9B";
-                 return escapes;
-             }() +
-             "*" + " 30 5 independent; page 1 of 1; text 96AF1400"},
+             sixteen_escaped + "*; SRS a" + sixteen_escaped +
+             "* 30 5 independent; page 1 of 1; text 96AF1400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,12 +94,12 @@ TEST(sheet_code, the_code_and_its_quiet_zone_cover_no_line_and_keep_the_margins)
                     const PdfGeometry g = pdf_geometry(options);
                     const std::string longest(250, 'W');
                     const DocumentRequest request =
-                        request_of(longest,
-                                   {{longest, "SRS", "2000", "99999", "No", "", "", ""},
-                                    {longest, "3P", "2000", "99999", "", "2147483647", "2147483647",
-                                     "2147483647"},
-                                    {"A", "SRS", "2000", "1", "Yes", "", "", ""}},
-                                   options);
+                        pdf_request_of(longest,
+                                       {{longest, "SRS", "2000", "99999", "No", "", "", ""},
+                                        {longest, "3P", "2000", "99999", "", "2147483647",
+                                         "2147483647", "2147483647"},
+                                        {"A", "SRS", "2000", "1", "Yes", "", "", ""}},
+                                       options);
                     PreparedDocument prepared;
                     const std::vector<TextPage> sheets = sheets_of(request, prepared);
                     // The largest code: the longest IDs' text.

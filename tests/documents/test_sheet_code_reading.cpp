@@ -12,6 +12,7 @@
 #include "documents/pdf_document.h"
 #include "documents/sheet_code.h"
 #include "pdf_reading.h"
+#include "pdf_request.h"
 
 namespace {
 
@@ -43,19 +44,6 @@ std::string code_read(const std::string& pdf_path, int sheet, int dpi) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-DocumentRequest request_of(const std::string& project, OutputOptions options,
-                           std::vector<ListDefinition> rows) {
-    DocumentRequest request;
-    request.project_id = project;
-    request.seed = 5000;
-    request.format = DocumentFormat::Pdf;
-    request.options = options;
-    int row = 1;
-    for (const ListDefinition& cells : rows)
-        request.lists.push_back(DocumentList{row++, cells});
-    return request;
-}
-
 } // namespace
 
 // Every sheet's code reads back as the text the writer gave it for that
@@ -75,13 +63,15 @@ TEST(sheet_code_reading, every_sheet_s_code_reads_back_as_its_page_s_text) {
     };
     const Case cases[] = {
         {"Letter portrait 8 pt, SRS and 3P",
-         request_of("North Block", letter_8,
-                    {{"A", "SRS", "1200", "5", "Yes", "", "", ""},
-                     {"B", "3P", "300", "50", "", "1000", "20", "20"}})},
+         pdf_request_of("North Block",
+                        {{"A", "SRS", "1200", "5", "Yes", "", "", ""},
+                         {"B", "3P", "300", "50", "", "1000", "20", "20"}},
+                        letter_8)},
         {"A4 landscape 12 pt, IDs of 250 letters and beyond ASCII",
-         request_of(std::string(250, 'W'), a4_landscape_12,
-                    {{"\xD0\x9B\xD0\xB5\xD1\x81-1", "SRS", "721", "10", "No", "", "", ""},
-                     {std::string(250, 'W'), "3P", "40", "33", "", "1000", "50", "30"}})},
+         pdf_request_of(std::string(250, 'W'),
+                        {{"\xD0\x9B\xD0\xB5\xD1\x81-1", "SRS", "721", "10", "No", "", "", ""},
+                         {std::string(250, 'W'), "3P", "40", "33", "", "1000", "50", "30"}},
+                        a4_landscape_12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
